@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what building, testing and running need on Debian 12; quiet when all is there.
+set -euo pipefail
+packages=(cmake ninja-build g++ clang libclang-rt-14-dev
+          libgtest-dev libgmock-dev libbenchmark-dev
+          qt6-base-dev libcanberra-dev xvfb xauth "$@")
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "Installing: ${missing[*]}" >&2
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,21 @@
+#pragma once
+// A whole document converted in one call: the path the command-line tool takes.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "highlighter.h"
+
+namespace veltrano {
+
+struct ConversionOptions {
+    bool numbering = false;
+    std::vector<std::string> marks; // texts to show red, first occurrence each
+    std::string fileName = "Untitled"; // the page's title is its file name
+};
+
+// The preview-file text of document text (UTF-8, any line breaks).
+std::string ConvertDocument(std::string_view text, const ConversionOptions& options,
+                            TCommentState& state);
+
+}  // namespace veltrano

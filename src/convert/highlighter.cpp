@@ -1,0 +1,402 @@
+#include "convert/highlighter.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+
+#include "convert/markers.h"
+#include "convert/reserved_words.h"
+
+// The markup is defined as a chain of text substitutions, each working on what
+// the previous ones left. Done literally, the reserved-word step rescans and
+// reshuffles the whole line once per further occurrence, which is quadratic.
+// Here steps 1-7 run as single left-to-right passes that build the line with
+// its comment tags (called S below), and the reserved-word step records bold
+// spans over S instead of inserting text: a table word can never match across
+// a bold tag, and the tags never make a word whole or not whole, so working on
+// S gives the same occurrences and the same decisions. Only where the rules
+// compare positions numerically (the quote test of the brace step, and the
+// quote and comment tests of the word step) are positions converted back to
+// character positions in the markup as the rules see it.
+
+namespace veltrano {
+namespace {
+
+constexpr std::string_view kNavyOpen = "<font color=\"navy\"><i>";
+constexpr std::string_view kNavyClose = "</i></font>";
+constexpr std::string_view kBoldOpen = "<b>";
+constexpr std::string_view kBoldClose = "</b>";
+constexpr std::string_view kRedOpen = "<font color=\"red\">";
+constexpr std::string_view kRedClose = "</font>";
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+constexpr std::array<bool, 256> MakeWordChars() {
+    std::array<bool, 256> table{};
+    for (int c = 'a'; c <= 'z'; ++c) table[c] = true;
+    for (int c = 'A'; c <= 'Z'; ++c) table[c] = true;
+    for (int c = '0'; c <= '9'; ++c) table[c] = true;
+    table['.'] = table['_'] = table['{'] = table['}'] = true;
+    return table;
+}
+constexpr std::array<bool, 256> kWordChar = MakeWordChars();
+
+bool IsWordChar(char c) { return kWordChar[static_cast<unsigned char>(c)]; }
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+std::size_t CharCount(std::string_view s, bool ascii) {
+    if (ascii) return s.size();
+    return s.size() - static_cast<std::size_t>(std::count_if(s.begin(), s.end(), IsContinuationByte));
+}
+
+bool WholeAt(std::string_view s, std::size_t pos, std::size_t len) {
+    const bool startFree = pos == 0 || !IsWordChar(s[pos - 1]);
+    const bool endFree = pos + len >= s.size() || !IsWordChar(s[pos + len]);
+    return startFree && endFree;
+}
+
+bool EqualsLowered(std::string_view text, std::string_view lowerWord) {
+    if (text.size() != lowerWord.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (Lower(text[i]) != lowerWord[i]) return false;
+    return true;
+}
+
+// A trie over the table finds every occurrence of every word in one scan.
+// Edges are a-z and '.', the only characters the words use.
+struct WordTables {
+    static constexpr int kEdges = 27;
+    std::vector<std::array<std::int16_t, kEdges>> next;
+    std::vector<std::int16_t> word; // word ending at a node, or -1
+    // For each word, the words that end with it (itself included): a bold
+    // closing tag behind any of them counts as "the word followed by </".
+    std::array<std::vector<std::uint8_t>, ReservedWords.size()> endingWith;
+
+    static int Edge(char c) {
+        if (c >= 'a' && c <= 'z') return c - 'a';
+        if (c >= 'A' && c <= 'Z') return c - 'A';
+        return c == '.' ? 26 : -1;
+    }
+
+    WordTables() {
+        next.push_back({});
+        next[0].fill(-1);
+        word.push_back(-1);
+        for (std::size_t w = 0; w < ReservedWords.size(); ++w) {
+            int node = 0;
+            for (char c : ReservedWords[w]) {
+                const int e = Edge(c);
+                if (next[node][e] < 0) {
+                    next[node][e] = static_cast<std::int16_t>(next.size());
+                    next.push_back({});
+                    next.back().fill(-1);
+                    word.push_back(-1);
+                }
+                node = next[node][e];
+            }
+            word[node] = static_cast<std::int16_t>(w);
+        }
+        for (std::size_t w = 0; w < ReservedWords.size(); ++w)
+            for (std::size_t other = 0; other < ReservedWords.size(); ++other)
+                if (ReservedWords[other].ends_with(ReservedWords[w]))
+                    endingWith[w].push_back(static_cast<std::uint8_t>(other));
+    }
+};
+
+const WordTables& Tables() {
+    static const WordTables tables;
+    return tables;
+}
+
+void AppendLineNumber(std::string& out, std::int32_t index) {
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, index);
+    const auto length = static_cast<std::size_t>(result.ptr - digits);
+    out.append(digits, length);
+    if (length < 6) out.append(6 - length, ' ');
+}
+
+// Appends text with its « and » turned into the red font tags.
+void AppendWithMarks(std::string& out, std::string_view text) {
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t at = text.find('\xC2', from);
+        if (at == std::string_view::npos || at + 1 >= text.size()) break;
+        const char second = text[at + 1];
+        if (second == '\xAB' || second == '\xBB') {
+            out.append(text.substr(from, at - from));
+            out.append(second == '\xAB' ? kRedOpen : kRedClose);
+            from = at + 2;
+        } else {
+            out.append(text.substr(from, at + 1 - from));
+            from = at + 1;
+        }
+    }
+    out.append(text.substr(from));
+}
+
+}  // namespace
+
+bool IsWholeWord(std::string_view text, std::string_view word, std::size_t position) {
+    if (position == 0) return false;
+    return WholeAt(text, position - 1, word.size());
+}
+
+LineHighlighter::LineHighlighter()
+    : wordStart_(ReservedWords.size()), wordCount_(ReservedWords.size()),
+      lastBoldEnd_(ReservedWords.size(), kNone) {
+    Tables();
+}
+
+void LineHighlighter::AppendMarkup(std::string_view line, std::int32_t index, bool numbering,
+                                   TCommentState& state, std::string& out) {
+    const bool ascii = std::none_of(line.begin(), line.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+
+    // 0. A line starts outside a comment unless one is still open.
+    if (!state.FCommentOpen) state.FInComment = false;
+
+    // 1. Escapes: < and > become &lt and &gt (no semicolon).
+    std::string_view m = line;
+    if (m.find_first_of("<>") != std::string_view::npos) {
+        escaped_.clear();
+        for (char c : m) {
+            if (c == '<') escaped_ += "&lt";
+            else if (c == '>') escaped_ += "&gt";
+            else escaped_ += c;
+        }
+        m = escaped_;
+    }
+
+    // 2. Quotes, as 1-based character positions of the markup so far.
+    std::size_t firstQuote = 0, secondQuote = 0;
+    if (const std::size_t q = m.find('\''); q != std::string_view::npos) {
+        firstQuote = CharCount(m.substr(0, q), ascii) + 1;
+        if (const std::size_t q2 = m.find('\'', q + 1); q2 != std::string_view::npos)
+            secondQuote = CharCount(m.substr(0, q2), ascii) + 1;
+    }
+
+    // 3. Line comment: navy from the first // to the end of the line.
+    std::size_t commentPos = 0;
+    bool hasLineComment = false;
+    if (const std::size_t c = m.find("//"); c != std::string_view::npos) {
+        commentPos = CharCount(m.substr(0, c), ascii) + 1;
+        stepA_.clear();
+        stepA_.append(m.substr(0, c)).append(kNavyOpen).append(m.substr(c)).append(kNavyClose);
+        m = stepA_;
+        state.FInComment = true;
+        hasLineComment = true;
+    }
+
+    // 4. Brace openings; a brace written inside a string literal gets no tag.
+    if (const std::size_t first = m.find('{'); first != std::string_view::npos) {
+        if (first + 1 < m.size() && m[first + 1] == '$') {
+            state.FCommentOpen = false;
+        } else {
+            state.FInComment = true;
+            state.FCommentOpen = true;
+        }
+        std::string& done = (m.data() == stepB_.data()) ? stepC_ : stepB_;
+        done.clear();
+        std::size_t restStart = 0, doneChars = 0, doneQuote = 0;
+        for (std::size_t brace = first; brace != std::string_view::npos;
+             brace = m.find('{', restStart)) {
+            const std::string_view moved = m.substr(restStart, brace - restStart + 1);
+            const std::size_t b = CharCount(moved, ascii); // the brace's position in the rest
+            if (doneQuote == 0) {
+                if (const std::size_t a = moved.find('\''); a != std::string_view::npos)
+                    doneQuote = doneChars + CharCount(moved.substr(0, a), ascii) + 1;
+            }
+            const bool quoted = (doneQuote == b - 1 && b != 1) ||
+                                (brace + 1 < m.size() && m[brace + 1] == '\'');
+            done.append(moved.substr(0, moved.size() - 1));
+            if (!quoted) {
+                done.append(kNavyOpen);
+                doneChars += kNavyOpen.size();
+            }
+            done += '{';
+            doneChars += b;
+            restStart = brace + 1;
+        }
+        done.append(m.substr(restStart));
+        m = done;
+    }
+
+    // 5. Brace closings.
+    if (m.find('}') != std::string_view::npos) state.FCommentOpen = false;
+    if (m.find("{$") != std::string_view::npos) state.FInComment = false;
+    if (m.find('}') != std::string_view::npos) {
+        std::string& done = (m.data() == stepB_.data()) ? stepC_ : stepB_;
+        done.clear();
+        std::size_t restStart = 0;
+        for (std::size_t brace = m.find('}'); brace != std::string_view::npos;
+             brace = m.find('}', restStart)) {
+            done.append(m.substr(restStart, brace + 1 - restStart));
+            restStart = brace + 1;
+            if (restStart >= m.size() || m[restStart] != '\'') done.append(kNavyClose);
+        }
+        done.append(m.substr(restStart));
+        m = done;
+    }
+
+    // 6. Paren-star openings.
+    if (m.find("(*") != std::string_view::npos) {
+        state.FInComment = true;
+        state.FCommentOpen = true;
+        std::string& done = (m.data() == stepB_.data()) ? stepC_ : stepB_;
+        done.clear();
+        std::size_t restStart = 0;
+        for (std::size_t at = m.find("(*"); at != std::string_view::npos;
+             at = m.find("(*", restStart)) {
+            done.append(m.substr(restStart, at - restStart)).append(kNavyOpen).append("(*");
+            restStart = at + 2;
+        }
+        done.append(m.substr(restStart));
+        m = done;
+    }
+
+    // 7. Paren-star closings; the split point goes behind the last one.
+    std::size_t split = 0;
+    if (m.find("*)") != std::string_view::npos) {
+        state.FCommentOpen = false;
+        std::string& done = (m.data() == stepB_.data()) ? stepC_ : stepB_;
+        done.clear();
+        std::size_t restStart = 0;
+        for (std::size_t at = m.find("*)"); at != std::string_view::npos;
+             at = m.find("*)", restStart)) {
+            done.append(m.substr(restStart, at + 2 - restStart)).append(kNavyClose);
+            restStart = at + 2;
+        }
+        split = done.size();
+        done.append(m.substr(restStart));
+        m = done;
+    }
+    const std::string_view s = m;
+    // The "</i>" that closes the line comment: the only closing tag in S that a
+    // word can stand directly in front of.
+    const std::size_t commentClose = hasLineComment ? s.size() - kNavyClose.size() : kNone;
+
+    // 8. Reserved words. Collect every occurrence of every word, by word.
+    const WordTables& tables = Tables();
+    occurrences_.clear();
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (WordTables::Edge(s[i]) < 0 || s[i] == '.') continue;
+        int node = 0;
+        for (std::size_t j = i; j < s.size(); ++j) {
+            const int e = WordTables::Edge(s[j]);
+            if (e < 0) break;
+            node = tables.next[node][e];
+            if (node < 0) break;
+            if (tables.word[node] >= 0)
+                occurrences_.push_back({static_cast<std::uint32_t>(tables.word[node]),
+                                        static_cast<std::uint32_t>(i)});
+        }
+    }
+    bolds_.clear();
+    if (!occurrences_.empty()) {
+        std::fill(wordCount_.begin(), wordCount_.end(), 0);
+        for (const auto& o : occurrences_) ++wordCount_[o.word];
+        std::uint32_t offset = 0;
+        for (std::size_t w = 0; w < wordCount_.size(); ++w) {
+            wordStart_[w] = offset;
+            offset += wordCount_[w];
+        }
+        byWord_.resize(occurrences_.size());
+        touchedWords_.assign(wordStart_.begin(), wordStart_.end());
+        for (const auto& o : occurrences_) byWord_[touchedWords_[o.word]++] = o.pos;
+
+        // Character position (1-based) in the markup as the rules see it: S
+        // plus the bold tags already inserted before that point.
+        auto markupPosition = [&](std::size_t pos) {
+            std::size_t p = CharCount(s.substr(0, pos), ascii) + 1;
+            for (const Bold& b : bolds_) {
+                if (b.begin <= pos) p += kBoldOpen.size();
+                if (b.end <= pos) p += kBoldClose.size();
+            }
+            return p;
+        };
+        auto boldEndsAt = [&](std::size_t pos) {
+            return std::any_of(bolds_.begin(), bolds_.end(),
+                               [pos](const Bold& b) { return b.end == pos; });
+        };
+
+        for (std::size_t w = 0; w < ReservedWords.size(); ++w) {
+            if (wordCount_[w] == 0) continue;
+            const std::string_view word = ReservedWords[w];
+            const std::uint32_t* occ = byWord_.data() + wordStart_[w];
+            const std::uint32_t* occEnd = occ + wordCount_[w];
+            const std::size_t len = word.size();
+
+            if ((firstQuote && secondQuote) || commentPos) {
+                const std::size_t h = markupPosition(*occ);
+                if (firstQuote && secondQuote)
+                    state.FInComment = firstQuote < h && h < secondQuote;
+                if (commentPos) {
+                    if (h < commentPos) state.FInComment = false;
+                    else if (h > commentPos) state.FInComment = true;
+                }
+            }
+            if (state.FInComment) continue;
+
+            auto embolden = [&](std::size_t pos) {
+                bolds_.push_back({pos, pos + len});
+                lastBoldEnd_[w] = std::max(lastBoldEnd_[w] == kNone ? 0 : lastBoldEnd_[w], pos + len);
+            };
+            if (WholeAt(s, *occ, len)) embolden(*occ);
+
+            // The passes: the tail starts behind the last "word</" in the
+            // markup, if any, else where the previous word left it.
+            std::size_t closeAt = kNone; // S position of that "</"
+            std::size_t tailStart = split;
+            for (std::uint8_t other : tables.endingWith[w]) {
+                const std::size_t end = lastBoldEnd_[other];
+                if (end != kNone && (closeAt == kNone || end > closeAt)) {
+                    closeAt = end;
+                    tailStart = end;
+                }
+            }
+            if (commentClose != kNone && commentClose >= len &&
+                (closeAt == kNone || commentClose > closeAt) &&
+                EqualsLowered(s.substr(commentClose - len, len), word) && !boldEndsAt(commentClose)) {
+                tailStart = commentClose + 4; // behind "</i>"
+            }
+            split = tailStart;
+            const std::uint32_t* next = std::lower_bound(occ, occEnd, split);
+            while (next != occEnd && WholeAt(s, *next, len)) {
+                embolden(*next);
+                split = *next + len;
+                next = std::lower_bound(next, occEnd, split);
+            }
+        }
+        for (std::size_t w = 0; w < ReservedWords.size(); ++w)
+            if (wordCount_[w]) lastBoldEnd_[w] = kNone;
+    }
+
+    // 10. Line number, then the markup with bold tags (8) and marks (9).
+    if (numbering) AppendLineNumber(out, index);
+    if (bolds_.empty()) {
+        AppendWithMarks(out, s);
+        return;
+    }
+    std::sort(bolds_.begin(), bolds_.end(), [](const Bold& a, const Bold& b) { return a.begin < b.begin; });
+    std::size_t from = 0;
+    for (const Bold& b : bolds_) {
+        AppendWithMarks(out, s.substr(from, b.begin - from));
+        out.append(kBoldOpen).append(s.substr(b.begin, b.end - b.begin)).append(kBoldClose);
+        from = b.end;
+    }
+    AppendWithMarks(out, s.substr(from));
+}
+
+std::string HighlightLine(std::string_view line, std::int32_t index, bool numbering,
+                          TCommentState& state) {
+    LineHighlighter highlighter;
+    std::string out;
+    highlighter.AppendMarkup(line, index, numbering, state, out);
+    return out;
+}
+
+}  // namespace veltrano

@@ -1,0 +1,57 @@
+#pragma once
+// Turns one line of Pascal source into one line of HTML markup: reserved words
+// bold, comments navy italic, « » marked passages red, < and > escaped, and
+// optionally the line number in front. Text is UTF-8; the rules count
+// positions in characters (code points), so results do not depend on the
+// encoding's byte lengths.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace veltrano {
+
+// Carried from line to line (and run to run) by whoever converts a document.
+struct TCommentState {
+    bool FInComment = false;   // a reserved word found now is not emboldened
+    bool FCommentOpen = false; // a { or (* comment is open and not yet closed
+};
+
+// True when the occurrence of word that starts at 1-based position in text
+// stands alone: the characters just before and just after it are non-word
+// characters (outside the text counts as non-word).
+bool IsWholeWord(std::string_view text, std::string_view word, std::size_t position);
+
+// Reusable highlighter; keeps its scratch buffers between lines so that
+// converting a document allocates almost nothing per line.
+class LineHighlighter {
+public:
+    LineHighlighter();
+    // Appends the markup of line to out; reads and changes state.
+    void AppendMarkup(std::string_view line, std::int32_t index, bool numbering,
+                      TCommentState& state, std::string& out);
+
+private:
+    struct Bold {
+        std::size_t begin;
+        std::size_t end;
+    };
+    struct Occurrence {
+        std::uint32_t word;
+        std::uint32_t pos;
+    };
+    std::string escaped_, stepA_, stepB_, stepC_;
+    std::vector<Occurrence> occurrences_;
+    std::vector<std::uint32_t> byWord_;
+    std::vector<std::uint32_t> wordStart_, wordCount_;
+    std::vector<Bold> bolds_;
+    std::vector<std::size_t> lastBoldEnd_;
+    std::vector<std::uint32_t> touchedWords_;
+};
+
+// One-off form of LineHighlighter::AppendMarkup.
+std::string HighlightLine(std::string_view line, std::int32_t index, bool numbering,
+                          TCommentState& state);
+
+}  // namespace veltrano

@@ -1,0 +1,23 @@
+#pragma once
+// The HTML 3.2 page around the converted lines.
+#include <string>
+#include <string_view>
+
+namespace veltrano {
+
+inline constexpr std::string_view kGenerator = "Veltrano 1.1";
+
+// The file name of a path: the part after its last separator.
+std::string ExtractFileName(std::string_view path);
+
+// Everything before the first line's markup, titled with fileName.
+std::string DocumentHead(std::string_view fileName);
+// Everything after the last line's markup (no final line break).
+std::string_view DocumentFoot();
+
+// The whole page around body (every line's markup followed by CR LF).
+std::string BuildHtmlDocument(std::string_view fileName, std::string_view body);
+// What the preview file holds: the page followed by CR LF.
+std::string PreviewFileText(std::string_view fileName, std::string_view body);
+
+}  // namespace veltrano

@@ -1,0 +1,167 @@
+#include "convert/highlighter.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "literal_highlighter.h"
+
+namespace veltrano {
+namespace {
+
+std::string Markup(std::string_view line, bool numbering = false, std::int32_t index = 0) {
+    TCommentState state;
+    return HighlightLine(line, index, numbering, state);
+}
+
+struct LineCase {
+    const char* line;
+    const char* markup;
+};
+
+// Each line converted on its own, comment state clear, numbering off.
+const LineCase kWorkedExamples[] = {
+    {"  end else begin", "  <b>end</b> <b>else</b> <b>begin</b>"},
+    {"end.", "<b>end.</b>"},
+    {"a := b and c and d;", "a := b <b>and</b> c <b>and</b> d;"},
+    {"for x := a or b do", "<b>for</b> x := a or b <b>do</b>"},
+    {"for and or", "<b>for</b> <b>and</b> <b>or</b>"},
+    {"  TForm1 = class(TForm)", "  TForm1 = <b>class</b>(TForm)"},
+    {"if Forward or Backward then", "<b>if</b> <b>Forward</b> or Backward <b>then</b>"},
+    {"x := 'begin'; begin", "x := 'begin'; begin"},
+    {"begin x := 'begin y'; end", "<b>begin</b> x := '<b>begin</b> y'; <b>end</b>"},
+    {"x := 1; // end of begin", "x := 1; <font color=\"navy\"><i>// end of begin</i></font>"},
+    {"begin // begin here",
+     "<b>begin</b> <font color=\"navy\"><i>// <b>begin</b> here</i></font>"},
+    {"{$R *.DFM}", "<font color=\"navy\"><i>{$R *.DFM}</i></font>"},
+    {"{$IFDEF DEBUG} if a then",
+     "<font color=\"navy\"><i>{$IFDEF DEBUG}</i></font> if a <b>then</b>"},
+    {"{ comment } begin", "<font color=\"navy\"><i>{ comment }</i></font> begin"},
+    {"(* c *) if a then", "<font color=\"navy\"><i>(* c *)</i></font> if a then"},
+    {"s := '{'; begin", "s := '{'; <b>begin</b>"},
+    {"if (x<y) or (x<z) then", "<b>if</b> (x&lty) <b>or</b> (x&ltz) <b>then</b>"},
+    {"Caption := '&File';", "Caption := '&File';"},
+    {"x := \xC2\xAB" "Foo\xC2\xBB; y", "x := <font color=\"red\">Foo</font>; y"},
+    {"\xC2\xAB" "begin\xC2\xBB x", "<font color=\"red\"><b>begin</b></font> x"},
+    // Table order decides.
+    {"inherited Create; if a in b then", "<b>inherited</b> Create; <b>if</b> a in b <b>then</b>"},
+    {"Read(F, X);", "<b>Read</b>(F, X);"},
+    {"if a or b then", "<b>if</b> a <b>or</b> b <b>then</b>"},
+    // Case is kept; neighbours that are word characters keep a word plain.
+    {"Begin BEGIN begin", "<b>Begin</b> <b>BEGIN</b> <b>begin</b>"},
+    {"x := Self.Read;", "x := Self.Read;"},
+    {"end1 _end end_ {end}", "end1 _end end_ <font color=\"navy\"><i>{end}</i></font>"},
+    {"<<>>", "&lt&lt&gt&gt"},
+    {"}", "}</i></font>"},
+    {"", ""},
+    // Characters of code 128 and up are not word characters and pass unchanged,
+    // even where their UTF-8 bytes hold 0xAB or 0xBB.
+    {"\xC3\xA9" "begin\xC3\xA9", "\xC3\xA9<b>begin</b>\xC3\xA9"},
+    {"s := '\xC3\xAB\xC5\xBB'; end", "s := '\xC3\xAB\xC5\xBB'; <b>end</b>"},
+};
+
+TEST(HighlightLine, WorkedExamples) {
+    for (const auto& c : kWorkedExamples) EXPECT_EQ(Markup(c.line), c.markup) << "line: " << c.line;
+}
+
+TEST(HighlightLine, CommentOverFourLinesCarriesState) {
+    struct Step {
+        const char* line;
+        const char* markup;
+        bool inComment, commentOpen;
+    };
+    const Step steps[] = {
+        {"{ This is a", "0     <font color=\"navy\"><i>{ This is a", true, true},
+        {"  multi-line comment with begin", "1       multi-line comment with begin", true, true},
+        {"  end of it } begin", "2       end of it }</i></font> begin", true, false},
+        {"begin", "3     <b>begin</b>", false, false},
+    };
+    TCommentState state;
+    LineHighlighter highlighter;
+    for (int i = 0; i < 4; ++i) {
+        std::string out;
+        highlighter.AppendMarkup(steps[i].line, i, true, state, out);
+        EXPECT_EQ(out, steps[i].markup);
+        EXPECT_EQ(state.FInComment, steps[i].inComment) << i;
+        EXPECT_EQ(state.FCommentOpen, steps[i].commentOpen) << i;
+    }
+}
+
+TEST(HighlightLine, BraceInStringKeepsCommentOpenUntilClosed) {
+    TCommentState state;
+    EXPECT_EQ(HighlightLine("s := '{';", 0, false, state), "s := '{';");
+    EXPECT_TRUE(state.FCommentOpen);
+    EXPECT_EQ(HighlightLine("begin", 1, false, state), "begin");
+    EXPECT_EQ(HighlightLine("x := 1; *)", 2, false, state), "x := 1; *)</i></font>");
+    EXPECT_EQ(HighlightLine("begin", 3, false, state), "<b>begin</b>");
+}
+
+TEST(HighlightLine, LineNumberWidths) {
+    const std::pair<std::int32_t, const char*> cases[] = {
+        {0, "0     "}, {7, "7     "}, {99999, "99999 "}, {123456, "123456"}, {1234567, "1234567"},
+    };
+    for (const auto& [index, prefix] : cases) {
+        EXPECT_EQ(Markup("", true, index), prefix);
+        EXPECT_EQ(Markup("begin", true, index), std::string(prefix) + "<b>begin</b>");
+    }
+}
+
+TEST(IsWholeWord, BoundsAndNeighbours) {
+    struct Case {
+        const char* text;
+        const char* word;
+        std::size_t position;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"begin", "begin", 1, true},       {"x begin;", "begin", 3, true},
+        {"xbegin", "begin", 2, false},     {"begin1", "begin", 1, false},
+        {"a.begin", "begin", 3, false},    {"_begin", "begin", 2, false},
+        {"{begin}", "begin", 2, false},    {"$begin&", "begin", 2, true},
+        {"\xC3\xA9" "begin", "begin", 3, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsWholeWord(c.text, c.word, c.position), c.whole) << c.text;
+}
+
+// Lines built from the pieces the rules react to, in random order, so that
+// the highlighter is held to the literal reading of the rules on cases nobody
+// thought of: nested comments, quotes around braces, words inside tags,
+// suffixes of earlier words, non-ASCII characters before quotes and braces.
+std::string RandomLine(std::mt19937& rng) {
+    static const char* const kPieces[] = {
+        "begin", "end", "end.", "End", "BEGIN", "or", "for", "and", "in", "inherited", "to",
+        "downto", "var", "threadvar", "on", "implementation", "default", "nodefault", "interface",
+        "dispinterface", "if", "then", "do", "x", "Form1", "Self", "Read", "name", "color",
+        "font", "navy", " ", " ", " ", "  ", "'", "'", "{", "}", "{$", "(*", "*)", "//", "(", ")",
+        "*", "/", "<", ">", "&", ".", ";", ":=", "_", "1", "$", "\xC2\xAB", "\xC2\xBB",
+        "\xC3\xA9", "\xC5\xBB", "\xE2\x82\xAC", "\"",
+    };
+    std::uniform_int_distribution<int> count(0, 14);
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
+    std::string line;
+    for (int n = count(rng); n > 0; --n) line += kPieces[piece(rng)];
+    return line;
+}
+
+TEST(HighlightLine, AgreesWithLiteralReadingOfTheRules) {
+    std::mt19937 rng(20261216);
+    for (int doc = 0; doc < 400; ++doc) {
+        TCommentState fast, literal;
+        LineHighlighter highlighter;
+        const bool numbering = doc % 2 == 0;
+        for (int i = 0; i < 25; ++i) {
+            const std::string line = RandomLine(rng);
+            std::string out;
+            highlighter.AppendMarkup(line, i, numbering, fast, out);
+            const std::string expected =
+                test::ToUtf8(test::LiteralHighlightLine(test::ToU32(line), i, numbering, literal));
+            ASSERT_EQ(out, expected) << "line: " << line;
+            ASSERT_EQ(fast.FInComment, literal.FInComment) << "line: " << line;
+            ASSERT_EQ(fast.FCommentOpen, literal.FCommentOpen) << "line: " << line;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace veltrano
