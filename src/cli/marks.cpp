@@ -1,0 +1,25 @@
+#include "cli/marks.h"
+
+#include "cli/input_file.h"
+#include "convert/document_text.h"
+
+namespace veltrano::cli {
+
+bool LoadMarks(const std::vector<MarkSource>& sources, std::vector<std::string>& marks,
+               std::string& unreadable) {
+    for (const MarkSource& source : sources) {
+        if (source.kind == MarkSource::Kind::Text) {
+            marks.push_back(DecodeText(source.value));
+            continue;
+        }
+        const auto bytes = ReadInputBytes(source.value);
+        if (!bytes) {
+            unreadable = source.value;
+            return false;
+        }
+        ForEachLine(DecodeText(*bytes), [&](std::string_view line) { marks.emplace_back(line); });
+    }
+    return true;
+}
+
+}  // namespace veltrano::cli

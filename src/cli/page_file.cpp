@@ -1,0 +1,62 @@
+#include "cli/page_file.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+#include "cli/command_line.h"
+#include "cli/temp_files.h"
+
+namespace veltrano::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool WriteAll(std::FILE* stream, std::string_view bytes) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() &&
+           std::fflush(stream) == 0;
+}
+
+// A name beside target that no other run or thread picks: a per-run random
+// tag and a counter, and the file is created only when it does not exist yet.
+fs::path TempPathBeside(const fs::path& target) {
+    static const unsigned runTag = std::random_device{}();
+    static std::atomic<unsigned> counter{0};
+    fs::path temp = target;
+    temp.replace_filename("." + target.filename().string() + "." + std::to_string(runTag) +
+                          "-" + std::to_string(counter++) + ".tmp");
+    return temp;
+}
+
+bool WriteThroughTempFile(const fs::path& target, std::string_view page) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path temp = TempPathBeside(target);
+        TempFileGuard guard(temp.string());
+        std::FILE* file = std::fopen(temp.string().c_str(), "wbx");
+        if (!file) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        const bool written = WriteAll(file, page);
+        const bool closed = std::fclose(file) == 0;
+        std::error_code ec;
+        if (written && closed) fs::rename(temp, target, ec);
+        if (!written || !closed || ec) {
+            fs::remove(temp, ec);
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool WritePage(const std::string& path, std::string_view page) {
+    if (path == kStandardStream) return WriteAll(stdout, page);
+    return WriteThroughTempFile(fs::path(path), page);
+}
+
+}  // namespace veltrano::cli
