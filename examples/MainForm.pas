@@ -56,7 +56,7 @@ procedure TMainForm.FormCreate(Sender: TObject);
 begin
   FKind := lkAddress;
   FCopies := 1;
-  Caption := 'Étiquettes « Noël » – ' + Captions[FKind];
+  Caption := 'Étiquettes “Noël” – ' + Captions[FKind];
 {$IFDEF DEBUG}
   Caption := Caption + ' [debug]';
 {$ENDIF}

@@ -7,9 +7,9 @@
 namespace veltrano {
 namespace {
 
-bool AnyMarkApplies(std::string_view text, const std::vector<std::string>& marks) {
+bool AnyMarkGiven(const std::vector<std::string>& marks) {
     for (const auto& mark : marks)
-        if (!mark.empty() && text.find(mark) != std::string_view::npos) return true;
+        if (!mark.empty()) return true;
     return false;
 }
 
@@ -19,9 +19,9 @@ std::string ConvertDocument(std::string_view text, const ConversionOptions& opti
                             TCommentState& state) {
     text = TextBeforeNul(text);
     // Markers are placed in the document's line-list text (CR LF line ends);
-    // only build that copy when a mark can land.
+    // only build that copy when there is a mark to place.
     std::string marked;
-    if (AnyMarkApplies(text, options.marks)) {
+    if (AnyMarkGiven(options.marks)) {
         marked = InsertMarkers(JoinLines(SplitLines(text)), options.marks);
         text = marked;
     }
