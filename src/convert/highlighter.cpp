@@ -146,8 +146,7 @@ bool IsWholeWord(std::string_view text, std::string_view word, std::size_t posit
 }
 
 LineHighlighter::LineHighlighter()
-    : wordStart_(ReservedWords.size()), wordCount_(ReservedWords.size()),
-      lastBoldEnd_(ReservedWords.size(), kNone) {
+    : lastBoldEnd_(ReservedWords.size(), kNone) {
     Tables();
 }
 
@@ -280,9 +279,12 @@ void LineHighlighter::AppendMarkup(std::string_view line, std::int32_t index, bo
     const std::size_t commentClose = hasLineComment ? s.size() - kNavyClose.size() : kNone;
 
     // 8. Reserved words. Collect every occurrence of every word, by word.
+    // Inside a comment, with no quotes or line comment that could end it for
+    // a word, every word is skipped: no need to look for any.
     const WordTables& tables = Tables();
     occurrences_.clear();
-    for (std::size_t i = 0; i < s.size(); ++i) {
+    const bool allSkipped = state.FInComment && !(firstQuote && secondQuote) && !commentPos;
+    for (std::size_t i = 0; i < s.size() && !allSkipped; ++i) {
         if (WordTables::Edge(s[i]) < 0 || s[i] == '.') continue;
         int node = 0;
         for (std::size_t j = i; j < s.size(); ++j) {
@@ -297,16 +299,12 @@ void LineHighlighter::AppendMarkup(std::string_view line, std::int32_t index, bo
     }
     bolds_.clear();
     if (!occurrences_.empty()) {
-        std::fill(wordCount_.begin(), wordCount_.end(), 0);
-        for (const auto& o : occurrences_) ++wordCount_[o.word];
-        std::uint32_t offset = 0;
-        for (std::size_t w = 0; w < wordCount_.size(); ++w) {
-            wordStart_[w] = offset;
-            offset += wordCount_[w];
-        }
-        byWord_.resize(occurrences_.size());
-        touchedWords_.assign(wordStart_.begin(), wordStart_.end());
-        for (const auto& o : occurrences_) byWord_[touchedWords_[o.word]++] = o.pos;
+        // Group by word in table order, each word's occurrences left to right.
+        std::sort(occurrences_.begin(), occurrences_.end(), [](const Occurrence& a, const Occurrence& b) {
+            return a.word != b.word ? a.word < b.word : a.pos < b.pos;
+        });
+        positions_.clear();
+        for (const auto& o : occurrences_) positions_.push_back(o.pos);
 
         // Character position (1-based) in the markup as the rules see it: S
         // plus the bold tags already inserted before that point.
@@ -323,11 +321,14 @@ void LineHighlighter::AppendMarkup(std::string_view line, std::int32_t index, bo
                                [pos](const Bold& b) { return b.end == pos; });
         };
 
-        for (std::size_t w = 0; w < ReservedWords.size(); ++w) {
-            if (wordCount_[w] == 0) continue;
+        for (std::size_t group = 0; group < occurrences_.size();) {
+            const std::size_t w = occurrences_[group].word;
+            std::size_t groupEnd = group;
+            while (groupEnd < occurrences_.size() && occurrences_[groupEnd].word == w) ++groupEnd;
             const std::string_view word = ReservedWords[w];
-            const std::uint32_t* occ = byWord_.data() + wordStart_[w];
-            const std::uint32_t* occEnd = occ + wordCount_[w];
+            const std::uint32_t* occ = positions_.data() + group;
+            const std::uint32_t* occEnd = positions_.data() + groupEnd;
+            group = groupEnd;
             const std::size_t len = word.size();
 
             if ((firstQuote && secondQuote) || commentPos) {
@@ -371,8 +372,7 @@ void LineHighlighter::AppendMarkup(std::string_view line, std::int32_t index, bo
                 next = std::lower_bound(next, occEnd, split);
             }
         }
-        for (std::size_t w = 0; w < ReservedWords.size(); ++w)
-            if (wordCount_[w]) lastBoldEnd_[w] = kNone;
+        for (const auto& o : occurrences_) lastBoldEnd_[o.word] = kNone;
     }
 
     // 10. Line number, then the markup with bold tags (8) and marks (9).

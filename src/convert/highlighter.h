@@ -43,11 +43,9 @@ private:
     };
     std::string escaped_, stepA_, stepB_, stepC_;
     std::vector<Occurrence> occurrences_;
-    std::vector<std::uint32_t> byWord_;
-    std::vector<std::uint32_t> wordStart_, wordCount_;
+    std::vector<std::uint32_t> positions_; // occurrences_' positions, same order
     std::vector<Bold> bolds_;
-    std::vector<std::size_t> lastBoldEnd_;
-    std::vector<std::uint32_t> touchedWords_;
+    std::vector<std::size_t> lastBoldEnd_; // per word; only set while a line is worked on
 };
 
 // One-off form of LineHighlighter::AppendMarkup.
