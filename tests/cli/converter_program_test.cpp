@@ -1,0 +1,311 @@
+// veltrano-convert run as a user runs it: which pages it writes where, what
+// it says on standard error, its exit status, and that it leaves no
+// temporary file and never replaces an input. Every page is compared with
+// what the conversion core gives for the same text, title and options.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "convert/converter.h"
+#include "convert/document_text.h"
+#include "program_runner.h"
+
+namespace veltrano::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PageSpec {
+    std::string path; // "-": standard output
+    std::string source;
+    std::string title;
+    bool numbering = false;
+    std::vector<std::string> marks = {};
+};
+
+std::string ExpectedPage(const PageSpec& spec) {
+    ConversionOptions options;
+    options.fileName = spec.title;
+    options.numbering = spec.numbering;
+    options.marks = spec.marks;
+    TCommentState state;
+    return ConvertDocument(DecodeText(spec.source), options, state);
+}
+
+class ConverterProgram : public testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '-';
+        root_ = fs::temp_directory_path() / ("veltrano-cli-" + name + "-" + std::to_string(getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(work_ = root_ / "work");
+        fs::create_directories(scratch_ = root_ / "scratch");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    void AddFile(const std::string& name, const std::string& bytes) {
+        fs::create_directories((work_ / name).parent_path());
+        WriteFileBytes(work_ / name, bytes);
+        inputs_[name] = bytes;
+    }
+
+    ProgramRun Run(const std::vector<std::string>& args, const std::string& input = "") {
+        ProgramRun run = RunConverter(work_, scratch_, args, input);
+        ExpectNoTempFiles();
+        ExpectInputsUnchanged();
+        return run;
+    }
+
+    void ExpectNoTempFiles() {
+        for (const auto& entry : fs::recursive_directory_iterator(work_))
+            EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    }
+
+    void ExpectInputsUnchanged() {
+        for (const auto& [name, bytes] : inputs_)
+            EXPECT_EQ(ReadFileBytes(work_ / name), bytes) << name << " was changed";
+    }
+
+    void ExpectPage(const PageSpec& spec, const ProgramRun& run) {
+        const std::string expected = ExpectedPage(spec);
+        if (spec.path == "-") {
+            EXPECT_EQ(run.out, expected);
+            return;
+        }
+        ASSERT_TRUE(fs::exists(work_ / spec.path)) << spec.path << " was not written";
+        EXPECT_EQ(ReadFileBytes(work_ / spec.path), expected) << spec.path;
+    }
+
+    fs::path root_, work_, scratch_;
+    std::map<std::string, std::string> inputs_;
+};
+
+struct RunCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> dirs;
+    std::vector<std::string> args;
+    std::string input; // standard input
+    int exitCode;
+    std::string err; // all of standard error
+    std::vector<PageSpec> pages;
+    std::vector<std::string> pageText; // literally in the first page
+    std::vector<std::string> absent;
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string kProgram = "program Demo;\r\nbegin\r\n  x := Foo + Bar; // end\r\nend.\r\n";
+const std::string kUnit = "unit A;\ninterface\nimplementation\nend.\n";
+
+const RunCase kRunCases[] = {
+    {"PageBesideTheInput", {{"main.pas", kProgram}}, {}, {"main.pas"}, "", 0, "",
+     {{"main.htm", kProgram, "main.pas"}},
+     {"<title>main.pas</title>\r\n", "<b>program</b> Demo;\r\n<b>begin</b>\r\n"}, {}},
+    {"NameWithoutExtensionGetsHtmAppended", {{"README", kUnit}}, {}, {"README"}, "", 0, "",
+     {{"README.htm", kUnit, "README"}}, {}, {}},
+    {"PagesIntoDirectory", {{"a.pas", kUnit}, {"sub/b.dpr", kProgram}}, {"pages"},
+     {"-d", "pages", "a.pas", "sub/b.dpr"}, "", 0, "",
+     {{"pages/a.htm", kUnit, "a.pas"}, {"pages/b.htm", kProgram, "b.dpr"}}, {}, {"a.htm", "sub/b.htm"}},
+    {"OutputFile", {{"a.pas", kUnit}}, {"out"}, {"-o", "out/page.html", "a.pas"}, "", 0, "",
+     {{"out/page.html", kUnit, "a.pas"}}, {}, {"a.htm"}},
+    {"StandardInputToStandardOutput", {}, {}, {"-"}, "begin\n", 0, "",
+     {{"-", "begin\n", "Untitled"}}, {"<title>Untitled</title>", "<pre>\r\n<b>begin</b>\r\n\r\n</pre>"}, {}},
+    {"StandardInputToFile", {}, {}, {"-o", "stdin.htm", "-"}, kUnit, 0, "",
+     {{"stdin.htm", kUnit, "Untitled"}}, {}, {}},
+    {"FileToStandardOutput", {{"a.pas", kUnit}}, {}, {"-o", "-", "a.pas"}, "", 0, "",
+     {{"-", kUnit, "a.pas"}}, {}, {"a.htm"}},
+    {"LineNumbers", {{"a.pas", kProgram}}, {}, {"--line-numbers", "a.pas"}, "", 0, "",
+     {{"a.htm", kProgram, "a.pas", true}}, {"0     <b>program</b> Demo;\r\n1     <b>begin</b>"}, {}},
+    // Each mark is placed in the text as earlier marks left it, so the order
+    // decides: "o + B" taken first leaves no "Foo" to mark.
+    {"MarksInCommandLineOrder", {{"a.pas", kProgram}, {"marks.txt", "Foo\r\n\r\nDemo\n"}}, {},
+     {"-m", "o + B", "--marks-file", "marks.txt", "a.pas"}, "", 0, "",
+     {{"a.htm", kProgram, "a.pas", false, {"o + B", "Foo", "", "Demo"}}},
+     {"<b>program</b> <font color=\"red\">Demo</font>;", "x := Fo<font color=\"red\">o + B</font>ar;"}, {}},
+    {"Windows1252Input", {{"a.pas", "s := 'caf\xE9 \x80'; // \xAB\n"}}, {}, {"a.pas"}, "", 0, "",
+     {{"a.htm", "s := 'caf\xE9 \x80'; // \xAB\n", "a.pas"}},
+     {"s := 'caf\xC3\xA9 \xE2\x82\xAC';"}, {}},
+    {"Utf8BytesOfMarkCodesAreNoMarks", {{"a.pas", "// No\xC3\xABl \xC5\xBB\n"}}, {}, {"a.pas"}, "", 0, "",
+     {{"a.htm", "// No\xC3\xABl \xC5\xBB\n", "a.pas"}},
+     {"<font color=\"navy\"><i>// No\xC3\xABl \xC5\xBB</i></font>\r\n"}, {}},
+    {"TextEndsAtFirstNul", {{"a.pas", std::string("begin\nx\0end\n", 12)}}, {}, {"a.pas"}, "", 0, "",
+     {{"a.htm", "begin\nx", "a.pas"}}, {"<b>begin</b>\r\nx\r\n\r\n</pre>"}, {}},
+    {"DeviceIsReadUpToItsFirstNul", {}, {}, {"-o", "zero.htm", "/dev/zero"}, "", 0, "",
+     {{"zero.htm", "", "zero"}}, {}, {}},
+    {"EachFileStartsWithClearCommentState", {{"a.pas", "{ open\n"}, {"b.pas", "begin\n"}}, {},
+     {"a.pas", "b.pas"}, "", 0, "",
+     {{"b.htm", "begin\n", "b.pas"}, {"a.htm", "{ open\n", "a.pas"}}, {"<b>begin</b>"}, {}},
+    {"MarkupInFileNameIsEscapedInTitle", {{"a<b>&.pas", kUnit}}, {}, {"a<b>&.pas"}, "", 0, "",
+     {{"a<b>&.htm", kUnit, "a<b>&.pas"}}, {"<title>a&lt;b&gt;&amp;.pas</title>"}, {}},
+
+    {"MissingInputOthersStillConverted", {{"a.pas", kUnit}, {"c.pas", kProgram}}, {},
+     {"a.pas", "missing.pas", "c.pas"}, "", 1, "Cannot open file missing.pas\n",
+     {{"a.htm", kUnit, "a.pas"}, {"c.htm", kProgram, "c.pas"}}, {}, {"missing.htm"}},
+    {"DirectoryAsInput", {{"a.pas", kUnit}}, {"folder.pas"}, {"folder.pas", "a.pas"}, "", 1,
+     "Cannot open file folder.pas\n", {{"a.htm", kUnit, "a.pas"}}, {}, {"folder.htm"}},
+    {"MissingMarksFileConvertsNothing", {{"a.pas", kUnit}}, {}, {"--marks-file", "nope.txt", "a.pas"},
+     "", 1, "Cannot open file nope.txt\n", {}, {}, {"a.htm"}},
+    {"MissingOutputDirectory", {{"a.pas", kUnit}, {"b.pas", kUnit}}, {}, {"-d", "nowhere", "a.pas", "b.pas"},
+     "", 1, "Cannot create file nowhere/a.htm\nCannot create file nowhere/b.htm\n", {}, {}, {"nowhere"}},
+    {"OutputIsADirectory", {{"a.pas", kUnit}}, {"out"}, {"-o", "out", "a.pas"}, "", 1,
+     "Cannot create file out\n", {}, {}, {}},
+    {"OutputWouldReplaceTheInput", {{"a.pas", kUnit}}, {}, {"-o", "a.pas", "a.pas"}, "", 1,
+     "Cannot create file a.pas\n", {}, {}, {}},
+    {"PageBesideItselfWouldReplaceTheInput", {{"page.htm", kUnit}, {"b.pas", kUnit}}, {},
+     {"page.htm", "b.pas"}, "", 1, "Cannot create file page.htm\n", {{"b.htm", kUnit, "b.pas"}}, {}, {}},
+    {"SameFileUnderAnotherName", {{"a.pas", kUnit}}, {}, {"-o", "./sub/../a.pas", "a.pas"}, "", 1,
+     "Cannot create file ./sub/../a.pas\n", {}, {}, {}},
+    {"PageWouldReplaceAnotherInput", {{"a.pas", kUnit}, {"a.htm", kProgram}}, {}, {"a.pas", "a.htm"},
+     "", 1, "Cannot create file a.htm\nCannot create file a.htm\n", {}, {}, {}},
+    {"TwoInputsForOnePage", {{"a.pas", kUnit}, {"a.dpr", kProgram}}, {}, {"a.pas", "a.dpr"}, "", 1,
+     "Cannot create file a.htm\n", {{"a.htm", kUnit, "a.pas"}}, {}, {}},
+};
+
+class ConverterRun : public ConverterProgram, public testing::WithParamInterface<RunCase> {};
+
+TEST_P(ConverterRun, WritesPagesAndReports) {
+    const RunCase& c = GetParam();
+    for (const auto& [name, bytes] : c.files) AddFile(name, bytes);
+    for (const auto& dir : c.dirs) fs::create_directories(work_ / dir);
+
+    const ProgramRun run = Run(c.args, c.input);
+
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.err, c.err);
+    for (const auto& page : c.pages) ExpectPage(page, run);
+    if (!c.pageText.empty()) {
+        const PageSpec& first = c.pages.front();
+        const std::string page = first.path == "-" ? run.out : ReadFileBytes(work_ / first.path);
+        for (const auto& text : c.pageText) EXPECT_NE(page.find(text), std::string::npos) << text;
+    }
+    for (const auto& name : c.absent) EXPECT_FALSE(fs::exists(work_ / name)) << name;
+    if (c.pages.empty() || c.pages.front().path != "-") {
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConverterRun, testing::ValuesIn(kRunCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConverterProgram, UsageErrorPrintsMessageAndUsage) {
+    AddFile("a.pas", kUnit);
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--bogus", "a.pas"}, {}, {"-o", "x.htm", "a.pas", "a.pas"}, {"a.pas", "-m"}}) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const ProgramRun run = Run(args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.starts_with("veltrano-convert: ")) << run.err;
+        EXPECT_NE(run.err.find("\n\nUsage: veltrano-convert [options] FILE...\n"), std::string::npos);
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(fs::exists(work_ / "a.htm"));
+        EXPECT_FALSE(fs::exists(work_ / "x.htm"));
+    }
+}
+
+TEST_F(ConverterProgram, HelpAndVersionGoToStandardOutput) {
+    const ProgramRun version = Run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "veltrano-convert (Veltrano 1.1)\n");
+    const ProgramRun help = Run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.starts_with("Usage: veltrano-convert [options] FILE...\n"));
+    EXPECT_NE(help.out.find("--marks-file FILE"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+}
+
+TEST_F(ConverterProgram, ReplacesAnEarlierPage) {
+    AddFile("a.pas", kUnit);
+    WriteFileBytes(work_ / "a.htm", "old page, longer than nothing");
+    const ProgramRun run = Run({"a.pas"});
+    EXPECT_EQ(run.exitCode, 0);
+    ExpectPage({"a.htm", kUnit, "a.pas"}, run);
+}
+
+// Many files on all cores: every page right, each from a clear comment
+// state, and the failures reported in the order the files were named.
+TEST_F(ConverterProgram, ManyFilesInParallelReportInInputOrder) {
+    std::vector<std::string> args = {"-n", "-d", "pages"};
+    fs::create_directory(work_ / "pages");
+    std::vector<PageSpec> pages;
+    std::string expectedErr;
+    for (int i = 0; i < 60; ++i) {
+        const std::string name = "unit" + std::to_string(i) + ".pas";
+        args.push_back(name);
+        if (i % 17 == 5) {
+            expectedErr += "Cannot open file " + name + "\n";
+            continue;
+        }
+        // Odd files leave a comment open; it must not reach the next file.
+        const std::string source = std::string(i % 2 ? "{ open\n" : "") + kProgram +
+                                   std::string(static_cast<std::size_t>(i) * 50, 'x');
+        AddFile(name, source);
+        pages.push_back({"pages/unit" + std::to_string(i) + ".htm", source, name, true});
+    }
+    const ProgramRun run = Run(args);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, expectedErr);
+    for (const auto& page : pages) ExpectPage(page, run);
+}
+
+TEST_F(ConverterProgram, ProgressBarOnTerminalForLongBatches) {
+    std::vector<std::string> args;
+    for (int i = 0; i < 25; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".pas";
+        AddFile(name, kUnit);
+        args.push_back(name);
+    }
+    args.push_back("missing.pas");
+    const ProgramRun run = RunConverterOnTerminal(work_, args);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("Converting ["), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("] 96% 25/26 files"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Cannot open file missing.pas"), std::string::npos) << run.err;
+    // The bar is erased at the end: the terminal's last line is blank.
+    const auto lastReturn = run.err.find_last_of('\r');
+    ASSERT_NE(lastReturn, std::string::npos);
+    EXPECT_EQ(run.err.substr(lastReturn + 1), "");
+    EXPECT_TRUE(fs::exists(work_ / "f24.htm"));
+}
+
+bool TempFileIn(const fs::path& dir) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+        if (entry.path().extension() == ".tmp") return true;
+    return false;
+}
+
+// Interrupted while its page is being written, the program leaves the page
+// either whole or not there at all, and no temporary file.
+TEST_F(ConverterProgram, InterruptedRunLeavesNoPartialPage) {
+    std::string source;
+    const std::string examples = ReadFileBytes(fs::path(VELTRANO_EXAMPLES) / "Geometry.pas");
+    ASSERT_FALSE(examples.empty());
+    while (source.size() < (4u << 20)) source += examples;
+    AddFile("big.pas", source);
+
+    const int pid = StartConverter(work_, {"big.pas"});
+    std::optional<int> exitCode;
+    while (!(exitCode = ExitCodeIfEnded(pid))) {
+        if (TempFileIn(work_)) {
+            kill(pid, SIGINT);
+            exitCode = WaitForExit(pid);
+            break;
+        }
+    }
+    EXPECT_TRUE(*exitCode == 0 || *exitCode == 128 + SIGINT) << *exitCode;
+    ExpectNoTempFiles();
+    if (fs::exists(work_ / "big.htm")) {
+        ExpectPage({"big.htm", source, "big.pas"}, {});
+    }
+}
+
+}  // namespace
+}  // namespace veltrano::test

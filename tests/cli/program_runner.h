@@ -1,0 +1,37 @@
+#pragma once
+// Runs the built veltrano-convert as a separate process, the way a user does.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace veltrano::test {
+
+struct ProgramRun {
+    int exitCode = -1; // 128 + signal number when a signal ended it
+    std::string out;
+    std::string err;
+};
+
+// Runs veltrano-convert with args in folder workDir, input on its standard
+// input; its output is collected through files in scratchDir.
+ProgramRun RunConverter(const std::filesystem::path& workDir,
+                        const std::filesystem::path& scratchDir,
+                        const std::vector<std::string>& args, const std::string& input = "");
+
+// Starts veltrano-convert in workDir without waiting; returns its process id.
+int StartConverter(const std::filesystem::path& workDir, const std::vector<std::string>& args);
+// Waits for a process started by StartConverter; its exit code as above.
+int WaitForExit(int pid);
+// The exit code of a process started by StartConverter if it has ended.
+std::optional<int> ExitCodeIfEnded(int pid);
+
+// Runs veltrano-convert with its standard error on a pseudo-terminal and
+// returns what it wrote there.
+ProgramRun RunConverterOnTerminal(const std::filesystem::path& workDir,
+                                  const std::vector<std::string>& args);
+
+std::string ReadFileBytes(const std::filesystem::path& path);
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace veltrano::test
