@@ -1,0 +1,100 @@
+#include "app/find_dialog.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName("FindDialog");
+    setWindowTitle("Find");
+    setModal(false);
+    createControls();
+}
+
+void TFindDialog::createControls() {
+    auto* findLabel = new QLabel("Fi&nd what:");
+    FindEdit = new QLineEdit;
+    FindEdit->setMaxLength(255);
+    findLabel->setBuddy(FindEdit);
+
+    WholeWordCheck = new QCheckBox("Match &whole word only");
+    MatchCaseCheck = new QCheckBox("Match &case");
+
+    auto* direction = new QGroupBox("Direction");
+    UpRadio = new QRadioButton("&Up");
+    DownRadio = new QRadioButton("&Down");
+    DownRadio->setChecked(true);
+    auto* directionLayout = new QHBoxLayout(direction);
+    directionLayout->addWidget(UpRadio);
+    directionLayout->addWidget(DownRadio);
+
+    FindNextButton = new QPushButton("&Find Next");
+    FindNextButton->setDefault(true);
+    FindNextButton->setEnabled(false);
+    CancelButton = new QPushButton("Cancel");
+
+    auto* optionBoxes = new QVBoxLayout;
+    optionBoxes->addWidget(WholeWordCheck);
+    optionBoxes->addWidget(MatchCaseCheck);
+    optionBoxes->addStretch();
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(findLabel, 0, 0);
+    layout->addWidget(FindEdit, 0, 1, 1, 2);
+    layout->addWidget(FindNextButton, 0, 3);
+    layout->addLayout(optionBoxes, 1, 0, 1, 2);
+    layout->addWidget(direction, 1, 2);
+    layout->addWidget(CancelButton, 1, 3, Qt::AlignTop);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(FindEdit, &QLineEdit::textChanged, this,
+            [this](const QString& text) { FindNextButton->setEnabled(!text.isEmpty()); });
+    connect(FindNextButton, &QPushButton::clicked, this,
+            [this] { emit OnFind(findText(), options()); });
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QPoint TFindDialog::position() const { return pos(); }
+
+void TFindDialog::setPosition(QPoint topLeft) { move(topLeft); }
+
+TFindDialog::TFindOptions TFindDialog::options() const {
+    TFindOptions result;
+    result.setFlag(frDown, DownRadio->isChecked());
+    result.setFlag(frWholeWord, WholeWordCheck->isChecked());
+    result.setFlag(frMatchCase, MatchCaseCheck->isChecked());
+    return result;
+}
+
+void TFindDialog::setOptions(TFindOptions options) {
+    (options & frDown ? DownRadio : UpRadio)->setChecked(true);
+    WholeWordCheck->setChecked(options & frWholeWord);
+    MatchCaseCheck->setChecked(options & frMatchCase);
+}
+
+QString TFindDialog::findText() const { return FindEdit->text(); }
+
+void TFindDialog::setFindText(const QString& text) { FindEdit->setText(text); }
+
+void TFindDialog::execute() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void TFindDialog::closeDialog() { QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection); }
+
+// Every way of closing ends up hiding the dialog; a window manager hiding it
+// along with a minimized main window is not a close.
+void TFindDialog::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (!event->spontaneous())
+        emit OnClose();
+}
