@@ -24,10 +24,14 @@ bool WriteAll(std::FILE* stream, std::string_view bytes) {
 fs::path TempPathBeside(const fs::path& target) {
     static const unsigned runTag = std::random_device{}();
     static std::atomic<unsigned> counter{0};
-    fs::path temp = target;
-    temp.replace_filename("." + target.filename().string() + "." + std::to_string(runTag) +
-                          "-" + std::to_string(counter++) + ".tmp");
-    return temp;
+    std::string name = ".";
+    name += target.filename().string();
+    name += '.';
+    name += std::to_string(runTag);
+    name += '-';
+    name += std::to_string(counter++);
+    name += ".tmp";
+    return fs::path(target).replace_filename(name);
 }
 
 bool WriteThroughTempFile(const fs::path& target, std::string_view page) {

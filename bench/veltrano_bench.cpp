@@ -1,0 +1,163 @@
+// Speed of the conversion core: the line highlighter on real Pascal lines and
+// whole documents, including the long line and the unclosed comments that a
+// literal reading of the rules makes slow. After the table it says whether
+// each speed target is met; the exit status is 1 when one is missed.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+
+#include "convert/converter.h"
+#include "convert/document_text.h"
+#include "convert/highlighter.h"
+#include "corpus.h"
+
+namespace veltrano::bench {
+namespace {
+
+const std::vector<std::string>& Examples() {
+    static const std::vector<std::string> examples = ReadExamples(VELTRANO_EXAMPLES);
+    return examples;
+}
+
+void HighlightLines(benchmark::State& state, const std::vector<std::string>& lines) {
+    LineHighlighter highlighter;
+    TCommentState comment;
+    std::string out;
+    for (auto _ : state) {
+        std::int32_t index = 0;
+        for (const auto& line : lines) {
+            out.clear();
+            highlighter.AppendMarkup(line, index++, false, comment, out);
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
+}
+
+void ConvertText(benchmark::State& state, const std::string& text) {
+    ConversionOptions options;
+    for (auto _ : state) {
+        TCommentState comment;
+        std::string page = ConvertDocument(text, options, comment);
+        benchmark::DoNotOptimize(page.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(CountLines(text)));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
+void BM_HighlightRealLines(benchmark::State& state) {
+    static const auto lines = RealLines(Examples());
+    HighlightLines(state, lines);
+}
+BENCHMARK(BM_HighlightRealLines);
+
+void BM_HighlightTypicalLines(benchmark::State& state) {
+    static const auto lines = TypicalLines();
+    HighlightLines(state, lines);
+}
+BENCHMARK(BM_HighlightTypicalLines);
+
+void BM_ConvertSourceCorpus(benchmark::State& state) {
+    static const auto text = SourceCorpus(Examples(), 8u << 20);
+    ConvertText(state, text);
+}
+BENCHMARK(BM_ConvertSourceCorpus)->Unit(benchmark::kMillisecond);
+
+void BM_ConvertOneMegabyteLine(benchmark::State& state) {
+    static const auto text = LongLine(1u << 20);
+    ConvertText(state, text);
+}
+BENCHMARK(BM_ConvertOneMegabyteLine)->Unit(benchmark::kMillisecond);
+
+void BM_ConvertOrdinaryLines(benchmark::State& state) {
+    static const auto text = LinesFile(RealLines(Examples()), 20000, false);
+    ConvertText(state, text);
+}
+BENCHMARK(BM_ConvertOrdinaryLines)->Unit(benchmark::kMillisecond);
+
+void BM_ConvertOpenBraceLines(benchmark::State& state) {
+    static const auto text = LinesFile(RealLines(Examples()), 20000, true);
+    ConvertText(state, text);
+}
+BENCHMARK(BM_ConvertOpenBraceLines)->Unit(benchmark::kMillisecond);
+
+// Shows the usual table and keeps each benchmark's time and rate for the verdicts.
+class TargetReporter : public benchmark::ConsoleReporter {
+public:
+    // Colours only on a terminal, so that a saved report stays plain text.
+    TargetReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            Result& result = results_[run.run_name.function_name];
+            result.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (auto rate = run.counters.find("items_per_second"); rate != run.counters.end())
+                result.linesPerSecond = rate->second.value;
+        }
+    }
+
+    // Prints one verdict per target that was measured; false when one is missed.
+    bool PrintVerdicts() const {
+        bool allMet = true;
+        auto verdict = [&](bool met, const std::string& text) {
+            std::printf("%-7s %s\n", met ? "MET" : "MISSED", text.c_str());
+            allMet = allMet && met;
+        };
+        std::printf("\nTargets (one core):\n");
+        for (const char* name : {"BM_HighlightRealLines", "BM_ConvertSourceCorpus"})
+            if (const Result* r = Find(name))
+                verdict(r->linesPerSecond >= 1e6,
+                        Format("%s: %.0f lines/s (at least 1,000,000)", name, r->linesPerSecond));
+        if (const Result* r = Find("BM_ConvertOneMegabyteLine"))
+            verdict(r->seconds < 1.0,
+                    Format("1 MB line of \"begin x := 'begin'; end \": %.3f s (under 1 s)", r->seconds));
+        const Result* ordinary = Find("BM_ConvertOrdinaryLines");
+        const Result* braces = Find("BM_ConvertOpenBraceLines");
+        if (ordinary && braces) {
+            const double perLineBraces = 1e9 / braces->linesPerSecond;
+            const double perLineOrdinary = 1e9 / ordinary->linesPerSecond;
+            // 10% for measurement noise between two runs of the same work.
+            verdict(perLineBraces <= perLineOrdinary * 1.10,
+                    Format("unclosed { on every line of 20,000: %.0f ns/line, ordinary lines %.0f ns/line",
+                           perLineBraces, perLineOrdinary));
+        }
+        return allMet;
+    }
+
+private:
+    struct Result {
+        double seconds = 0;
+        double linesPerSecond = 0;
+    };
+
+    const Result* Find(const std::string& name) const {
+        auto it = results_.find(name);
+        return it == results_.end() ? nullptr : &it->second;
+    }
+
+    template <class... Args>
+    static std::string Format(const char* format, Args... args) {
+        char buffer[256];
+        std::snprintf(buffer, sizeof buffer, format, args...);
+        return buffer;
+    }
+
+    std::map<std::string, Result> results_;
+};
+
+}  // namespace
+}  // namespace veltrano::bench
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    veltrano::bench::TargetReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return reporter.PrintVerdicts() ? 0 : 1;
+}
