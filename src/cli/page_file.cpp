@@ -56,11 +56,33 @@ bool WriteThroughTempFile(const fs::path& target, std::string_view page) {
     return false;
 }
 
+// A device or pipe is written as it stands: replacing it by a regular file
+// would break it.
+bool WriteInPlace(const fs::path& target, std::string_view page) {
+    std::FILE* file = std::fopen(target.string().c_str(), "wb");
+    if (!file) return false;
+    const bool written = WriteAll(file, page);
+    return std::fclose(file) == 0 && written;
+}
+
+// A symbolic link stays in place: the file it points to is replaced.
+fs::path ResolveLink(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
+    fs::path target = fs::weakly_canonical(path, ec);
+    return ec ? path : target;
+}
+
 }  // namespace
 
 bool WritePage(const std::string& path, std::string_view page) {
     if (path == kStandardStream) return WriteAll(stdout, page);
-    return WriteThroughTempFile(fs::path(path), page);
+    const fs::path target = ResolveLink(path);
+    std::error_code ec;
+    const fs::file_status status = fs::status(target, ec);
+    if (fs::is_directory(status)) return false;
+    if (fs::exists(status) && !fs::is_regular_file(status)) return WriteInPlace(target, page);
+    return WriteThroughTempFile(target, page);
 }
 
 }  // namespace veltrano::cli

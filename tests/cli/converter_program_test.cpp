@@ -2,7 +2,9 @@
 // it says on standard error, its exit status, and that it leaves no
 // temporary file and never replaces an input. Every page is compared with
 // what the conversion core gives for the same text, title and options.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -133,6 +135,9 @@ const RunCase kRunCases[] = {
     {"Windows1252Input", {{"a.pas", "s := 'caf\xE9 \x80'; // \xAB\n"}}, {}, {"a.pas"}, "", 0, "",
      {{"a.htm", "s := 'caf\xE9 \x80'; // \xAB\n", "a.pas"}},
      {"s := 'caf\xC3\xA9 \xE2\x82\xAC';"}, {}},
+    {"Windows1252MarkMatchesWindows1252Text", {{"a.pas", "s := 'caf\xE9';\n"}}, {}, {"-m", "caf\xE9", "a.pas"},
+     "", 0, "", {{"a.htm", "s := 'caf\xE9';\n", "a.pas", false, {"caf\xC3\xA9"}}},
+     {"s := '<font color=\"red\">caf\xC3\xA9</font>';"}, {}},
     {"Utf8BytesOfMarkCodesAreNoMarks", {{"a.pas", "// No\xC3\xABl \xC5\xBB\n"}}, {}, {"a.pas"}, "", 0, "",
      {{"a.htm", "// No\xC3\xABl \xC5\xBB\n", "a.pas"}},
      {"<font color=\"navy\"><i>// No\xC3\xABl \xC5\xBB</i></font>\r\n"}, {}},
@@ -227,6 +232,36 @@ TEST_F(ConverterProgram, ReplacesAnEarlierPage) {
     const ProgramRun run = Run({"a.pas"});
     EXPECT_EQ(run.exitCode, 0);
     ExpectPage({"a.htm", kUnit, "a.pas"}, run);
+}
+
+TEST_F(ConverterProgram, LinkedPageReplacesTheLinkTarget) {
+    AddFile("a.pas", kUnit);
+    fs::create_directory(work_ / "site");
+    WriteFileBytes(work_ / "site" / "a.htm", "old page");
+    fs::create_symlink("site/a.htm", work_ / "a.htm");
+    const ProgramRun run = Run({"a.pas"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(fs::is_symlink(work_ / "a.htm"));
+    ExpectPage({"site/a.htm", kUnit, "a.pas"}, run);
+}
+
+// A pipe (or device) named as the output is written to, not replaced by a file.
+TEST_F(ConverterProgram, PipeAsOutputIsWrittenNotReplaced) {
+    AddFile("a.pas", kUnit);
+    const fs::path pipe = work_ / "pipe.htm";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    // Held open for reading and writing, the pipe takes the small page
+    // without a reader waiting and never blocks this test.
+    const int fd = open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    const ProgramRun run = Run({"-o", "pipe.htm", "a.pas"});
+    std::string received(1 << 16, '\0');
+    const ssize_t got = read(fd, received.data(), received.size());
+    close(fd);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    received.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    EXPECT_EQ(received, ExpectedPage({"", kUnit, "a.pas"}));
 }
 
 // Many files on all cores: every page right, each from a clear comment
