@@ -1,0 +1,35 @@
+#pragma once
+// The program's settings: named text values in sections, kept in the user's
+// native store for organisation "Tamsworth" and application "Veltrano" (the
+// registry on Windows, an INI file in the configuration folder on Linux).
+// Integers and booleans are stored as text ("1"/"0" for booleans) and read
+// leniently: a value that is absent or not an integer gives the caller's
+// default, and a boolean is true whenever its integer is not 0. Section and
+// value names are matched without regard to case on every platform, as the
+// registry matches them.
+#include <QSettings>
+#include <QString>
+
+namespace veltrano {
+
+class TSettingsStore {
+public:
+    TSettingsStore();
+
+    QString ReadString(const QString& section, const QString& name, const QString& defaultValue);
+    int ReadInteger(const QString& section, const QString& name, int defaultValue);
+    bool ReadBool(const QString& section, const QString& name, bool defaultValue);
+
+    void WriteString(const QString& section, const QString& name, const QString& value);
+    void WriteInteger(const QString& section, const QString& name, int value);
+    void WriteBool(const QString& section, const QString& name, bool value);
+
+private:
+    // The stored key of a value, in the spelling it is stored under when a
+    // name differing only in letter case exists, else as given.
+    QString KeyOf(const QString& section, const QString& name);
+
+    QSettings FStore;
+};
+
+}  // namespace veltrano
