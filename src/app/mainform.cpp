@@ -1,0 +1,324 @@
+#include "app/mainform.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSessionManager>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <exception>
+
+#include "app/editor.h"
+#include "app/glyphs.h"
+#include "app/user_interface.h"
+#include "support/get_dirs.h"
+#include "support/mru.h"
+#include "support/settings_store.h"
+
+namespace veltrano {
+namespace {
+
+constexpr int kToolBarHeight = 30;
+constexpr QSize kMinimumSize{302, 174};
+constexpr int kNoGlyph = -1;
+// The recent files go after the File menu's separator, before Exit.
+constexpr int kMruPosition = 6;
+
+// A hint is "short|long": the short part is the tool-tip, the long part the
+// status-bar text; a hint without a bar is both.
+void SetHint(QAction* action, const QString& hint) {
+    const qsizetype bar = hint.indexOf(u'|');
+    action->setToolTip(hint.left(bar));
+    action->setStatusTip(hint.mid(bar + 1));
+}
+
+}  // namespace
+
+TMainForm::TMainForm(UserInterface& userInterface, const QString& commandLineFile, QWidget* parent)
+    : QMainWindow(parent), FUserInterface(userInterface) {
+    setObjectName(QStringLiteral("MainForm"));
+    createEditor();
+    createActions();
+    createMenus();
+    createToolBar();
+    createStatusBar();
+    createEditorPopupMenu();
+    connectCommands();
+
+    setMinimumSize(kMinimumSize);
+    // The tool bar's own menu would hide it behind the View menu's back.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    resize(DesignedClientSize.width(), DesignedClientSize.height() + MenuBarHeight());
+    move(screen()->availableGeometry().center() - rect().center());
+    // Logging out closes the window through the same close request as its close box.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (manager.allowsInteraction() && !close())
+            manager.cancel();
+    });
+
+    FormCreate(commandLineFile);
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::FormCreate(const QString& commandLineFile) {
+    setWindowTitle(AppCaption);
+    FFileName = QStringLiteral("Untitled");
+    FSettings = std::make_unique<TSettingsStore>();
+    CreateWorkingFolder();
+    FInitialDir = FSettings->ReadString(SettingsSection, QStringLiteral("initialdir"), GetDesktopDir());
+    ReadViewOptions();
+    FMru = std::make_unique<TMru>(MenuFile, kMruPosition);
+    FMru->SetCapacity(4);
+    ReadRecentFiles();
+    ReadWindowPlacement();
+    if (!commandLineFile.isEmpty())
+        RunCommand([&] { LoadFile(commandLineFile); });
+}
+
+void TMainForm::CreateWorkingFolder() {
+    FWorkingFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/veltrano-XXXXXX"));
+    const QString folder = AppendBackslash(QDir::toNativeSeparators(FWorkingFolder->path()));
+    FCodeHtmPath = folder + QStringLiteral("code.htm");
+    FLinesTmpPath = folder + QStringLiteral("lines.tmp");
+    FMarkedTmpPath = folder + QStringLiteral("marked.tmp");
+}
+
+QSize TMainForm::ClientSize() const {
+    return {width(), height() - MenuBarHeight()};
+}
+
+int TMainForm::MenuBarHeight() const {
+    return menuBar()->isNativeMenuBar() ? 0 : menuBar()->heightForWidth(width());
+}
+
+void TMainForm::createEditor() {
+    Editor = new TEditor(this);
+    Editor->setObjectName(QStringLiteral("Editor"));
+    QFont font;
+    // "Courier New" where it is installed; elsewhere a metric-compatible or
+    // at least a fixed-width face.
+    font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+                      QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    font.setPixelSize(12);
+    Editor->setFont(font);
+    Editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    setCentralWidget(Editor);
+}
+
+void TMainForm::createActions() {
+    struct ActionDesign {
+        QAction* TMainForm::*action;
+        const char* caption;
+        QKeyCombination shortcut; // {}: none
+        const char* hint;
+        int glyph;
+    };
+    const ActionDesign actions[] = {
+        {&TMainForm::ActionFileNew, "&New", Qt::CTRL | Qt::Key_N, "New|Create a new file or or empty the editor ", 5},
+        {&TMainForm::ActionFileOpen, "&Open", Qt::CTRL | Qt::Key_O, "Open|Open a (Pascal) file", 6},
+        {&TMainForm::ActionFileSave, "&Save", Qt::CTRL | Qt::Key_S,
+         "Save|Save current text along with any marks you made", 7},
+        {&TMainForm::ActionFileSaveAs, "Save &As...", {},
+         "Save current file as...|Save current file as html or text file", kNoGlyph},
+        {&TMainForm::ActionFilePrint, "&Print", Qt::CTRL | Qt::Key_P, "Print|Print current text", 8},
+        {&TMainForm::ActionFileExit, "E&xit", {}, "Exit|Exit Veltrano", kNoGlyph},
+        {&TMainForm::ActionEditUndo, "&Undo", Qt::CTRL | Qt::Key_Z, "Undo|Undo last modifications to the text", 3},
+        {&TMainForm::ActionEditCut, "Cu&t", Qt::CTRL | Qt::Key_X, "Cut|Cuts the selection and puts it on the Clipboard",
+         0},
+        {&TMainForm::ActionEditCopy, "&Copy", Qt::CTRL | Qt::Key_C,
+         "Copy|Copies the selection and puts it on the Clipboard", 1},
+        {&TMainForm::ActionEditPaste, "&Paste", Qt::CTRL | Qt::Key_V, "Paste|Inserts Clipboard contents", 2},
+        {&TMainForm::ActionEditSelectAll, "Select &All", Qt::CTRL | Qt::Key_A,
+         "Select All|Select all text in the editor", kNoGlyph},
+        {&TMainForm::ActionEditDelete, "&Delete", Qt::CTRL | Qt::Key_Delete, "Delete|Delete selection", 4},
+        {&TMainForm::ActionEditMark, "&Mark Selection", Qt::CTRL | Qt::Key_M,
+         "Mark Selection|Make the selection appear red when converted to HTML", 10},
+        {&TMainForm::ActionEditConvertToHtml, "Show as HTML", Qt::CTRL | Qt::Key_H,
+         "Convert to HTML|Convert current text to HTML", 11},
+        {&TMainForm::ActionFind, "&Find...", Qt::CTRL | Qt::Key_F, "Search|Search in current text", 15},
+        {&TMainForm::ActionViewAsWebPage, "View as webpage", Qt::CTRL | Qt::Key_W,
+         "View as webpage|View converted text as webpage", 14},
+        {&TMainForm::ActionOptionsLineNumbering, "Apply Line&numbering", {},
+         "Apply Linenumbering|Number every line in current text when converted to HTML", 13},
+        {&TMainForm::ActionHelpShowTopics, "Contents", QKeyCombination(Qt::Key_F1), "", 17},
+        {&TMainForm::ActionHelpAbout, "&About...", {},
+         "About|Displays program information, version number, and copyright", kNoGlyph},
+        {&TMainForm::MenuFindNext, "Find &Next", QKeyCombination(Qt::Key_F3), "", kNoGlyph},
+        {&TMainForm::MenuToolBar, "&ToolBar", Qt::CTRL | Qt::Key_T, "Toolbar|Show or hide the toolbar", kNoGlyph},
+        {&TMainForm::MenuWordWrap, "&Wrap Text", {},
+         "Wrap Text|Wrap the lines in the editor when they exceed its width", kNoGlyph},
+        {&TMainForm::MenuUninstall, "Uninstall Veltrano", {}, "Uninstall|Uninstall Veltrano", 12},
+    };
+    for (const ActionDesign& design : actions) {
+        auto* action = new QAction(QString::fromUtf8(design.caption), this);
+        if (design.shortcut.key() != Qt::Key_unknown)
+            action->setShortcut(design.shortcut);
+        SetHint(action, QString::fromUtf8(design.hint));
+        if (design.glyph != kNoGlyph)
+            action->setIcon(GlyphIcon(design.glyph));
+        // Added to the window itself, its shortcut works with the tool bar hidden.
+        addAction(action);
+        this->*design.action = action;
+    }
+
+    ActionOptionsLineNumbering->setCheckable(true);
+    ActionOptionsLineNumbering->setChecked(true);
+    ActionEditMark->setData(1); // the mode: 1 marks, 0 unmarks
+    MenuToolBar->setCheckable(true);
+    MenuToolBar->setChecked(true);
+    MenuWordWrap->setCheckable(true);
+
+    for (QAction* documentAction : {ActionFilePrint, ActionEditSelectAll, ActionEditDelete, ActionEditMark,
+                                    ActionEditConvertToHtml, ActionViewAsWebPage})
+        documentAction->setEnabled(false);
+}
+
+QAction* TMainForm::createMenuItemFor(QAction* action, const QString& caption, const QString& hint) {
+    auto* item = new QAction(action->icon(), caption, this);
+    if (!action->shortcut().isEmpty())
+        item->setText(caption + u'\t' + action->shortcut().toString(QKeySequence::NativeText));
+    if (hint.isEmpty()) {
+        item->setToolTip(action->toolTip());
+        item->setStatusTip(action->statusTip());
+    } else {
+        SetHint(item, hint);
+    }
+    item->setEnabled(action->isEnabled());
+    connect(action, &QAction::changed, item, [item, action] { item->setEnabled(action->isEnabled()); });
+    connect(item, &QAction::triggered, action, &QAction::trigger);
+    return item;
+}
+
+void TMainForm::createMenus() {
+    MenuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    MenuFile->menuAction()->setStatusTip(QStringLiteral("File related commands"));
+    MenuFile->addActions({ActionFileNew, ActionFileOpen, ActionFileSave, ActionFileSaveAs, ActionFilePrint});
+    MenuFile->addSeparator();
+    MenuFile->addAction(ActionFileExit);
+
+    MenuConvertToHtml = createMenuItemFor(ActionEditConvertToHtml, QStringLiteral("Convert to HTML"), QString());
+    MenuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    MenuEdit->menuAction()->setStatusTip(QStringLiteral("Edit commands"));
+    MenuEdit->addAction(ActionEditUndo);
+    MenuEdit->addSeparator();
+    MenuEdit->addActions({ActionEditCut, ActionEditCopy, ActionEditPaste});
+    MenuEdit->addSeparator();
+    MenuEdit->addActions({ActionEditSelectAll, ActionEditDelete});
+    MenuEdit->addSeparator();
+    MenuEdit->addActions({ActionEditMark, MenuConvertToHtml});
+
+    MenuSearch = menuBar()->addMenu(QStringLiteral("&Search"));
+    MenuSearch->addActions({ActionFind, MenuFindNext});
+
+    MenuView = menuBar()->addMenu(QStringLiteral("&View"));
+    MenuView->addActions({MenuToolBar, MenuWordWrap});
+    MenuView->addSeparator();
+    MenuView->addAction(ActionViewAsWebPage);
+
+    MenuOptions = menuBar()->addMenu(QStringLiteral("&Options"));
+    MenuOptions->addAction(ActionOptionsLineNumbering);
+    MenuOptions->addSeparator();
+    MenuOptions->addAction(MenuUninstall);
+
+    MenuHelpTopics = createMenuItemFor(ActionHelpShowTopics, QStringLiteral("&Help Topics"),
+                                       QStringLiteral("Help Topics|Show Help Topics"));
+    MenuHelpAbout = createMenuItemFor(ActionHelpAbout, QStringLiteral("&About"), QString());
+    MenuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    MenuHelp->menuAction()->setStatusTip(QStringLiteral("Help topics"));
+    MenuHelp->addAction(MenuHelpTopics);
+    MenuHelp->addSeparator();
+    MenuHelp->addAction(MenuHelpAbout);
+}
+
+void TMainForm::createToolBar() {
+    ToolBar1 = addToolBar(QStringLiteral("ToolBar"));
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFixedHeight(kToolBarHeight);
+    ToolBar1->setIconSize(QSize(16, 16));
+    ToolBar1->addActions({ActionFileNew, ActionFileOpen, ActionFileSave});
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(ActionFind);
+    ToolBar1->addSeparator();
+    ToolBar1->addActions({ActionEditUndo, ActionEditCut, ActionEditCopy, ActionEditPaste});
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(ActionEditMark);
+    ToolBar1->addSeparator();
+    ToolBar1->addActions({ActionEditConvertToHtml, ActionViewAsWebPage});
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(ActionHelpShowTopics);
+}
+
+void TMainForm::createStatusBar() {
+    // Shows the long part of the hint of the menu item or tool button under
+    // the pointer by itself.
+    StatusBar1 = statusBar();
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+}
+
+void TMainForm::createEditorPopupMenu() {
+    EditorPopupMenu = new QMenu(this);
+    EditorPopupMenu->setObjectName(QStringLiteral("EditorPopupMenu"));
+    EditorPopupMenu->addAction(ActionEditMark);
+    EditorPopupMenu->addSeparator();
+    EditorPopupMenu->addAction(ActionEditUndo);
+    EditorPopupMenu->addSeparator();
+    EditorPopupMenu->addActions({ActionEditCut, ActionEditCopy, ActionEditPaste});
+    EditorPopupMenu->addSeparator();
+    EditorPopupMenu->addAction(ActionEditSelectAll);
+    connect(Editor, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& position) { EditorPopupMenu->popup(Editor->viewport()->mapToGlobal(position)); });
+}
+
+void TMainForm::OnTriggered(QAction* action, void (TMainForm::*handler)()) {
+    connect(action, &QAction::triggered, this, [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
+}
+
+void TMainForm::connectCommands() {
+    OnTriggered(ActionFileExit, &TMainForm::ActionFileExitExecute);
+    OnTriggered(MenuToolBar, &TMainForm::MenuToolBarClick);
+    OnTriggered(MenuWordWrap, &TMainForm::MenuWordWrapClick);
+
+    // Cut, Copy and Paste are the editor's own, enabled as it can carry them out.
+    connect(ActionEditCut, &QAction::triggered, Editor, &QPlainTextEdit::cut);
+    connect(ActionEditCopy, &QAction::triggered, Editor, &QPlainTextEdit::copy);
+    connect(ActionEditPaste, &QAction::triggered, Editor, &QPlainTextEdit::paste);
+    connect(Editor, &QPlainTextEdit::copyAvailable, ActionEditCut, &QAction::setEnabled);
+    connect(Editor, &QPlainTextEdit::copyAvailable, ActionEditCopy, &QAction::setEnabled);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            [this] { ActionEditPaste->setEnabled(Editor->canPaste()); });
+}
+
+void TMainForm::RunCommand(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception& error) {
+        QString message = QString::fromUtf8(error.what());
+        if (!message.endsWith(u'.'))
+            message += u'.';
+        FUserInterface.ShowError(this, AppTitle, message);
+    }
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    // FormShow: a file opened from the command line starts unmodified.
+    if (!event->spontaneous())
+        Editor->document()->setModified(false);
+    QMainWindow::showEvent(event);
+}
+
+void TMainForm::ActionFileExitExecute() {
+    close();
+}
+
+}  // namespace veltrano

@@ -1,0 +1,180 @@
+#pragma once
+// The main window: the editor between a tool bar and a status bar, every
+// command of the program, and the document state that the commands share.
+// The class is spread over files by concern:
+//   mainform.cpp           construction and start-up, the command surface,
+//                          running commands
+//   mainform_settings.cpp  reading the settings at start-up, the close request
+//                          that stores them
+//   mainform_view.cpp      the tool bar and word-wrap toggles
+//   mainform_document.cpp  the document and file commands
+#include <QMainWindow>
+#include <QPoint>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "convert/highlighter.h"
+
+class QAction;
+class QMenu;
+class QStatusBar;
+class QTemporaryDir;
+class QToolBar;
+
+namespace veltrano {
+
+class TEditor;
+class TMru;
+class TSettingsStore;
+class UserInterface;
+
+// The window's caption, and the first part of it once a file is loaded.
+inline constexpr QLatin1String AppCaption("Veltrano 1.1");
+// The application's title, which captions the standard error box.
+inline constexpr QLatin1String AppTitle("Veltrano");
+// The sections of the settings store.
+inline constexpr QLatin1String SettingsSection("settings");
+inline constexpr QLatin1String MruSection("mru");
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds the window and runs the start-up sequence; commandLineFile, when
+    // not empty, is the file to open.
+    TMainForm(UserInterface& userInterface, const QString& commandLineFile,
+              QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Runs one command. An error it raises ends it and is shown in the
+    // standard error box; the program goes on, and the command is not run
+    // again.
+    void RunCommand(const std::function<void()>& command);
+
+    // The client area as designed: tool bar, editor and status bar, without
+    // the menu bar.
+    static constexpr QSize DesignedClientSize{498, 307};
+    // The window's client area: what lies below the menu bar.
+    QSize ClientSize() const;
+
+    // Components, named as in the window's layout.
+    TEditor* Editor = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QMenu* MenuFile = nullptr;
+    QMenu* MenuEdit = nullptr;
+    QMenu* MenuSearch = nullptr;
+    QMenu* MenuView = nullptr;
+    QMenu* MenuOptions = nullptr;
+    QMenu* MenuHelp = nullptr;
+    QMenu* EditorPopupMenu = nullptr;
+
+    QAction* ActionFileNew = nullptr;
+    QAction* ActionFileOpen = nullptr;
+    QAction* ActionFileSave = nullptr;
+    QAction* ActionFileSaveAs = nullptr;
+    QAction* ActionFilePrint = nullptr;
+    QAction* ActionFileExit = nullptr;
+    QAction* ActionEditUndo = nullptr;
+    QAction* ActionEditCut = nullptr;
+    QAction* ActionEditCopy = nullptr;
+    QAction* ActionEditPaste = nullptr;
+    QAction* ActionEditSelectAll = nullptr;
+    QAction* ActionEditDelete = nullptr;
+    QAction* ActionEditMark = nullptr;
+    QAction* ActionEditConvertToHtml = nullptr;
+    QAction* ActionFind = nullptr;
+    QAction* ActionViewAsWebPage = nullptr;
+    QAction* ActionOptionsLineNumbering = nullptr;
+    QAction* ActionHelpShowTopics = nullptr;
+    QAction* ActionHelpAbout = nullptr;
+
+    // Plain menu items with handlers of their own.
+    QAction* MenuFindNext = nullptr;
+    QAction* MenuToolBar = nullptr;
+    QAction* MenuWordWrap = nullptr;
+    QAction* MenuUninstall = nullptr;
+
+    // Menu items that run an action under a text of their own ("Convert to
+    // HTML", "&Help Topics", "&About"); they follow the action's enabled state.
+    QAction* MenuConvertToHtml = nullptr;
+    QAction* MenuHelpTopics = nullptr;
+    QAction* MenuHelpAbout = nullptr;
+
+    // The document state that the commands of all files share; public so that
+    // the tests can see and arrange it as the commands do.
+    std::unique_ptr<TMru> FMru;
+    std::int32_t FSearchPos = 0;
+    std::int32_t FFoundPos = 0;
+    QPoint FFindDlgPos;
+    bool FFindDlgOpen = false;
+    std::vector<std::string> FMarks; // UTF-8
+    bool FConverted = false;
+    bool FConverting = false;
+    std::vector<std::string> FLines; // UTF-8
+    std::unique_ptr<TSettingsStore> FSettings;
+    QString FLinesTmpPath;
+    QString FMarkedTmpPath;
+    QString FFileName;
+    QString FHtmlFileName;
+    QString FInitialDir;
+    QString FCodeHtmPath;
+    TCommentState FCommentState;
+    bool FHiddenArmed = false;
+
+    // The close request: answers whether the window may close, and when it
+    // may, stores the settings and deletes the working files.
+    bool FormCloseQuery();
+
+    // Document commands (mainform_document.cpp).
+    void LoadFile(const QString& fileName);
+    int QuerySaveChanges();
+
+    void ActionFileExitExecute();
+    // View toggles (mainform_view.cpp). Qt switches the check marks as the
+    // items are chosen; the handlers make the window follow them.
+    void MenuToolBarClick();
+    void MenuWordWrapClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createEditor();
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void createStatusBar();
+    void createEditorPopupMenu();
+    void connectCommands();
+
+    QAction* createMenuItemFor(QAction* action, const QString& caption, const QString& hint);
+    // Runs handler, through RunCommand, whenever action is triggered.
+    void OnTriggered(QAction* action, void (TMainForm::*handler)());
+
+    void FormCreate(const QString& commandLineFile);
+    void CreateWorkingFolder();
+    void ReadViewOptions();
+    void ReadRecentFiles();
+    void ReadWindowPlacement();
+    void WriteSettings();
+    void WriteRecentFiles();
+
+    // Shows or hides the tool bar with its check mark, growing or shrinking
+    // the window by the tool bar's height so that the editor keeps its height.
+    void SetToolBarShown(bool shown);
+    void SetWordWrap(bool on);
+    int MenuBarHeight() const;
+
+    UserInterface& FUserInterface;
+    // This running copy's own folder for the preview page and the snapshot
+    // files, removed with them at closing: the program's folder may be
+    // read-only, and other running copies must not share the files.
+    std::unique_ptr<QTemporaryDir> FWorkingFolder;
+};
+
+}  // namespace veltrano

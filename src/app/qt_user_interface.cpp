@@ -1,0 +1,122 @@
+#include "app/qt_user_interface.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <stdexcept>
+
+namespace veltrano {
+namespace {
+
+QMessageBox::Icon IconOf(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::Error: return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+std::optional<FileChoice> RunFileDialog(QWidget* owner, const FileDialogRequest& request,
+                                        QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QStringList filters = NameFiltersOf(request.filter);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.value(request.filterIndex - 1));
+    dialog.setDefaultSuffix(request.defaultExtension);
+    dialog.setDirectory(request.initialDir);
+    dialog.selectFile(request.proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return FileChoice{dialog.selectedFiles().first(),
+                      int(filters.indexOf(dialog.selectedNameFilter())) + 1};
+}
+
+}  // namespace
+
+QStringList NameFiltersOf(const QString& filter) {
+    static const QRegularExpression trailingList(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    const QStringList parts = filter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i];
+        description.remove(trailingList);
+        QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        for (QString& pattern : patterns) {
+            pattern = pattern.trimmed();
+            if (pattern == QStringLiteral("*.*"))
+                pattern = QStringLiteral("*");
+        }
+        filters << description + QStringLiteral(" (") + patterns.join(u' ') + u')';
+    }
+    return filters;
+}
+
+void QtUserInterface::ShowError(QWidget* owner, const QString& caption, const QString& message) {
+    QMessageBox::critical(owner, caption, message);
+}
+
+int QtUserInterface::ShowMessage(QWidget* owner, const MessageRequest& request) {
+    QMessageBox box(IconOf(request.icon), request.caption, request.text, QMessageBox::NoButton, owner);
+    if (request.topmost)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    switch (request.buttons) {
+    case MessageButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
+        break;
+    case MessageButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+        break;
+    case MessageButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        break;
+    }
+    box.exec();
+    switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Yes: return AnswerYes;
+    case QMessageBox::No: return AnswerNo;
+    case QMessageBox::Ok: return AnswerOk;
+    default: return AnswerCancel;
+    }
+}
+
+std::optional<FileChoice> QtUserInterface::ChooseOpenFile(QWidget* owner,
+                                                          const FileDialogRequest& request) {
+    return RunFileDialog(owner, request, QFileDialog::AcceptOpen);
+}
+
+std::optional<FileChoice> QtUserInterface::ChooseSaveFile(QWidget* owner,
+                                                          const FileDialogRequest& request) {
+    return RunFileDialog(owner, request, QFileDialog::AcceptSave);
+}
+
+void QtUserInterface::OpenUrl(const QUrl& url) {
+    QDesktopServices::openUrl(url);
+}
+
+void QtUserInterface::Print(QTextDocument& document, const QString& jobTitle) {
+    if (QPrinterInfo::defaultPrinter().isNull())
+        throw std::runtime_error("There is no default printer currently selected");
+    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    printer.setDocName(jobTitle);
+    document.print(&printer);
+}
+
+bool QtUserInterface::StartDetached(const QString& program) {
+    return QProcess::startDetached(program, {});
+}
+
+}  // namespace veltrano

@@ -1,0 +1,70 @@
+#pragma once
+// Everything the main window asks of the user or hands to the desktop:
+// message boxes, file dialogs, the browser, the printer and other programs.
+// The program uses the Qt implementation; tests use a scripted one, so they
+// drive the real window without anything blocking.
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+class QTextDocument;
+class QWidget;
+
+namespace veltrano {
+
+// Answers of message boxes: the platform's dialog results.
+inline constexpr int AnswerOk = 1;
+inline constexpr int AnswerCancel = 2;
+inline constexpr int AnswerYes = 6;
+inline constexpr int AnswerNo = 7;
+
+enum class MessageIcon { Information, Warning, Question, Error };
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
+
+struct MessageRequest {
+    QString caption;
+    QString text;
+    MessageIcon icon = MessageIcon::Information;
+    // The first button is the default one; Escape and the close box answer
+    // Cancel, or No when there is no Cancel.
+    MessageButtons buttons = MessageButtons::Ok;
+    bool topmost = false;
+};
+
+struct FileDialogRequest {
+    // Pairs of description and patterns, all separated by "|":
+    // "Text file (*.txt)|*.txt|Any file (*.*)|*.*"; patterns within a pair
+    // are separated by ";".
+    QString filter;
+    int filterIndex = 1; // 1-based, as the pairs stand in filter
+    QString defaultExtension; // without the dot; added to a name typed without one
+    QString initialDir;
+    QString proposedName;
+};
+
+struct FileChoice {
+    QString path;
+    int filterIndex = 1; // the pair the user had chosen, 1-based
+};
+
+class UserInterface {
+public:
+    virtual ~UserInterface() = default;
+
+    // The standard error box: the message, the error icon and OK.
+    virtual void ShowError(QWidget* owner, const QString& caption, const QString& message) = 0;
+    // A modal message box; answers AnswerOk, AnswerYes, AnswerNo or AnswerCancel.
+    virtual int ShowMessage(QWidget* owner, const MessageRequest& request) = 0;
+    // The Open dialog; it does not insist that the file exists. Empty when cancelled.
+    virtual std::optional<FileChoice> ChooseOpenFile(QWidget* owner, const FileDialogRequest& request) = 0;
+    // The Save dialog; it asks before overwriting a file. Empty when cancelled.
+    virtual std::optional<FileChoice> ChooseSaveFile(QWidget* owner, const FileDialogRequest& request) = 0;
+    // Opens a page or file with the user's default program for it.
+    virtual void OpenUrl(const QUrl& url) = 0;
+    // Prints document on the default printer, without a dialog.
+    virtual void Print(QTextDocument& document, const QString& jobTitle) = 0;
+    // Starts program on its own; false when it could not be started.
+    virtual bool StartDetached(const QString& program) = 0;
+};
+
+}  // namespace veltrano

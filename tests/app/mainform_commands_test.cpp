@@ -1,0 +1,156 @@
+// The command surface: running commands, shortcuts, the View toggles, the
+// menu items that stand for an action, and the editor's clipboard commands.
+#include <QAction>
+#include <QApplication>
+#include <QPixmap>
+#include <QTest>
+#include <QTextCursor>
+#include <QToolBar>
+#include <stdexcept>
+
+#include "app/editor.h"
+#include "main_form_fixture.h"
+
+namespace veltrano {
+namespace {
+
+TEST_F(MainFormTest, AFailingCommandShowsTheStandardErrorBoxOnceAndTheProgramGoesOn) {
+    const struct {
+        const char* raised;
+        const char* shown;
+    } cases[] = {
+        {"Cannot open file /src/gone.pas", "Cannot open file /src/gone.pas."},
+        {"Cannot create file /src/x.htm.", "Cannot create file /src/x.htm."},
+    };
+    auto form = Start();
+    for (const auto& c : cases) {
+        ui.errors.clear();
+        int runs = 0;
+        form->RunCommand([&] {
+            ++runs;
+            throw std::runtime_error(c.raised);
+        });
+        EXPECT_EQ(runs, 1);
+        ASSERT_EQ(ui.errors.size(), 1u);
+        EXPECT_EQ(ui.errors[0].caption, QStringLiteral("Veltrano"));
+        EXPECT_EQ(ui.errors[0].message, QString::fromUtf8(c.shown));
+    }
+    bool nextRan = false;
+    form->RunCommand([&] { nextRan = true; });
+    EXPECT_TRUE(nextRan);
+}
+
+TEST_F(MainFormTest, TheToolBarToggleChangesTheWindowByTheToolBarsHeightOnly) {
+    auto form = Start();
+    form->show();
+    QApplication::processEvents();
+    const int windowHeight = form->height();
+    const int editorHeight = form->Editor->height();
+    const int toolBarHeight = form->ToolBar1->height();
+    EXPECT_EQ(toolBarHeight, 30);
+
+    form->MenuToolBar->trigger();
+    QApplication::processEvents();
+
+    EXPECT_FALSE(form->MenuToolBar->isChecked());
+    EXPECT_TRUE(form->ToolBar1->isHidden());
+    EXPECT_EQ(form->height(), windowHeight - toolBarHeight);
+    EXPECT_EQ(form->Editor->height(), editorHeight);
+
+    form->MenuToolBar->trigger();
+    QApplication::processEvents();
+
+    EXPECT_TRUE(form->MenuToolBar->isChecked());
+    EXPECT_FALSE(form->ToolBar1->isHidden());
+    EXPECT_EQ(form->height(), windowHeight);
+    EXPECT_EQ(form->Editor->height(), editorHeight);
+}
+
+TEST_F(MainFormTest, WrapTextSwitchesTheEditorsWordWrap) {
+    auto form = Start();
+    form->MenuWordWrap->trigger();
+    EXPECT_TRUE(form->MenuWordWrap->isChecked());
+    EXPECT_EQ(form->Editor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    form->MenuWordWrap->trigger();
+    EXPECT_EQ(form->Editor->lineWrapMode(), QPlainTextEdit::NoWrap);
+}
+
+TEST_F(MainFormTest, TheWindowsShortcutsWinOverTheEditorsOwnKeys) {
+    auto form = Start();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->Editor->setPlainText(QStringLiteral("first second"));
+    form->Editor->setFocus();
+    const struct {
+        QAction* action;
+        Qt::Key key;
+    } cases[] = {
+        {form->ActionEditUndo, Qt::Key_Z},
+        {form->ActionEditSelectAll, Qt::Key_A},
+        {form->ActionEditDelete, Qt::Key_Delete},
+        {form->ActionEditConvertToHtml, Qt::Key_H},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action->text().toStdString());
+        c.action->setEnabled(true);
+        int runs = 0;
+        const auto connection = QObject::connect(c.action, &QAction::triggered, [&] { ++runs; });
+        form->Editor->moveCursor(QTextCursor::Start);
+
+        QTest::keyClick(form->Editor, c.key, Qt::ControlModifier);
+
+        QObject::disconnect(connection);
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("first second"));
+        EXPECT_FALSE(form->Editor->textCursor().hasSelection());
+    }
+    // A disabled command leaves the key to the editor.
+    form->ActionEditDelete->setEnabled(false);
+    form->Editor->moveCursor(QTextCursor::Start);
+    QTest::keyClick(form->Editor, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_NE(form->Editor->toPlainText(), QStringLiteral("first second"));
+}
+
+TEST_F(MainFormTest, MenuItemsUnderTheirOwnTextRunAndFollowTheirAction) {
+    auto form = Start();
+    EXPECT_EQ(form->MenuConvertToHtml->text(), QStringLiteral("Convert to HTML\tCtrl+H"));
+    EXPECT_EQ(form->MenuConvertToHtml->statusTip(), QStringLiteral("Convert current text to HTML"));
+    EXPECT_EQ(form->MenuHelpTopics->statusTip(), QStringLiteral("Show Help Topics"));
+    int runs = 0;
+    QObject::connect(form->ActionEditConvertToHtml, &QAction::triggered, [&] { ++runs; });
+
+    form->MenuConvertToHtml->trigger();
+    EXPECT_EQ(runs, 0);
+
+    form->ActionEditConvertToHtml->setEnabled(true);
+    EXPECT_TRUE(form->MenuConvertToHtml->isEnabled());
+    form->MenuConvertToHtml->trigger();
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(MainFormTest, CutAndCopyFollowTheSelection) {
+    auto form = Start();
+    form->Editor->setPlainText(QStringLiteral("unit Main;"));
+    form->Editor->selectAll();
+    EXPECT_TRUE(form->ActionEditCut->isEnabled());
+    EXPECT_TRUE(form->ActionEditCopy->isEnabled());
+
+    form->Editor->moveCursor(QTextCursor::End);
+    EXPECT_FALSE(form->ActionEditCut->isEnabled());
+    EXPECT_FALSE(form->ActionEditCopy->isEnabled());
+}
+
+TEST_F(MainFormTest, EveryToolButtonShowsAPicture) {
+    auto form = Start();
+    for (QAction* action : form->ToolBar1->actions()) {
+        if (!action->isSeparator()) {
+            EXPECT_FALSE(action->icon().pixmap(16, 16).isNull()) << action->text().toStdString();
+        }
+    }
+    EXPECT_FALSE(form->MenuUninstall->icon().pixmap(16, 16).isNull());
+    EXPECT_FALSE(form->ActionOptionsLineNumbering->icon().pixmap(16, 16).isNull());
+}
+
+}  // namespace
+}  // namespace veltrano

@@ -1,0 +1,164 @@
+// Start-up: the window as designed, then the stored settings applied.
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QToolBar>
+
+#include "app/editor.h"
+#include "main_form_fixture.h"
+#include "support/mru.h"
+
+namespace veltrano {
+namespace {
+
+TEST_F(MainFormTest, StartsWithTheDefaultsOnAnEmptyStore) {
+    auto form = Start();
+
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1"));
+    EXPECT_EQ(form->FFileName, QStringLiteral("Untitled"));
+    EXPECT_FALSE(form->ToolBar1->isHidden());
+    EXPECT_TRUE(form->MenuToolBar->isChecked());
+    EXPECT_FALSE(form->MenuWordWrap->isChecked());
+    EXPECT_EQ(form->Editor->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_FALSE(form->ActionOptionsLineNumbering->isChecked());
+    EXPECT_EQ(form->FMru->Count(), 0);
+    EXPECT_EQ(form->windowState(), Qt::WindowNoState);
+    EXPECT_EQ(form->FInitialDir,
+              QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)));
+    // As designed, and higher by the tool bar, which every start adds.
+    EXPECT_EQ(form->ClientSize(), QSize(498, 337));
+    EXPECT_EQ(form->FFindDlgPos, form->pos() + QPoint(10, 100));
+    EXPECT_EQ(form->Editor->font().pixelSize(), 12);
+}
+
+TEST_F(MainFormTest, AppliesTheStoredViewOptions) {
+    struct Case {
+        const char* toolbar;
+        const char* wordWrap;
+        const char* lineNumbering;
+        bool toolBarShown;
+        bool wrapped;
+        bool numbered;
+    };
+    const Case cases[] = {
+        {"0", "1", "1", false, true, true},
+        {"abc", "abc", "abc", true, false, false},
+        {"5", "0", "0", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toolbar);
+        SettingsSandbox::Store(QStringLiteral("settings/Toolbar"), QString::fromLatin1(c.toolbar));
+        SettingsSandbox::Store(QStringLiteral("settings/WordWrap"), QString::fromLatin1(c.wordWrap));
+        SettingsSandbox::Store(QStringLiteral("settings/LineNumbering"), QString::fromLatin1(c.lineNumbering));
+
+        auto form = Start();
+
+        EXPECT_EQ(!form->ToolBar1->isHidden(), c.toolBarShown);
+        EXPECT_EQ(form->MenuToolBar->isChecked(), c.toolBarShown);
+        EXPECT_EQ(form->ClientSize().height(), c.toolBarShown ? 337 : 277);
+        EXPECT_EQ(form->MenuWordWrap->isChecked(), c.wrapped);
+        EXPECT_EQ(form->Editor->lineWrapMode(), c.wrapped ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        EXPECT_EQ(form->ActionOptionsLineNumbering->isChecked(), c.numbered);
+    }
+}
+
+TEST_F(MainFormTest, RestoresThePlacementAndIgnoresAnUnknownWindowState) {
+    SettingsSandbox::Store(QStringLiteral("settings/FrmLeft"), QStringLiteral("40"));
+    SettingsSandbox::Store(QStringLiteral("settings/FrmTop"), QStringLiteral("50"));
+    SettingsSandbox::Store(QStringLiteral("settings/FrmWidth"), QStringLiteral("600"));
+    SettingsSandbox::Store(QStringLiteral("settings/FrmHeight"), QStringLiteral("400"));
+    SettingsSandbox::Store(QStringLiteral("settings/initialdir"), QStringLiteral("/home/ann/src"));
+    const struct {
+        const char* stored;
+        Qt::WindowStates state;
+    } cases[] = {
+        {"0", Qt::WindowNoState},
+        {"1", Qt::WindowMinimized},
+        {"2", Qt::WindowMaximized},
+        {"7", Qt::WindowNoState},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        SettingsSandbox::Store(QStringLiteral("settings/FrmWindowState"), QString::fromLatin1(c.stored));
+
+        auto form = Start();
+
+        EXPECT_EQ(form->windowState(), c.state);
+        EXPECT_EQ(form->pos(), QPoint(40, 50));
+        EXPECT_EQ(form->size(), QSize(600, 400));
+        EXPECT_EQ(form->FFindDlgPos, QPoint(50, 150));
+        EXPECT_EQ(form->FInitialDir, QStringLiteral("/home/ann/src"));
+    }
+}
+
+TEST_F(MainFormTest, ReadsTheFindDialogPositionStored) {
+    SettingsSandbox::Store(QStringLiteral("settings/FindDlgXpos"), QStringLiteral("-4"));
+    SettingsSandbox::Store(QStringLiteral("settings/FindDlgYpos"), QStringLiteral("612"));
+    EXPECT_EQ(Start()->FFindDlgPos, QPoint(-4, 612));
+}
+
+TEST_F(MainFormTest, ShowsOnlyTheFirstFourOfSixStoredRecentFiles) {
+    SettingsSandbox::Store(QStringLiteral("mru/count"), QStringLiteral("6"));
+    for (int i = 0; i < 6; ++i)
+        SettingsSandbox::Store(QStringLiteral("mru/%1").arg(i), QStringLiteral("file%1.pas").arg(i));
+
+    auto form = Start();
+
+    EXPECT_EQ(form->FMru->Files(), (QStringList{"file0.pas", "file1.pas", "file2.pas", "file3.pas"}));
+    EXPECT_EQ(ShownItems(*form->MenuFile),
+              (QStringList{"&New", "&Open", "&Save", "Save &As...", "&Print", "-", "&0   file0.pas", "&1   file1.pas",
+                           "&2   file2.pas", "&3   file3.pas", "-", "E&xit"}));
+}
+
+TEST_F(MainFormTest, EnablesTheActionsAsTheWindowIsCreated) {
+    auto form = Start();
+    const struct {
+        const char* name;
+        QAction* action;
+        bool enabled;
+    } actions[] = {
+        {"New", form->ActionFileNew, true},
+        {"Open", form->ActionFileOpen, true},
+        {"Save", form->ActionFileSave, true},
+        {"Save As", form->ActionFileSaveAs, true},
+        {"Print", form->ActionFilePrint, false},
+        {"Exit", form->ActionFileExit, true},
+        {"Undo", form->ActionEditUndo, true},
+        {"Cut", form->ActionEditCut, true},
+        {"Copy", form->ActionEditCopy, true},
+        {"Paste", form->ActionEditPaste, true},
+        {"Select All", form->ActionEditSelectAll, false},
+        {"Delete", form->ActionEditDelete, false},
+        {"Mark", form->ActionEditMark, false},
+        {"Convert to HTML", form->ActionEditConvertToHtml, false},
+        {"Convert to HTML menu item", form->MenuConvertToHtml, false},
+        {"View as webpage", form->ActionViewAsWebPage, false},
+        {"Line numbering", form->ActionOptionsLineNumbering, true},
+        {"Find", form->ActionFind, true},
+        {"Help contents", form->ActionHelpShowTopics, true},
+        {"About", form->ActionHelpAbout, true},
+        {"Find Next", form->MenuFindNext, true},
+        {"ToolBar", form->MenuToolBar, true},
+        {"Wrap Text", form->MenuWordWrap, true},
+        {"Uninstall", form->MenuUninstall, true},
+    };
+    for (const auto& a : actions)
+        EXPECT_EQ(a.action->isEnabled(), a.enabled) << a.name;
+}
+
+TEST_F(MainFormTest, KeepsItsWorkingFilesInAFolderOfItsOwn) {
+    auto first = Start();
+    auto second = Start();
+    const QFileInfo page(first->FCodeHtmPath);
+
+    EXPECT_EQ(page.fileName(), QStringLiteral("code.htm"));
+    EXPECT_TRUE(page.dir().exists());
+    EXPECT_EQ(QFileInfo(first->FLinesTmpPath).dir(), page.dir());
+    EXPECT_EQ(QFileInfo(first->FMarkedTmpPath).fileName(), QStringLiteral("marked.tmp"));
+    EXPECT_EQ(QFileInfo(first->FLinesTmpPath).fileName(), QStringLiteral("lines.tmp"));
+    EXPECT_NE(QFileInfo(second->FCodeHtmPath).dir(), page.dir());
+}
+
+}  // namespace
+}  // namespace veltrano

@@ -1,0 +1,85 @@
+#pragma once
+// A user interface for tests: records everything the window asks and answers
+// from queues that the test fills beforehand. A question with no answer queued
+// fails the test and answers Cancel, so nothing ever blocks.
+#include <QStringList>
+#include <QTextDocument>
+#include <QUrl>
+#include <deque>
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "app/user_interface.h"
+
+namespace veltrano {
+
+class ScriptedUserInterface : public UserInterface {
+public:
+    struct ErrorBox {
+        QString caption;
+        QString message;
+    };
+    struct FileDialog {
+        bool save;
+        FileDialogRequest request;
+    };
+    struct Printout {
+        QString jobTitle;
+        QString text;
+    };
+
+    void ShowError(QWidget*, const QString& caption, const QString& message) override {
+        errors.push_back({caption, message});
+    }
+    int ShowMessage(QWidget*, const MessageRequest& request) override {
+        messages.push_back(request);
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected message box: " << request.text.toStdString();
+            return AnswerCancel;
+        }
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::optional<FileChoice> ChooseOpenFile(QWidget*, const FileDialogRequest& request) override {
+        return ChooseFile(false, request);
+    }
+    std::optional<FileChoice> ChooseSaveFile(QWidget*, const FileDialogRequest& request) override {
+        return ChooseFile(true, request);
+    }
+    void OpenUrl(const QUrl& url) override { openedUrls.push_back(url); }
+    void Print(QTextDocument& document, const QString& jobTitle) override {
+        printouts.push_back({jobTitle, document.toPlainText()});
+    }
+    bool StartDetached(const QString& program) override {
+        startedPrograms << program;
+        return true;
+    }
+
+    // Answers to give, in order.
+    std::deque<int> answers;
+    std::deque<std::optional<FileChoice>> fileChoices;
+
+    // What was asked.
+    std::vector<ErrorBox> errors;
+    std::vector<MessageRequest> messages;
+    std::vector<FileDialog> fileDialogs;
+    std::vector<QUrl> openedUrls;
+    std::vector<Printout> printouts;
+    QStringList startedPrograms;
+
+private:
+    std::optional<FileChoice> ChooseFile(bool save, const FileDialogRequest& request) {
+        fileDialogs.push_back({save, request});
+        if (fileChoices.empty()) {
+            ADD_FAILURE() << "unexpected file dialog";
+            return std::nullopt;
+        }
+        auto choice = fileChoices.front();
+        fileChoices.pop_front();
+        return choice;
+    }
+};
+
+}  // namespace veltrano
+
