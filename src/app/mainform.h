@@ -10,6 +10,7 @@
 //   mainform_document.cpp  the document and file commands
 #include <QMainWindow>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <functional>

@@ -32,6 +32,16 @@ TEST_F(MainFormTest, StartsWithTheDefaultsOnAnEmptyStore) {
     EXPECT_EQ(form->Editor->font().pixelSize(), 12);
 }
 
+TEST_F(MainFormTest, ShowingTheWindowClearsTheEditorsModifiedFlag) {
+    auto form = Start();
+    form->Editor->setPlainText(QStringLiteral("program P;"));
+    form->Editor->document()->setModified(true);
+
+    form->show();
+
+    EXPECT_FALSE(form->Editor->document()->isModified());
+}
+
 TEST_F(MainFormTest, AppliesTheStoredViewOptions) {
     struct Case {
         const char* toolbar;
