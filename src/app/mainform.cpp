@@ -19,6 +19,7 @@
 #include "app/user_interface.h"
 #include "support/get_dirs.h"
 #include "support/mru.h"
+#include "support/progress_form.h"
 #include "support/settings_store.h"
 
 namespace veltrano {
@@ -63,6 +64,8 @@ TMainForm::TMainForm(UserInterface& userInterface, const QString& commandLineFil
     });
 
     FormCreate(commandLineFile);
+    ProgressForm = std::make_unique<TProgressForm>();
+    ProgressForm->setHiddenArmedQuery([this] { return FHiddenArmed; });
 }
 
 TMainForm::~TMainForm() = default;
@@ -288,6 +291,12 @@ void TMainForm::connectCommands() {
     OnTriggered(ActionFileExit, &TMainForm::ActionFileExitExecute);
     OnTriggered(MenuToolBar, &TMainForm::MenuToolBarClick);
     OnTriggered(MenuWordWrap, &TMainForm::MenuWordWrapClick);
+
+    // Documents, files and editor commands.
+
+    // Conversion, undo and marks.
+
+    // Find, web view, help, about and uninstall.
 
     // Cut, Copy and Paste are the editor's own, enabled as it can carry them out.
     connect(ActionEditCut, &QAction::triggered, Editor, &QPlainTextEdit::cut);

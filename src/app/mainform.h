@@ -7,7 +7,14 @@
 //   mainform_settings.cpp  reading the settings at start-up, the close request
 //                          that stores them
 //   mainform_view.cpp      the tool bar and word-wrap toggles
-//   mainform_document.cpp  the document and file commands
+//   mainform_document.cpp  the document state, loading, New and the save question
+//   mainform_file.cpp      Open, Save, Save As, Print and dropped files
+//   mainform_editor.cpp    the editor commands, action states and editor keys
+//   mainform_convert.cpp   the conversion run
+//   mainform_snapshot.cpp  the snapshot a conversion keeps, and its undo
+//   mainform_marks.cpp     marking and unmarking passages
+//   mainform_find.cpp      the find dialog and Find Next
+//   mainform_shell.cpp     web view, help, about, uninstall and the zoom events
 #include <QMainWindow>
 #include <QPoint>
 #include <QSize>
@@ -23,7 +30,9 @@
 class QAction;
 class QMenu;
 class QStatusBar;
+class QKeyEvent;
 class QTemporaryDir;
+class TProgressForm;
 class QToolBar;
 
 namespace veltrano {
@@ -130,9 +139,23 @@ public:
     // may, stores the settings and deletes the working files.
     bool FormCloseQuery();
 
+    // The progress window of long conversions; lives as long as the window.
+    std::unique_ptr<TProgressForm> ProgressForm;
+
     // Document commands (mainform_document.cpp).
     void LoadFile(const QString& fileName);
     int QuerySaveChanges();
+
+    // ---- Documents, files, editor commands and action states ----
+
+    // ---- Conversion run, snapshot and undo, marks ----
+    // Writes the snapshot files (lines.tmp, marked.tmp) of the text about to
+    // be converted; Save runs it while the text is not converted.
+    void WriteSnapshot();
+
+    // ---- Find, web view, help, about, uninstall, window zoom ----
+    // The editor's keys that find mode changes; true when the key was used.
+    bool FindModeKeyDown(QKeyEvent* event);
 
     void ActionFileExitExecute();
     // View toggles (mainform_view.cpp). Qt switches the check marks as the

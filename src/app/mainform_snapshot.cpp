@@ -1,0 +1,9 @@
+// The snapshot a conversion keeps of the text and marks, and its undo.
+#include "app/mainform.h"
+
+namespace veltrano {
+
+// Written with the conversion run; until then there is nothing to keep.
+void TMainForm::WriteSnapshot() {}
+
+}  // namespace veltrano
