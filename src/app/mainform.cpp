@@ -66,6 +66,7 @@ TMainForm::TMainForm(UserInterface& userInterface, const QString& commandLineFil
     FormCreate(commandLineFile);
     ProgressForm = std::make_unique<TProgressForm>();
     ProgressForm->setHiddenArmedQuery([this] { return FHiddenArmed; });
+    CreateWinZoom();
 }
 
 TMainForm::~TMainForm() = default;
@@ -295,6 +296,8 @@ void TMainForm::connectCommands() {
     // Documents, files and editor commands.
 
     // Conversion, undo and marks.
+    OnTriggered(ActionEditConvertToHtml, &TMainForm::ActionEditConvertToHtmlExecute);
+    OnTriggered(ActionEditUndo, &TMainForm::ActionEditUndoExecute);
 
     // Find, web view, help, about and uninstall.
 

@@ -147,15 +147,24 @@ public:
     int QuerySaveChanges();
 
     // ---- Documents, files, editor commands and action states ----
+    // Empties the document after the save question; 0 done, 2 cancelled.
+    int ResetDocument();
+    // The editor's own undo.
+    void EditorUndo();
 
     // ---- Conversion run, snapshot and undo, marks ----
     // Writes the snapshot files (lines.tmp, marked.tmp) of the text about to
     // be converted; Save runs it while the text is not converted.
     void WriteSnapshot();
+    void ActionEditConvertToHtmlExecute();
+    // Undoes the conversion when the user wants that, else the editor's last edit.
+    void ActionEditUndoExecute();
 
     // ---- Find, web view, help, about, uninstall, window zoom ----
     // The editor's keys that find mode changes; true when the key was used.
     bool FindModeKeyDown(QKeyEvent* event);
+    // Puts the zoom component on the window and connects its events.
+    void CreateWinZoom();
 
     void ActionFileExitExecute();
     // View toggles (mainform_view.cpp). Qt switches the check marks as the

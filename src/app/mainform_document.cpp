@@ -14,4 +14,8 @@ int TMainForm::QuerySaveChanges() {
 // starts empty.
 void TMainForm::LoadFile(const QString&) {}
 
+int TMainForm::ResetDocument() {
+    return 0;
+}
+
 }  // namespace veltrano

@@ -6,4 +6,8 @@ namespace veltrano {
 // Written with the conversion run; until then there is nothing to keep.
 void TMainForm::WriteSnapshot() {}
 
+void TMainForm::ActionEditUndoExecute() {
+    EditorUndo();
+}
+
 }  // namespace veltrano

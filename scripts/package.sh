@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds in Release and makes the Debian package build/package/veltrano_<version>_<arch>.deb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANO_TESTS=OFF >/dev/null
+cmake --build build/package
+(cd build/package && cpack -G DEB >/dev/null)
+ls -1 "$(pwd)"/build/package/veltrano_*.deb

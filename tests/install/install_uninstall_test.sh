@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# cmake --install into scratch prefixes, then the uninstaller it wrote: the
+# installed files are in place and work, and unins000 takes away exactly
+# them and the folders the installation created, also when run twice, after
+# installing twice, and from a DESTDIR staging tree.
+# Arguments: the build folder, and 1 when the window program is built.
+set -euo pipefail
+build=$1
+have_window=$2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+tree() { (cd "$1" && find . -mindepth 1 -printf '%y %p\n' | LC_ALL=C sort); }
+install_into() { cmake --install "$build" --prefix "$1" >"$scratch/install.log" || { cat "$scratch/install.log"; fail "install into $1"; }; }
+same_tree() {
+    local now
+    now=$(tree "$1")
+    [ "$now" = "$2" ] || { diff <(echo "$2") <(echo "$now") >&2; fail "$3"; }
+}
+
+installed=(bin/veltrano-convert bin/unins000 share/doc/veltrano/help.html
+           share/applications/veltrano.desktop share/icons/hicolor/scalable/apps/veltrano.svg
+           share/mime/packages/veltrano.xml share/man/man1/veltrano.1.gz
+           share/man/man1/veltrano-convert.1.gz)
+[ "$have_window" = 1 ] && installed+=(bin/veltrano)
+
+# 1. A prefix that already holds other software: a foreign program beside
+#    ours, a foreign man page, and an empty folder the install also uses.
+prefix=$scratch/prefix
+mkdir -p "$prefix/bin" "$prefix/share/man/man1" "$prefix/share/applications"
+echo '#!/bin/sh' >"$prefix/bin/other-tool"
+echo '.TH OTHER 1' >"$prefix/share/man/man1/other.1"
+before=$(tree "$prefix")
+
+install_into "$prefix"
+for f in "${installed[@]}"; do
+    [ -f "$prefix/$f" ] || fail "not installed: $f"
+done
+for f in "${installed[@]}"; do
+    case $f in bin/*) [ -x "$prefix/$f" ] || fail "not executable: $f" ;; esac
+done
+# Nothing else came, apart from the MIME database generated from our types.
+added=$(comm -13 <(echo "$before" | grep '^f ') <(tree "$prefix" | grep '^f ') |
+        awk '!/^f \.\/share\/mime\// || /^f \.\/share\/mime\/packages\//')
+expected=$(printf 'f ./%s\n' "${installed[@]}" | LC_ALL=C sort)
+[ "$added" = "$expected" ] || fail "the install added other files:"$'\n'"$added"
+
+"$prefix/bin/veltrano-convert" --version | grep -q 'Veltrano 1.1' || fail "installed converter does not run"
+printf 'begin\n' >"$scratch/one.pas"
+"$prefix/bin/veltrano-convert" -o - "$scratch/one.pas" | grep -q '<b>begin</b>' || fail "installed converter does not convert"
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$prefix/share/applications/veltrano.desktop" || fail "desktop entry"
+fi
+grep -qx 'Exec=veltrano %f' "$prefix/share/applications/veltrano.desktop" || fail "desktop entry Exec"
+if command -v man >/dev/null; then
+    for page in veltrano veltrano-convert; do
+        warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$prefix/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+        [ -z "$warnings" ] || fail "man page $page: $warnings"
+    done
+fi
+if command -v update-mime-database >/dev/null; then
+    for ext in dpr dpk pp; do
+        grep -q "text/x-pascal:\*\.$ext\$" "$prefix/share/mime/globs2" || fail "MIME database lacks *.$ext"
+    done
+fi
+
+cp "$prefix/bin/unins000" "$scratch/unins000.copy"
+"$prefix/bin/unins000" || fail "unins000 failed"
+same_tree "$prefix" "$before" "unins000 did not restore the prefix as it was"
+
+# Run again (put back where it was): nothing more goes.
+cp "$scratch/unins000.copy" "$prefix/bin/unins000"
+"$prefix/bin/unins000" || fail "second run of unins000 failed"
+same_tree "$prefix" "$before" "second run of unins000 changed the prefix"
+
+# 2. Installed twice over itself: the second uninstaller still knows which
+#    folders and generated files the first installation created.
+fresh=$scratch/fresh
+mkdir "$fresh"
+install_into "$fresh"
+install_into "$fresh"
+"$fresh/bin/unins000" || fail "unins000 after a second install failed"
+same_tree "$fresh" "" "unins000 after a second install left something behind"
+
+# 3. Staged with DESTDIR, as a package build does: the uninstaller finds its
+#    prefix from its own place, and leaves the MIME database to the package
+#    manager.
+stage=$scratch/stage
+DESTDIR=$stage cmake --install "$build" --prefix /opt/veltrano >"$scratch/install.log" || fail "DESTDIR install"
+[ ! -e "$stage/opt/veltrano/share/mime/mime.cache" ] || fail "DESTDIR install updated the MIME database"
+"$stage/opt/veltrano/bin/unins000" || fail "unins000 in DESTDIR failed"
+same_tree "$stage" "$(printf 'd ./opt\nd ./opt/veltrano')" "unins000 in DESTDIR left something behind"
+
+# 4. Owned by a Debian package: unins000 asks the package manager and deletes
+#    nothing itself. Stand-ins for dpkg-query and apt-get record the calls.
+install_into "$fresh"
+fake=$scratch/fakebin
+mkdir "$fake"
+printf '#!/bin/sh\necho "veltrano: $3"\n' >"$fake/dpkg-query"
+printf '#!/bin/sh\necho "$DEBIAN_FRONTEND apt-get $*" >"%s"\n' "$scratch/apt.log" >"$fake/apt-get"
+printf '#!/bin/sh\nexec "$@"\n' >"$fake/pkexec"
+chmod +x "$fake"/*
+installedTree=$(tree "$fresh")
+PATH=$fake:$PATH "$fresh/bin/unins000" || fail "unins000 of a package failed"
+[ "$(cat "$scratch/apt.log")" = "noninteractive apt-get remove -y veltrano" ] ||
+    fail "package removal not through apt-get: $(cat "$scratch/apt.log")"
+same_tree "$fresh" "$installedTree" "unins000 of a package deleted files itself"
+
+echo "install and uninstall: all checks passed"
