@@ -4,13 +4,9 @@
 # them and the folders the installation created, also when run twice, after
 # installing twice, and from a DESTDIR staging tree.
 # Arguments: the build folder, and 1 when the window program is built.
-set -euo pipefail
+source "$(dirname "$0")/scratch.sh"
 build=$1
 have_window=$2
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
 tree() { (cd "$1" && find . -mindepth 1 -printf '%y %p\n' | LC_ALL=C sort); }
 install_into() { cmake --install "$build" --prefix "$1" >"$scratch/install.log" || { cat "$scratch/install.log"; fail "install into $1"; }; }
 same_tree() {

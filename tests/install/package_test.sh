@@ -2,13 +2,9 @@
 # cpack -G DEB from the build: the package's name, maintainer, dependencies
 # and files (the same ones cmake --install puts in place, under /usr).
 # Arguments: the build folder, and 1 when the window program is built.
-set -euo pipefail
+source "$(dirname "$0")/scratch.sh"
 build=$1
 have_window=$2
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1 ||
     { cat "$scratch/cpack.log"; fail "cpack"; }
 deb=$(ls "$scratch"/veltrano_1.1_*.deb) || fail "no veltrano_1.1_<arch>.deb"
