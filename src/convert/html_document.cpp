@@ -37,6 +37,11 @@ std::string DocumentHead(std::string_view fileName) {
     head += "<!doctype html public \"-//w3c//dtd html 3.2//en\">\r\n";
     head += "<html>\r\n";
     head += "<head>\r\n";
+    // The page is UTF-8. Undeclared, the browser has to guess: a page served
+    // by a web server that names no charset is read as Windows-1252 ("é"
+    // shows as "Ã©"). Before the title, so that it lies within the first 1024
+    // bytes, where browsers look for it, however long the file name.
+    head += "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n";
     head += "<title>";
     head += EscapeTitle(fileName);
     head += "</title>\r\n";

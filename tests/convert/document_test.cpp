@@ -11,6 +11,7 @@ const std::string kBeginDocument =
     "<!doctype html public \"-//w3c//dtd html 3.2//en\">\r\n"
     "<html>\r\n"
     "<head>\r\n"
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
     "<title>Untitled</title>\r\n"
     "<meta name=\"generator\" content=\"Veltrano 1.1\">\r\n"
     "</head>\r\n"
