@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Takes the README's pictures from the programs themselves: docs/page.png (a
+# page made by veltrano-convert, in Chromium) and docs/window.png (the window
+# on an example, under Xvfb). Builds in Release like scripts/run.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh x11-apps netpbm
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANO_TESTS=OFF >/dev/null
+cmake --build build/release
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+build/release/src/cli/veltrano-convert -n -m 'FKind: TLabelKind;' -o "$scratch/MainForm.htm" examples/MainForm.pas
+chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
+  --disable-background-networking --disable-component-update --disable-sync \
+  --user-data-dir="$scratch/profile" --hide-scrollbars --window-size=900,760 \
+  --screenshot="$(pwd)/docs/page.png" "file://$scratch/MainForm.htm" 2>/dev/null
+
+# No window manager runs under Xvfb: the window is all there is on the black
+# screen, so cropping the black away leaves the window.
+cat >"$scratch/shoot.sh" <<'SHOOT'
+"$1" "$2" &
+sleep 5
+xwd -root -silent | xwdtopnm 2>/dev/null | pnmcrop -black 2>/dev/null | pnmtopng >"$3"
+kill $!
+SHOOT
+XDG_CONFIG_HOME=$scratch xvfb-run -a -s "-screen 0 1200x900x24" \
+  bash "$scratch/shoot.sh" build/release/src/app/veltrano examples/MainForm.pas "$(pwd)/docs/window.png"
+echo "Wrote docs/page.png and docs/window.png"
