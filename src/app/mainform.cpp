@@ -79,11 +79,13 @@ void TMainForm::FormCreate(const QString& commandLineFile) {
     FInitialDir = FSettings->ReadString(SettingsSection, QStringLiteral("initialdir"), GetDesktopDir());
     ReadViewOptions();
     FMru = std::make_unique<TMru>(MenuFile, kMruPosition);
+    FMru->OnClick = [this](TMru*) { RunCommand([this] { OpenRecentFile(); }); };
     FMru->SetCapacity(4);
     ReadRecentFiles();
     ReadWindowPlacement();
     if (!commandLineFile.isEmpty())
         RunCommand([&] { LoadFile(commandLineFile); });
+    setAcceptDrops(true);
 }
 
 void TMainForm::CreateWorkingFolder() {
@@ -294,6 +296,14 @@ void TMainForm::connectCommands() {
     OnTriggered(MenuWordWrap, &TMainForm::MenuWordWrapClick);
 
     // Documents, files and editor commands.
+    OnTriggered(ActionFileNew, &TMainForm::ActionFileNewExecute);
+    OnTriggered(ActionFileOpen, &TMainForm::ActionFileOpenExecute);
+    OnTriggered(ActionFileSave, &TMainForm::ActionFileSaveExecute);
+    OnTriggered(ActionFileSaveAs, &TMainForm::ActionFileSaveAsExecute);
+    OnTriggered(ActionFilePrint, &TMainForm::ActionFilePrintExecute);
+    OnTriggered(ActionEditSelectAll, &TMainForm::ActionEditSelectAllExecute);
+    OnTriggered(ActionEditDelete, &TMainForm::ActionEditDeleteExecute);
+    connectEditorEvents();
 
     // Conversion, undo and marks.
     OnTriggered(ActionEditConvertToHtml, &TMainForm::ActionEditConvertToHtmlExecute);

@@ -25,12 +25,15 @@
 #include <string>
 #include <vector>
 
+#include "app/user_interface.h"
 #include "convert/highlighter.h"
 
 class QAction;
 class QMenu;
 class QStatusBar;
 class QKeyEvent;
+class QDragEnterEvent;
+class QDropEvent;
 class QTemporaryDir;
 class TProgressForm;
 class QToolBar;
@@ -151,6 +154,33 @@ public:
     int ResetDocument();
     // The editor's own undo.
     void EditorUndo();
+    // The save question's box: Yes, No or Cancel (AnswerYes, AnswerNo, AnswerCancel).
+    int AskYesNoCancel(const QString& text);
+    // Opens the recent file last chosen in FMru.
+    void OpenRecentFile();
+    void ActionFileNewExecute();
+    void ActionFileOpenExecute();
+    void ActionFileSaveExecute();
+    void ActionFileSaveAsExecute();
+    void ActionFilePrintExecute();
+    void ActionEditDeleteExecute();
+    void ActionEditSelectAllExecute();
+    // The editor's change event: enables the commands that need text, and
+    // resets the document when the text is gone.
+    void EditorChange();
+    // FLines takes the editor's text.
+    void LinesFromEditor();
+    // The editor takes the text of FLines.
+    void EditorFromLines();
+    // Writes FLines to path, each line followed by CR LF; a failed write
+    // leaves what was at path as it was.
+    void WriteLines(const QString& path) const;
+    // Opens a file dropped on the window.
+    void WMDropFiles(const QString& fileName);
+    // The window's key preview (the hidden chord) and the editor's own keys;
+    // EditorKeyDown answers true when it used the key.
+    void FormKeyDown(QKeyEvent* event);
+    bool EditorKeyDown(QKeyEvent* event);
 
     // ---- Conversion run, snapshot and undo, marks ----
     // Writes the snapshot files (lines.tmp, marked.tmp) of the text about to
@@ -177,6 +207,26 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // ---- Documents, files, editor commands and action states ----
+    // The editor's change event, its keys and files dragged onto it.
+    void connectEditorEvents();
+    // Accepts a drag that brings a local file while no conversion runs;
+    // answers whether it did.
+    bool AcceptFileDrag(QDropEvent* event);
+    // A drag over the editor: files are the window's; true when it took the event.
+    bool EditorDragEvent(QDropEvent* event);
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    // The proposed name of the save dialogs: the document's file name up to
+    // its first ".".
+    QString ProposedFileName() const;
+    // The file dialogs keep what was last assigned to them, and the filter
+    // the user last chose.
+    static FileDialogRequest DesignedOpenDialog();
+    static FileDialogRequest DesignedSaveDialog();
+    FileDialogRequest OpenDialog = DesignedOpenDialog();
+    FileDialogRequest SaveDialog = DesignedSaveDialog();
+
     void createEditor();
     void createActions();
     void createMenus();

@@ -85,11 +85,12 @@ TEST_F(MainFormTest, TheWindowsShortcutsWinOverTheEditorsOwnKeys) {
     const struct {
         QAction* action;
         Qt::Key key;
+        bool selects;
     } cases[] = {
-        {form->ActionEditUndo, Qt::Key_Z},
-        {form->ActionEditSelectAll, Qt::Key_A},
-        {form->ActionEditDelete, Qt::Key_Delete},
-        {form->ActionEditConvertToHtml, Qt::Key_H},
+        {form->ActionEditUndo, Qt::Key_Z, false},
+        {form->ActionEditSelectAll, Qt::Key_A, true},
+        {form->ActionEditDelete, Qt::Key_Delete, false},
+        {form->ActionEditConvertToHtml, Qt::Key_H, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action->text().toStdString());
@@ -103,7 +104,7 @@ TEST_F(MainFormTest, TheWindowsShortcutsWinOverTheEditorsOwnKeys) {
         QObject::disconnect(connection);
         EXPECT_EQ(runs, 1);
         EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("first second"));
-        EXPECT_FALSE(form->Editor->textCursor().hasSelection());
+        EXPECT_EQ(form->Editor->textCursor().hasSelection(), c.selects);
     }
     // A disabled command leaves the key to the editor.
     form->ActionEditDelete->setEnabled(false);

@@ -26,6 +26,7 @@ public:
     struct Printout {
         QString jobTitle;
         QString text;
+        QString html; // the text with its formats
     };
 
     void ShowError(QWidget*, const QString& caption, const QString& message) override {
@@ -49,7 +50,7 @@ public:
     }
     void OpenUrl(const QUrl& url) override { openedUrls.push_back(url); }
     void Print(QTextDocument& document, const QString& jobTitle) override {
-        printouts.push_back({jobTitle, document.toPlainText()});
+        printouts.push_back({jobTitle, document.toPlainText(), document.toHtml()});
     }
     bool StartDetached(const QString& program) override {
         startedPrograms << program;

@@ -1,0 +1,384 @@
+// The document: the save question before converted text is lost, the reset,
+// loading files and the recent files.
+#include <QAction>
+#include <QMenu>
+#include <QPalette>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTextBlock>
+
+#include "documents_fixture.h"
+#include "support/mru.h"
+
+namespace veltrano {
+namespace {
+
+std::vector<std::string> Lines(std::initializer_list<const char*> lines) {
+    return {lines.begin(), lines.end()};
+}
+
+// The document as a user sees it, to tell that nothing changed.
+struct DocumentView {
+    QString text;
+    std::vector<std::string> marks;
+    QString caption;
+    QString fileName;
+    bool converted;
+    bool modified;
+
+    explicit DocumentView(const TMainForm& form)
+        : text(form.Editor->toPlainText()), marks(form.FMarks), caption(form.windowTitle()),
+          fileName(form.FFileName), converted(form.FConverted), modified(form.Editor->document()->isModified()) {}
+    bool operator==(const DocumentView&) const = default;
+};
+
+class SaveQuestionTest : public DocumentsTest {
+protected:
+    // A converted, modified document of /src/main.pas with one mark.
+    std::unique_ptr<TMainForm> StartConverted() {
+        auto form = Start();
+        form->FFileName = QStringLiteral("/src/main.pas");
+        form->setWindowTitle(QStringLiteral("Veltrano 1.1 [main.pas]"));
+        form->FMarks = {"Main"};
+        MakeConverted(*form, QStringLiteral("<HTML>\n<B>unit</B> Main;\n</HTML>"));
+        return form;
+    }
+};
+
+TEST_F(SaveQuestionTest, IsAskedOnlyAboutConvertedModifiedText) {
+    const struct {
+        const char* name;
+        bool converted;
+        std::function<void(TMainForm&)> arrange;
+    } cases[] = {
+        {"source text, modified", false, [](TMainForm&) {}},
+        {"converted, then saved", true, [](TMainForm& form) { form.Editor->document()->setModified(false); }},
+        {"converted, then emptied by the user", true, [](TMainForm& form) { form.Editor->clear(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = StartConverted();
+        form->FConverted = c.converted;
+        c.arrange(*form);
+
+        form->ActionFileNew->trigger();
+
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_TRUE(form->Editor->toPlainText().isEmpty());
+        EXPECT_FALSE(form->FConverted);
+        EXPECT_EQ(form->FFileName, QStringLiteral("Untitled"));
+    }
+}
+
+TEST_F(SaveQuestionTest, CancelKeepsTheConvertedDocumentAndRefusesTheClose) {
+    auto form = StartConverted();
+    const DocumentView before(*form);
+    ui.answers = {AnswerCancel, AnswerCancel};
+
+    form->ActionFileNew->trigger();
+
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, QStringLiteral("Confirm"));
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Save converted version of main.pas?"));
+    EXPECT_EQ(ui.messages[0].icon, MessageIcon::Question);
+    EXPECT_EQ(ui.messages[0].buttons, MessageButtons::YesNoCancel);
+    EXPECT_EQ(DocumentView(*form), before);
+    EXPECT_TRUE(form->ActionEditSelectAll->isEnabled());
+
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(ui.fileDialogs.empty());
+}
+
+TEST_F(SaveQuestionTest, YesThenCancellingTheSaveDialogAnswersCancel) {
+    auto form = StartConverted();
+    const DocumentView before(*form);
+    ui.answers = {AnswerYes, AnswerYes};
+    ui.fileChoices = {std::nullopt, std::nullopt};
+
+    form->ActionFileNew->trigger();
+
+    EXPECT_EQ(DocumentView(*form), before);
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(ui.fileDialogs.size(), 2u);
+}
+
+TEST_F(SaveQuestionTest, YesSavesTheConvertedTextToTheChosenFileOnly) {
+    auto form = StartConverted();
+    ui.answers = {AnswerYes};
+    const QString chosen = PathOf(QStringLiteral("main.htm"));
+    ui.fileChoices = {Chosen(chosen)};
+
+    form->ActionFileNew->trigger();
+
+    ASSERT_EQ(ui.fileDialogs.size(), 1u);
+    const FileDialogRequest& dialog = ui.fileDialogs[0].request;
+    EXPECT_TRUE(ui.fileDialogs[0].save);
+    EXPECT_EQ(dialog.proposedName, QStringLiteral("main"));
+    EXPECT_EQ(dialog.filter, QStringLiteral("html file (*.html;* htm)|*.html;*.htm|text file (*.txt)|*.txt"));
+    EXPECT_EQ(dialog.defaultExtension, QStringLiteral("htm"));
+    EXPECT_EQ(ReadFile(chosen), QByteArray("<HTML>\r\n<B>unit</B> Main;\r\n</HTML>\r\n"));
+    EXPECT_FALSE(QFile::exists(form->FCodeHtmPath));
+    // The document is then reset as New asked.
+    EXPECT_TRUE(form->Editor->toPlainText().isEmpty());
+    EXPECT_TRUE(form->FHtmlFileName.isEmpty());
+}
+
+TEST_F(SaveQuestionTest, NamesTheSavedPageWhileItIsStillThere) {
+    const struct {
+        bool pageStillThere;
+        const char* question;
+        std::size_t dialogs;
+    } cases[] = {
+        {true, "Save changes to saved.htm?", 0},
+        {false, "Save converted version of main.pas?", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.question);
+        ui.messages.clear();
+        ui.fileDialogs.clear();
+        auto form = StartConverted();
+        form->FHtmlFileName = WriteFile(QStringLiteral("saved.htm"), "old");
+        if (!c.pageStillThere)
+            QFile::remove(form->FHtmlFileName);
+        const QString saved = form->FHtmlFileName;
+        ui.answers = {AnswerYes};
+        ui.fileChoices = {std::nullopt};
+
+        form->ActionFileNew->trigger();
+
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, QString::fromLatin1(c.question));
+        EXPECT_EQ(ui.fileDialogs.size(), c.dialogs);
+        if (c.pageStillThere) {
+            EXPECT_EQ(ReadFile(saved), QByteArray("<HTML>\r\n<B>unit</B> Main;\r\n</HTML>\r\n"));
+            EXPECT_EQ(form->FFileName, QStringLiteral("Untitled"));
+        } else {
+            EXPECT_FALSE(QFile::exists(saved));
+            EXPECT_EQ(form->FFileName, QStringLiteral("/src/main.pas"));
+        }
+    }
+}
+
+TEST_F(SaveQuestionTest, AFailedWriteEndsTheCommandThatAsked) {
+    auto form = StartConverted();
+    const DocumentView before(*form);
+    ui.answers = {AnswerYes};
+    const QString unwritable = PathOf(QStringLiteral("gone/main.htm"));
+    ui.fileChoices = {Chosen(unwritable)};
+
+    form->ActionFileNew->trigger();
+
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot create file %1.").arg(unwritable));
+    EXPECT_EQ(DocumentView(*form), before);
+}
+
+TEST_F(DocumentsTest, NewEmptiesTheDocumentAndLeavesFolderRecentFilesPrintAndOptions) {
+    auto form = Start();
+    form->LoadFile(WriteFile(QStringLiteral("main.pas"), "unit Main;\r\n"));
+    const QString folderBefore = form->FInitialDir;
+    form->FMarks = {"Main", ""};
+    form->FHtmlFileName = PathOf(QStringLiteral("main.htm"));
+    form->FConverting = true;
+    form->ActionFileSave->setStatusTip(QStringLiteral("Save current text"));
+    QPalette blue = form->Editor->palette();
+    blue.setColor(QPalette::Text, QColor(0, 0, 0xD7));
+    form->Editor->setPalette(blue);
+    form->ActionOptionsLineNumbering->setChecked(true);
+    form->StatusBar1->showMessage(QStringLiteral("Done."));
+
+    form->ActionFileNew->trigger();
+
+    EXPECT_TRUE(form->FLines.empty());
+    EXPECT_TRUE(form->FMarks.empty());
+    EXPECT_TRUE(form->FHtmlFileName.isEmpty());
+    EXPECT_EQ(form->FFileName, QStringLiteral("Untitled"));
+    for (QAction* action : {form->ActionViewAsWebPage, form->ActionEditConvertToHtml, form->ActionEditMark,
+                            form->ActionEditSelectAll, form->ActionEditDelete})
+        EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+    EXPECT_EQ(form->ActionFileSave->statusTip(), QStringLiteral("Save current text along with any marks you made"));
+    EXPECT_FALSE(form->FConverted);
+    EXPECT_FALSE(form->FConverting);
+    EXPECT_TRUE(form->Editor->toPlainText().isEmpty());
+    EXPECT_FALSE(form->Editor->document()->isModified());
+    const TEditor fresh;
+    EXPECT_EQ(form->Editor->palette().color(QPalette::Text), fresh.palette().color(QPalette::Text));
+    EXPECT_EQ(form->Editor->palette().color(QPalette::Base), fresh.palette().color(QPalette::Base));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1"));
+
+    EXPECT_EQ(form->FInitialDir, folderBefore);
+    EXPECT_EQ(form->FMru->Files(), QStringList{PathOf(QStringLiteral("main.pas"))});
+    EXPECT_TRUE(form->ActionFilePrint->isEnabled());
+    EXPECT_TRUE(form->ActionOptionsLineNumbering->isChecked());
+    EXPECT_EQ(form->StatusBar1->currentMessage(), QStringLiteral("Done."));
+}
+
+TEST_F(DocumentsTest, TheResetOfTheEmptiedEditorEndsAfterOneLevel) {
+    auto form = Start();
+    form->Editor->setPlainText(QStringLiteral("unit Main;"));
+    int changes = 0;
+    QObject::connect(form->Editor, &QPlainTextEdit::textChanged, [&] { ++changes; });
+
+    form->ActionFileNew->trigger();
+
+    // The reset's own clearing; the reset it starts leaves the empty editor alone.
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1"));
+}
+
+TEST_F(DocumentsTest, LoadsEveryLineEndingEncodingAndTheTextUpToItsFirstNul) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"CR LF", "unit A;\r\nend.\r\n", Lines({"unit A;", "end."})},
+        {"LF, no final break", "unit A;\nend.", Lines({"unit A;", "end."})},
+        {"CR", "unit A;\rend.\r", Lines({"unit A;", "end."})},
+        {"mixed, empty lines kept", "a\r\n\nb\r\rc", Lines({"a", "", "b", "", "c"})},
+        {"one line break", "\r\n", Lines({""})},
+        {"NUL ends the text", QByteArray("a\nb\0c\nd\n", 8), Lines({"a", "b"})},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF// caf\xC3\xA9\n", Lines({"// caf\xC3\xA9"})},
+        {"Windows-1252", "// caf\xE9 \x80\n", Lines({"// caf\xC3\xA9 \xE2\x82\xAC"})},
+    };
+    auto form = Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->ActionFileNew->trigger();
+
+        form->LoadFile(WriteFile(QStringLiteral("a.pas"), c.bytes));
+
+        EXPECT_EQ(form->FLines, c.lines);
+        form->LinesFromEditor();
+        EXPECT_EQ(form->FLines, c.lines);
+        EXPECT_FALSE(form->Editor->document()->isModified());
+        EXPECT_TRUE(form->ActionEditConvertToHtml->isEnabled());
+    }
+}
+
+TEST_F(DocumentsTest, AnEmptyFileLoadsAsItsOwnEmptyDocument) {
+    auto form = Start();
+    const QString path = WriteFile(QStringLiteral("empty.pas"), "");
+
+    form->LoadFile(path);
+
+    EXPECT_EQ(form->FFileName, path);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1 [empty.pas]"));
+    EXPECT_FALSE(form->ActionEditConvertToHtml->isEnabled());
+}
+
+TEST_F(DocumentsTest, LoadingNamesTheFileInTheCaptionAndRemembersItsFolder) {
+    QDir(folder.path()).mkdir(QStringLiteral("src"));
+    const QString path = WriteFile(QStringLiteral("src/main.pas"), "unit Main;\r\n");
+    auto form = Start();
+    form->FMru->AddFile(QStringLiteral("/old/other.pas"));
+
+    form->LoadFile(path);
+
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1 [main.pas]"));
+    EXPECT_EQ(form->FInitialDir, PathOf(QStringLiteral("src")));
+    EXPECT_EQ(form->FFileName, path);
+    EXPECT_EQ(form->FMru->Files(), (QStringList{path, "/old/other.pas"}));
+    EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("unit Main;\n"));
+}
+
+TEST_F(DocumentsTest, AFileThatCannotBeOpenedStillSetsTheFolderAndTheRecentFile) {
+    const struct {
+        const char* path;
+        const char* folder;
+    } cases[] = {
+        {"/veltrano-gone/src/main.pas", "/veltrano-gone/src"},
+        {"/veltrano-gone.pas", "/"},
+        {"/veltrano-gone//main.pas", "/veltrano-gone//"},
+        {"veltrano-gone.pas", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ui.errors.clear();
+        const QString path = QDir::toNativeSeparators(QString::fromLatin1(c.path));
+
+        auto form = Start(path);
+
+        ASSERT_EQ(ui.errors.size(), 1u);
+        EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot open file %1.").arg(path));
+        EXPECT_EQ(form->FInitialDir, QDir::toNativeSeparators(QString::fromLatin1(c.folder)));
+        EXPECT_EQ(form->FMru->Files(), QStringList{path});
+        EXPECT_EQ(form->FFileName, QStringLiteral("Untitled"));
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1"));
+        EXPECT_TRUE(form->acceptDrops());
+    }
+}
+
+TEST_F(DocumentsTest, ALongFileLoadsWholeWithItsFirstLineOnTop) {
+    QByteArray bytes;
+    for (int i = 0; i < 120000; ++i)
+        bytes += "  WriteLn(" + QByteArray::number(i) + ");\r\n";
+    auto form = Start();
+    form->resize(500, 300);
+    form->show();
+    form->Editor->verticalScrollBar()->setValue(40);
+
+    form->LoadFile(WriteFile(QStringLiteral("long.pas"), bytes));
+
+    ASSERT_EQ(form->FLines.size(), 120000u);
+    EXPECT_EQ(form->FLines.back(), "  WriteLn(119999);");
+    EXPECT_EQ(form->Editor->document()->blockCount(), 120001);
+    EXPECT_EQ(form->Editor->verticalScrollBar()->value(), 0);
+}
+
+// Chooses the recent-files entry at index (0 is the newest) from the File menu.
+void ChooseRecentFile(TMainForm& form, int index) {
+    form.MenuFile->actions().at(6 + index)->trigger();
+}
+
+TEST_F(DocumentsTest, ARecentFileOpensAndMovesToTheTopWithoutChangingTheFolder) {
+    const QString older = WriteFile(QStringLiteral("older.pas"), "program Older;\n");
+    auto form = Start();
+    form->FMru->AddFile(older);
+    form->FMru->AddFile(QStringLiteral("/src/newer.pas"));
+    form->FInitialDir = QStringLiteral("/home/ann");
+
+    ChooseRecentFile(*form, 1);
+
+    EXPECT_EQ(form->FFileName, older);
+    EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("program Older;\n"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1 [older.pas]"));
+    EXPECT_EQ(form->FMru->Files(), (QStringList{older, "/src/newer.pas"}));
+    EXPECT_EQ(form->FInitialDir, QStringLiteral("/home/ann"));
+    EXPECT_TRUE(ui.errors.empty());
+}
+
+TEST_F(DocumentsTest, ARecentFileThatVanishedIsReportedThenSoughtInItsFolder) {
+    const QString gone = PathOf(QStringLiteral("gone.pas"));
+    auto form = Start();
+    form->FMru->AddFile(gone);
+    ui.answers = {AnswerOk};
+    ui.fileChoices = {std::nullopt};
+
+    ChooseRecentFile(*form, 0);
+
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, QStringLiteral("Error"));
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("File \"%1\" not found.").arg(gone));
+    EXPECT_EQ(ui.messages[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(ui.messages[0].buttons, MessageButtons::Ok);
+    ASSERT_EQ(ui.fileDialogs.size(), 1u);
+    EXPECT_FALSE(ui.fileDialogs[0].save);
+    EXPECT_EQ(ui.fileDialogs[0].request.initialDir, QDir::toNativeSeparators(folder.path()));
+    EXPECT_EQ(form->FMru->Files(), QStringList{gone});
+    EXPECT_EQ(form->FFileName, QStringLiteral("Untitled"));
+}
+
+TEST_F(SaveQuestionTest, CancelOnChoosingARecentFileKeepsTheConvertedDocument) {
+    auto form = StartConverted();
+    form->FMru->AddFile(WriteFile(QStringLiteral("other.pas"), "program Other;\n"));
+    const DocumentView before(*form);
+    ui.answers = {AnswerCancel};
+
+    ChooseRecentFile(*form, 0);
+
+    EXPECT_EQ(DocumentView(*form), before);
+}
+
+}  // namespace
+}  // namespace veltrano

@@ -1,0 +1,488 @@
+// The file commands: Open, Save, Save As, Print and dropped files.
+#include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTextCursor>
+#include <QTextCharFormat>
+
+#include "app/qt_user_interface.h"
+#include "documents_fixture.h"
+#include "support/mru.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
+
+namespace veltrano {
+namespace {
+
+const QString kDesignedSaveFilter = QStringLiteral("html file (*.html;* htm)|*.html;*.htm|text file (*.txt)|*.txt");
+const QString kTextFilter = QStringLiteral("Text file (*.txt)|*.txt");
+const QString kHtmlFilter = QStringLiteral("HTML file (*.htm; *.html)|*.htm;*.html|Text file (*.txt)|*.txt");
+
+TEST_F(DocumentsTest, OpenEmptiesTheDocumentBeforeItsDialogAndKeepsAnEmptyOneOnCancel) {
+    auto form = Start();
+    form->FFileName = QStringLiteral("/src/main.pas");
+    MakeConverted(*form);
+    form->FInitialDir = QStringLiteral("/home/ann/src");
+    ui.answers = {AnswerNo};
+    ui.fileChoices = {std::nullopt};
+
+    form->ActionFileOpen->trigger();
+
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Save converted version of main.pas?"));
+    ASSERT_EQ(ui.fileDialogs.size(), 1u);
+    const FileDialogRequest& dialog = ui.fileDialogs[0].request;
+    EXPECT_FALSE(ui.fileDialogs[0].save);
+    EXPECT_EQ(dialog.initialDir, QStringLiteral("/home/ann/src"));
+    EXPECT_EQ(dialog.filter, QStringLiteral("Delphi file (*.pas;*.bpg;*.dpr;*.dpk)|*.pas;*.bpg;*.dpr;*.dpk|"
+                                            "Text file (*.txt)|*.txt|Any file (*.*)|*.*"));
+    EXPECT_EQ(dialog.defaultExtension, QStringLiteral("pas"));
+    EXPECT_TRUE(form->Editor->toPlainText().isEmpty());
+    EXPECT_EQ(form->FFileName, QStringLiteral("Untitled"));
+    EXPECT_FALSE(form->FConverted);
+}
+
+TEST_F(DocumentsTest, OpenLoadsTheChosenFileAndTheDialogKeepsTheFilterChosen) {
+    const QString path = WriteFile(QStringLiteral("notes.txt"), "hello\r\n");
+    auto form = Start();
+    ui.fileChoices = {Chosen(path, 2), std::nullopt};
+
+    form->ActionFileOpen->trigger();
+
+    EXPECT_EQ(form->FFileName, path);
+    EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("hello\n"));
+    EXPECT_EQ(form->FInitialDir, QDir::toNativeSeparators(folder.path()));
+
+    form->ActionFileOpen->trigger();
+
+    ASSERT_EQ(ui.fileDialogs.size(), 2u);
+    EXPECT_EQ(ui.fileDialogs[1].request.filterIndex, 2);
+    EXPECT_EQ(ui.fileDialogs[1].request.initialDir, QDir::toNativeSeparators(folder.path()));
+}
+
+TEST_F(DocumentsTest, OpeningATypedNameOfAMissingFileLeavesTheDocumentEmpty) {
+    const QString missing = PathOf(QStringLiteral("missing.pas"));
+    auto form = Start();
+    ui.fileChoices = {Chosen(missing)};
+
+    form->ActionFileOpen->trigger();
+
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot open file %1.").arg(missing));
+    EXPECT_EQ(form->FFileName, QStringLiteral("Untitled"));
+    EXPECT_EQ(form->FMru->Files(), QStringList{missing});
+}
+
+TEST_F(DocumentsTest, SaveBeforeAConversionAsksNothingAndClearsTheModifiedFlag) {
+    auto form = Start();
+    form->Editor->setPlainText(QStringLiteral("unit Main;"));
+    form->Editor->document()->setModified(true);
+    form->FHtmlFileName = PathOf(QStringLiteral("main.txt"));
+
+    form->ActionFileSave->trigger();
+
+    EXPECT_TRUE(ui.fileDialogs.empty());
+    EXPECT_TRUE(ui.errors.empty());
+    EXPECT_FALSE(form->Editor->document()->isModified());
+    EXPECT_FALSE(QFile::exists(form->FHtmlFileName));
+    EXPECT_FALSE(QFile::exists(form->FCodeHtmPath));
+}
+
+TEST_F(DocumentsTest, FirstSaveAfterAConversionAsksForTheFileAndLaterOnesDoNot) {
+    auto form = Start();
+    form->FFileName = QStringLiteral("/src/main.pas");
+    MakeConverted(*form, QStringLiteral("<HTML>\n<PRE>caf\u00E9</PRE>\n</HTML>"));
+    const QString chosen = PathOf(QStringLiteral("main.htm"));
+    ui.fileChoices = {Chosen(chosen, 2)};
+
+    form->ActionFileSave->trigger();
+
+    ASSERT_EQ(ui.fileDialogs.size(), 1u);
+    const FileDialogRequest& dialog = ui.fileDialogs[0].request;
+    EXPECT_TRUE(ui.fileDialogs[0].save);
+    EXPECT_EQ(dialog.proposedName, QStringLiteral("main"));
+    EXPECT_EQ(dialog.filter, kDesignedSaveFilter);
+    EXPECT_EQ(dialog.defaultExtension, QStringLiteral("htm"));
+    EXPECT_TRUE(dialog.initialDir.isEmpty());
+    const QByteArray page("<HTML>\r\n<PRE>caf\xC3\xA9</PRE>\r\n</HTML>\r\n");
+    EXPECT_EQ(ReadFile(chosen), page);
+    EXPECT_EQ(ReadFile(form->FCodeHtmPath), page);
+    EXPECT_EQ(form->FHtmlFileName, chosen);
+    EXPECT_FALSE(form->Editor->document()->isModified());
+
+    form->Editor->appendPlainText(QStringLiteral("<!-- edited -->"));
+    form->ActionFileSave->trigger();
+
+    EXPECT_EQ(ui.fileDialogs.size(), 1u);
+    const QByteArray edited = page + "<!-- edited -->\r\n";
+    EXPECT_EQ(ReadFile(chosen), edited);
+    EXPECT_EQ(ReadFile(form->FCodeHtmPath), edited);
+}
+
+TEST_F(DocumentsTest, CancellingTheSaveDialogChangesNothing) {
+    auto form = Start();
+    MakeConverted(*form);
+    ui.fileChoices = {std::nullopt};
+
+    form->ActionFileSave->trigger();
+
+    EXPECT_TRUE(form->FHtmlFileName.isEmpty());
+    EXPECT_TRUE(form->Editor->document()->isModified());
+    EXPECT_FALSE(QFile::exists(form->FCodeHtmPath));
+}
+
+TEST_F(DocumentsTest, SaveDialogsProposeTheFileNameUpToItsFirstFullStop) {
+    const struct {
+        const char* fileName;
+        const char* proposed;
+    } cases[] = {
+        {"/src/main.pas", "main"},
+        {"/src/a.b.pas", "a"},
+        {"Untitled", ""},
+        {"/src.d/README", ""},
+    };
+    auto form = Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        ui.fileDialogs.clear();
+        form->FFileName = QDir::toNativeSeparators(QString::fromLatin1(c.fileName));
+        ui.fileChoices = {std::nullopt};
+
+        form->ActionFileSaveAs->trigger();
+
+        ASSERT_EQ(ui.fileDialogs.size(), 1u);
+        EXPECT_EQ(ui.fileDialogs[0].request.proposedName, QString::fromLatin1(c.proposed));
+    }
+}
+
+TEST_F(DocumentsTest, SaveAsOffersTheFiltersOfTheTextItHolds) {
+    const struct {
+        bool converted;
+        const QString& filter;
+    } cases[] = {{false, kTextFilter}, {true, kHtmlFilter}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.converted);
+        ui.fileDialogs.clear();
+        auto form = Start();
+        form->FInitialDir = QStringLiteral("/home/ann/src");
+        form->FConverted = c.converted;
+        ui.fileChoices = {std::nullopt};
+
+        form->ActionFileSaveAs->trigger();
+
+        ASSERT_EQ(ui.fileDialogs.size(), 1u);
+        EXPECT_EQ(ui.fileDialogs[0].request.filter, c.filter);
+        EXPECT_EQ(ui.fileDialogs[0].request.initialDir, QStringLiteral("/home/ann/src"));
+        EXPECT_EQ(ui.fileDialogs[0].request.defaultExtension, QStringLiteral("htm"));
+    }
+}
+
+TEST_F(DocumentsTest, SaveAsBeforeAConversionNamesTheFileThatSaveWritesAfterIt) {
+    auto form = Start();
+    form->FFileName = QStringLiteral("/src/notes.pas");
+    form->Editor->setPlainText(QStringLiteral("unit Notes;\n\nend."));
+    const QString notes = PathOf(QStringLiteral("notes.txt"));
+    ui.fileChoices = {Chosen(notes)};
+
+    form->ActionFileSaveAs->trigger();
+
+    EXPECT_EQ(ReadFile(notes), QByteArray("unit Notes;\r\n\r\nend.\r\n"));
+    EXPECT_FALSE(QFile::exists(form->FCodeHtmPath));
+    EXPECT_EQ(form->FHtmlFileName, notes);
+
+    MakeConverted(*form, QStringLiteral("<HTML>Notes</HTML>"));
+    form->ActionFileSave->trigger();
+
+    EXPECT_EQ(ui.fileDialogs.size(), 1u);
+    EXPECT_EQ(ReadFile(notes), QByteArray("<HTML>Notes</HTML>\r\n"));
+    EXPECT_EQ(ReadFile(form->FCodeHtmPath), QByteArray("<HTML>Notes</HTML>\r\n"));
+}
+
+TEST_F(DocumentsTest, TheFilterOfTheLastSaveAsStaysForSaveAndTheSaveQuestion) {
+    auto form = Start();
+    form->Editor->setPlainText(QStringLiteral("unit Notes;"));
+    ui.fileChoices = {Chosen(PathOf(QStringLiteral("notes.txt"))), std::nullopt, std::nullopt};
+    form->ActionFileSaveAs->trigger();
+    form->FHtmlFileName.clear();
+    MakeConverted(*form);
+
+    form->ActionFileSave->trigger();
+    ui.answers = {AnswerYes};
+    form->ActionFileNew->trigger();
+
+    ASSERT_EQ(ui.fileDialogs.size(), 3u);
+    EXPECT_EQ(ui.fileDialogs[1].request.filter, kTextFilter);
+    EXPECT_EQ(ui.fileDialogs[2].request.filter, kTextFilter);
+    EXPECT_EQ(ui.fileDialogs[2].request.initialDir, form->FInitialDir);
+}
+
+#ifdef Q_OS_UNIX
+// While it lives, no file written can grow past a size, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : previousHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    void (*previousHandler_)(int);
+    rlimit saved_{};
+};
+
+TEST_F(DocumentsTest, AFailedSaveLeavesTheFileThatWasThereIntact) {
+    const struct {
+        const char* name;
+        std::function<void(TMainForm&)> save;
+    } cases[] = {
+        {"Save, disk full",
+         [](TMainForm& form) {
+             FileSizeLimit full(16);
+             form.ActionFileSave->trigger();
+         }},
+        {"Save As, disk full",
+         [this](TMainForm& form) {
+             ui.fileChoices = {Chosen(form.FHtmlFileName)};
+             FileSizeLimit full(16);
+             form.ActionFileSaveAs->trigger();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.errors.clear();
+        auto form = Start();
+        const QString page = WriteFile(QStringLiteral("page.htm"), "<HTML>old</HTML>\r\n");
+        form->FHtmlFileName = page;
+        MakeConverted(*form, QStringLiteral("<HTML>\n") + QString(200, u'x') + QStringLiteral("\n</HTML>"));
+
+        c.save(*form);
+
+        ASSERT_EQ(ui.errors.size(), 1u);
+        EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot create file %1.").arg(page));
+        EXPECT_EQ(ReadFile(page), QByteArray("<HTML>old</HTML>\r\n"));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"page.htm"});
+        EXPECT_EQ(form->FHtmlFileName, page);
+        EXPECT_TRUE(form->Editor->document()->isModified());
+        EXPECT_FALSE(QFile::exists(form->FCodeHtmPath));
+    }
+}
+#endif
+
+TEST_F(DocumentsTest, SavingIntoAFolderThatVanishedIsReported) {
+    auto form = Start();
+    const QString page = PathOf(QStringLiteral("gone/page.htm"));
+    form->FHtmlFileName = page;
+    MakeConverted(*form);
+
+    form->ActionFileSave->trigger();
+
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot create file %1.").arg(page));
+    EXPECT_TRUE(form->Editor->document()->isModified());
+    EXPECT_FALSE(QFile::exists(form->FCodeHtmPath));
+}
+
+TEST_F(DocumentsTest, PrintTitlesTheJobWithTheDocumentsPathAndKeepsTheColours) {
+    const QString path = WriteFile(QStringLiteral("main.pas"), "unit Main;\r\nend.\r\n");
+    const struct {
+        const char* name;
+        std::function<void(TMainForm&)> open;
+        QString title;
+        QString text;
+    } cases[] = {
+        {"typed", [](TMainForm& form) { form.Editor->setPlainText(QStringLiteral("unit Typed;")); },
+         QStringLiteral("Untitled"), QStringLiteral("unit Typed;")},
+        {"loaded", [&](TMainForm& form) { form.LoadFile(path); }, path, QStringLiteral("unit Main;\nend.\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.printouts.clear();
+        auto form = Start();
+        c.open(*form);
+        QTextCursor word(form->Editor->document());
+        word.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+        QTextCharFormat red;
+        red.setForeground(QColor(255, 0, 0));
+        word.mergeCharFormat(red);
+
+        form->ActionFilePrint->trigger();
+
+        ASSERT_EQ(ui.printouts.size(), 1u);
+        EXPECT_EQ(ui.printouts[0].jobTitle, c.title);
+        EXPECT_EQ(ui.printouts[0].text, c.text);
+        EXPECT_TRUE(ui.printouts[0].html.contains(QStringLiteral("color:#ff0000;\">unit "))) << ui.printouts[0].html.toStdString();
+    }
+}
+
+// Prints to a PDF file, as a printer would print the pages.
+class PdfUserInterface : public ScriptedUserInterface {
+public:
+    explicit PdfUserInterface(QString path) : path_(std::move(path)) {}
+    void Print(QTextDocument& document, const QString& jobTitle) override {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path_);
+        printer.setDocName(jobTitle);
+        document.print(&printer);
+    }
+
+private:
+    QString path_;
+};
+
+TEST_F(DocumentsTest, PrintLaysTheWholeTextOutOverAsManyPagesAsItNeeds) {
+    const QString pdf = PathOf(QStringLiteral("printed.pdf"));
+    PdfUserInterface printer(pdf);
+    TMainForm form(printer, QString());
+    QString text;
+    for (int i = 0; i < 300; ++i)
+        text += QStringLiteral("  WriteLn(%1);\n").arg(i);
+    form.Editor->setPlainText(text);
+
+    form.ActionFilePrint->trigger();
+
+    const QByteArray printed = ReadFile(pdf);
+    EXPECT_TRUE(printed.startsWith("%PDF"));
+    const qsizetype pages = printed.count("/Type /Page") - printed.count("/Type /Pages");
+    EXPECT_GE(pages, 4);
+    const QString title = QStringLiteral("Untitled");
+    QByteArray utf16Title;
+    for (QChar c : title)
+        utf16Title += QByteArray(1, char(c.unicode() >> 8)) + char(c.unicode() & 0xFF);
+    EXPECT_TRUE(printed.contains(utf16Title));
+}
+
+TEST_F(DocumentsTest, WithoutAPrinterTheStandardErrorBoxSaysSo) {
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a default printer is installed";
+    struct RealPrinter : ScriptedUserInterface {
+        void Print(QTextDocument& document, const QString& jobTitle) override {
+            QtUserInterface().Print(document, jobTitle);
+        }
+    } printer;
+    TMainForm form(printer, QString());
+    form.Editor->setPlainText(QStringLiteral("unit Main;"));
+
+    form.ActionFilePrint->trigger();
+
+    ASSERT_EQ(printer.errors.size(), 1u);
+    EXPECT_EQ(printer.errors[0].message, QStringLiteral("There is no default printer currently selected."));
+}
+
+// Files dragged from a file manager onto a part of the window and dropped.
+class DropTest : public DocumentsTest {
+protected:
+    // Drags paths (files, folders or other addresses) over target and drops
+    // them there; answers whether the drag was accepted.
+    static bool DragAndDrop(QWidget* target, const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        QApplication::processEvents();
+        return drop.isAccepted();
+    }
+    static QList<QUrl> Files(const QStringList& paths) {
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls << QUrl::fromLocalFile(path);
+        return urls;
+    }
+};
+
+TEST_F(DropTest, OnlyTheFirstOfThreeDroppedFilesIsLoaded) {
+    const QString first = WriteFile(QStringLiteral("first.pas"), "unit First;\r\n");
+    const QStringList dropped{first, WriteFile(QStringLiteral("second.pas"), "unit Second;\r\n"),
+                              WriteFile(QStringLiteral("third.pas"), "unit Third;\r\n")};
+    auto form = Start();
+    for (QWidget* target : {static_cast<QWidget*>(form.get()), form->Editor->viewport()}) {
+        SCOPED_TRACE(target->objectName().toStdString());
+        form->ActionFileNew->trigger();
+
+        EXPECT_TRUE(DragAndDrop(target, Files(dropped)));
+
+        EXPECT_EQ(form->FFileName, first);
+        EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("unit First;\n"));
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1 [first.pas]"));
+        EXPECT_EQ(form->FMru->Files(), QStringList{first});
+    }
+}
+
+TEST_F(DropTest, ADroppedFolderOnlyResetsTheDocument) {
+    auto form = Start();
+    form->FFileName = QStringLiteral("/src/main.pas");
+    MakeConverted(*form);
+    form->Editor->document()->setModified(false);
+
+    EXPECT_TRUE(DragAndDrop(form.get(), Files({folder.path()})));
+
+    EXPECT_TRUE(form->Editor->toPlainText().isEmpty());
+    EXPECT_EQ(form->FFileName, QStringLiteral("Untitled"));
+    EXPECT_FALSE(form->FConverted);
+    EXPECT_TRUE(ui.errors.empty());
+}
+
+TEST_F(DropTest, NothingIsTakenWhileAConversionRuns) {
+    const QString file = WriteFile(QStringLiteral("main.pas"), "unit Main;\r\n");
+    auto form = Start();
+    form->Editor->setPlainText(QStringLiteral("program Running;"));
+    form->FConverting = true;
+    for (QWidget* target : {static_cast<QWidget*>(form.get()), form->Editor->viewport()}) {
+        SCOPED_TRACE(target->objectName().toStdString());
+
+        EXPECT_FALSE(DragAndDrop(target, Files({file})));
+
+        EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("program Running;"));
+        EXPECT_TRUE(form->FConverting);
+    }
+}
+
+TEST_F(DropTest, ADropOnUnsavedConvertedTextAsksFirstAndCancelKeepsIt) {
+    const QString file = WriteFile(QStringLiteral("main.pas"), "unit Main;\r\n");
+    auto form = Start();
+    MakeConverted(*form);
+    ui.answers = {AnswerCancel};
+
+    DragAndDrop(form.get(), Files({file}));
+
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Save converted version of Untitled?"));
+    EXPECT_TRUE(form->FConverted);
+    EXPECT_EQ(form->FFileName, QStringLiteral("Untitled"));
+    EXPECT_TRUE(form->FMru->Files().isEmpty());
+}
+
+TEST_F(DropTest, AddressesThatAreNoFilesAreLeftToTheEditor) {
+    auto form = Start();
+    const QList<QUrl> web{QUrl(QStringLiteral("https://example.org/main.pas"))};
+
+    EXPECT_FALSE(DragAndDrop(form.get(), web));
+
+    QMimeData data;
+    data.setUrls(web);
+    data.setText(web[0].toString());
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form->Editor->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(form->FFileName, QStringLiteral("Untitled"));
+}
+
+}  // namespace
+}  // namespace veltrano
