@@ -310,6 +310,12 @@ void TMainForm::connectCommands() {
     OnTriggered(ActionEditUndo, &TMainForm::ActionEditUndoExecute);
 
     // Find, web view, help, about and uninstall.
+    OnTriggered(ActionFind, &TMainForm::ActionFindExecute);
+    OnTriggered(MenuFindNext, &TMainForm::MenuFindNextClick);
+    OnTriggered(ActionViewAsWebPage, &TMainForm::ActionViewAsWebPageExecute);
+    OnTriggered(ActionHelpShowTopics, &TMainForm::ActionHelpShowTopicsExecute);
+    OnTriggered(ActionHelpAbout, &TMainForm::ActionHelpAboutExecute);
+    OnTriggered(MenuUninstall, &TMainForm::MenuUninstallClick);
 
     // Cut, Copy and Paste are the editor's own, enabled as it can carry them out.
     connect(ActionEditCut, &QAction::triggered, Editor, &QPlainTextEdit::cut);

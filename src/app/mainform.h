@@ -35,6 +35,7 @@ class QKeyEvent;
 class QDragEnterEvent;
 class QDropEvent;
 class QTemporaryDir;
+class TFindDialog;
 class TProgressForm;
 class QToolBar;
 
@@ -195,6 +196,21 @@ public:
     bool FindModeKeyDown(QKeyEvent* event);
     // Puts the zoom component on the window and connects its events.
     void CreateWinZoom();
+    // Asks the find dialog to close while find mode is on; a conversion run
+    // starts with this.
+    void CloseFindDialog();
+    // The find dialog, made the first time the Find command shows it.
+    TFindDialog* FindDialog = nullptr;
+    void ActionFindExecute();
+    // One search with the dialog's text and options, from FSearchPos.
+    void FindDialogFind();
+    // Ends find mode and stores the dialog's position and options.
+    void FindDialogClose();
+    void MenuFindNextClick();
+    void ActionViewAsWebPageExecute();
+    void ActionHelpShowTopicsExecute();
+    void ActionHelpAboutExecute();
+    void MenuUninstallClick();
 
     void ActionFileExitExecute();
     // View toggles (mainform_view.cpp). Qt switches the check marks as the
@@ -207,6 +223,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // ---- Find, web view, help, about, uninstall, window zoom ----
+    void ReportNotFound();
+    // Selects the match at matchPos and continues the next search at nextPos.
+    void SelectMatch(int matchPos, int nextPos);
+    // The zoom component's events: the progress window goes with the window.
+    void WinZoom1Minimize();
+    void WinZoom1RestoreUp();
+
     // ---- Documents, files, editor commands and action states ----
     // The editor's change event, its keys and files dragged onto it.
     void connectEditorEvents();

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace veltrano {
@@ -117,6 +118,10 @@ void QtUserInterface::Print(QTextDocument& document, const QString& jobTitle) {
 
 bool QtUserInterface::StartDetached(const QString& program) {
     return QProcess::startDetached(program, {});
+}
+
+void QtUserInterface::EndProgram() {
+    std::_Exit(EXIT_SUCCESS);
 }
 
 }  // namespace veltrano

@@ -16,6 +16,7 @@ public:
     void OpenUrl(const QUrl& url) override;
     void Print(QTextDocument& document, const QString& jobTitle) override;
     bool StartDetached(const QString& program) override;
+    void EndProgram() override;
 };
 
 // Qt's name filters for a "description|patterns|..." filter: each pair becomes

@@ -65,6 +65,9 @@ public:
     virtual void Print(QTextDocument& document, const QString& jobTitle) = 0;
     // Starts program on its own; false when it could not be started.
     virtual bool StartDetached(const QString& program) = 0;
+    // Ends the program at once: no window closes, nothing is stored, no
+    // working file is removed.
+    virtual void EndProgram() = 0;
 };
 
 }  // namespace veltrano

@@ -56,6 +56,7 @@ public:
         startedPrograms << program;
         return true;
     }
+    void EndProgram() override { ++programEnds; }
 
     // Answers to give, in order.
     std::deque<int> answers;
@@ -68,6 +69,7 @@ public:
     std::vector<QUrl> openedUrls;
     std::vector<Printout> printouts;
     QStringList startedPrograms;
+    int programEnds = 0;
 
 private:
     std::optional<FileChoice> ChooseFile(bool save, const FileDialogRequest& request) {

@@ -1,0 +1,300 @@
+// Find and Find Next: both directions, the not-found box, find mode and its
+// keys, and the dialog's position and options in the settings.
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "shell_fixture.h"
+
+namespace veltrano {
+namespace {
+
+using Options = TFindDialog::TFindOptions;
+constexpr Options Down = TFindDialog::frDown;
+constexpr Options Up = {};
+constexpr TFindDialog::TFindOption MatchCase = TFindDialog::frMatchCase;
+constexpr TFindDialog::TFindOption WholeWord = TFindDialog::frWholeWord;
+
+using FindTest = ShellTest;
+
+TEST_F(FindTest, ThreeOccurrencesInTurnThenNotFoundThenTheFirstAgain) {
+    // A line break is one position, as the editor counts them.
+    auto form = StartWithText("one\ntwo one\none three");
+    FirstSearch(*form, "one", Down);
+    EXPECT_EQ(Selected(*form), (Selection{0, "one"}));
+    EXPECT_TRUE(form->FFindDlgOpen);
+    form->MenuFindNext->trigger();
+    EXPECT_EQ(Selected(*form), (Selection{8, "one"}));
+    form->MenuFindNext->trigger();
+    EXPECT_EQ(Selected(*form), (Selection{12, "one"}));
+    EXPECT_TRUE(ui.messages.empty());
+
+    ExpectNotFound();
+    form->MenuFindNext->trigger();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, "Veltrano 1.1");
+    EXPECT_EQ(ui.messages[0].text, "\"one\" not found");
+    EXPECT_EQ(ui.messages[0].icon, MessageIcon::Information);
+    EXPECT_EQ(ui.messages[0].buttons, MessageButtons::Ok);
+    EXPECT_TRUE(ui.messages[0].topmost);
+    EXPECT_EQ(form->FFoundPos, -1);
+    EXPECT_EQ(form->FSearchPos, 0);
+    EXPECT_EQ(Selected(*form), (Selection{12, "one"}));
+    ProcessEvents();
+    EXPECT_FALSE(DialogShown(*form));
+    EXPECT_FALSE(form->FFindDlgOpen);
+
+    // Out of find mode F3 opens the dialog again; its search starts at the top.
+    form->MenuFindNext->trigger();
+    EXPECT_TRUE(DialogShown(*form));
+    EXPECT_FALSE(form->FFindDlgOpen);
+    EXPECT_EQ(form->FFoundPos, 0);
+    PressFindNext(*form);
+    EXPECT_EQ(Selected(*form), (Selection{0, "one"}));
+    EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+TEST_F(FindTest, UpAfterAMatchAtTheStartGoesOnFromTheEndWithoutABox) {
+    auto form = StartWithText("one two one");
+    FirstSearch(*form, "one", Up);
+    EXPECT_EQ(Selected(*form), (Selection{8, "one"}));
+    form->MenuFindNext->trigger();
+    EXPECT_EQ(Selected(*form), (Selection{0, "one"}));
+    EXPECT_EQ(form->FSearchPos, 0);
+    form->MenuFindNext->trigger();
+    EXPECT_EQ(Selected(*form), (Selection{8, "one"}));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(FindTest, ChangingTheDirectionSelectsTheMatchJustFoundOnceMore) {
+    auto form = StartWithText("a one b one c one");
+    FirstSearch(*form, "one", Down);
+    form->MenuFindNext->trigger();
+    EXPECT_EQ(Selected(*form), (Selection{8, "one"}));
+
+    Enter(*form, "one", Up);
+    form->MenuFindNext->trigger();
+    EXPECT_EQ(Selected(*form), (Selection{8, "one"}));
+    form->MenuFindNext->trigger();
+    EXPECT_EQ(Selected(*form), (Selection{2, "one"}));
+
+    Enter(*form, "one", Down);
+    form->MenuFindNext->trigger();
+    EXPECT_EQ(Selected(*form), (Selection{2, "one"}));
+    form->MenuFindNext->trigger();
+    EXPECT_EQ(Selected(*form), (Selection{8, "one"}));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(FindTest, UpwardsWholeWordsEndAtAnythingButAsciiLettersAndDigitsAndOnlyAToZFold) {
+    const struct {
+        const char* text;
+        const char* sought;
+        Options options;
+        int found; // -1: the not-found box
+    } cases[] = {
+        {"ab xab", "ab", WholeWord, 0},
+        {"ab abx", "ab", WholeWord, 0},
+        {"ab 9ab", "ab", WholeWord, 0},
+        {"ab ab9", "ab", WholeWord, 0},
+        {"xab abx", "ab", WholeWord, -1},
+        {"xab _ab", "ab", WholeWord, 5},
+        {"xab ab_", "ab", WholeWord, 4},
+        {"xab ab", "ab", WholeWord, 4},
+        {"xab \u00E9ab", "ab", WholeWord, 5},
+        {"abx ab\u00E9", "ab", WholeWord, 4},
+        {"xab\nab", "ab", WholeWord, 4},
+        {"ab", "ab", WholeWord, 0},
+        {"ab xab", "ab", {}, 4},
+        {"ONE one x", "One", {}, 4},
+        {"ONE One one", "One", MatchCase, 4},
+        {"ONE one", "One", MatchCase, -1},
+        {"\u00C9a \u00E9a", "\u00C9A", {}, 0},
+        {"\u00C9a", "\u00E9a", {}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto form = StartWithText(QString::fromUtf8(c.text));
+        if (c.found == -1)
+            ExpectNotFound();
+        const std::size_t boxesBefore = ui.messages.size();
+        FirstSearch(*form, QString::fromUtf8(c.sought), c.options | Up);
+        if (c.found == -1) {
+            EXPECT_EQ(ui.messages.size(), boxesBefore + 1);
+            EXPECT_FALSE(form->Editor->textCursor().hasSelection());
+        } else {
+            EXPECT_EQ(ui.messages.size(), boxesBefore);
+            EXPECT_EQ(Selected(*form).start, c.found);
+            EXPECT_EQ(Selected(*form).text.size(), QString::fromUtf8(c.sought).size());
+        }
+    }
+}
+
+TEST_F(FindTest, AnEmptyFindTextIsFoundNowhere) {
+    for (Options direction : {Down, Up}) {
+        auto form = StartWithText("one two");
+        FirstSearch(*form, "one", direction);
+        Enter(*form, QString(), direction);
+        ExpectNotFound();
+        form->MenuFindNext->trigger();
+        ASSERT_FALSE(ui.messages.empty());
+        EXPECT_EQ(ui.messages.back().text, "\"\" not found");
+        ui.messages.clear();
+    }
+}
+
+TEST_F(FindTest, EnterAndEscapeInTheEditorSearchAndCloseOnlyInFindMode) {
+    auto form = StartWithText("one one one one");
+    form->ActionFind->trigger();
+    Enter(*form, "one", Down);
+    form->Editor->setFocus();
+
+    // The dialog is open, but no search has run: the keys are the editor's.
+    QTest::keyClick(form->Editor, Qt::Key_Return);
+    EXPECT_EQ(form->Editor->toPlainText(), "\none one one one");
+    QTest::keyClick(form->Editor, Qt::Key_Escape);
+    ProcessEvents();
+    EXPECT_TRUE(DialogShown(*form));
+
+    PressFindNext(*form);
+    EXPECT_EQ(Selected(*form), (Selection{1, "one"}));
+    QTest::keyClick(form->Editor, Qt::Key_Return);
+    EXPECT_EQ(Selected(*form), (Selection{5, "one"}));
+    QTest::keyClick(form->Editor, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(*form), (Selection{9, "one"}));
+    QTest::keyClick(form->Editor, Qt::Key_F3);
+    EXPECT_EQ(Selected(*form), (Selection{13, "one"}));
+    EXPECT_EQ(form->Editor->toPlainText(), "\none one one one");
+
+    QTest::keyClick(form->Editor, Qt::Key_Escape);
+    EXPECT_TRUE(form->FFindDlgOpen) << "the close is a queued request";
+    ProcessEvents();
+    EXPECT_FALSE(DialogShown(*form));
+    EXPECT_FALSE(form->FFindDlgOpen);
+
+    QTest::keyClick(form->Editor, Qt::Key_Return);
+    EXPECT_EQ(form->Editor->toPlainText(), "\none one one \n");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(FindTest, AltOrCtrlWithF4ClosesTheDialogInFindMode) {
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        bool closes;
+    } cases[] = {
+        {Qt::AltModifier, true},
+        {Qt::ControlModifier, true},
+        {Qt::ControlModifier | Qt::ShiftModifier, true},
+        {Qt::NoModifier, false},
+        {Qt::ShiftModifier, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.modifiers));
+        auto form = StartWithText("one");
+        FirstSearch(*form, "one", Down);
+        QTest::keyClick(form->Editor, Qt::Key_F4, c.modifiers);
+        ProcessEvents();
+        EXPECT_EQ(DialogShown(*form), !c.closes);
+        EXPECT_EQ(form->FFindDlgOpen, !c.closes);
+    }
+}
+
+TEST_F(FindTest, TheFindCommandRereadsTheSettingsUntilTheFirstSearchAndIsIgnoredInFindMode) {
+    auto form = StartWithText("one one");
+    form->ActionFind->trigger();
+    const QPoint stored = form->pos() + QPoint(10, 100);
+    EXPECT_EQ(form->FindDialog->position(), stored);
+    form->FindDialog->setPosition({40, 50});
+
+    form->MenuFindNext->trigger();
+    EXPECT_EQ(form->FindDialog->position(), stored);
+
+    Enter(*form, "one", Down);
+    PressFindNext(*form);
+    form->FindDialog->setPosition({40, 50});
+    form->FFoundPos = 7;
+    form->ActionFind->trigger();
+    EXPECT_EQ(form->FindDialog->position(), QPoint(40, 50));
+    EXPECT_EQ(form->FFoundPos, 7);
+}
+
+TEST_F(FindTest, TheDialogReopensWhereAndAsItClosedAlsoAfterARestart) {
+    {
+        auto form = StartWithText("one");
+        form->ActionFind->trigger();
+        EXPECT_EQ(form->FindDialog->position(), form->pos() + QPoint(10, 100));
+        EXPECT_EQ(form->FindDialog->options(), Down);
+
+        Enter(*form, "one", Up | MatchCase | WholeWord);
+        form->FindDialog->setPosition({123, 234});
+        QTest::mouseClick(DialogControl<QPushButton>(*form, "Cancel"), Qt::LeftButton);
+        ProcessEvents();
+        EXPECT_FALSE(DialogShown(*form));
+        EXPECT_EQ(form->FFindDlgPos, QPoint(123, 234));
+    }
+    const struct {
+        const char* key;
+        const char* text;
+    } stored[] = {
+        {"settings/FindDlgXpos", "123"},     {"settings/FindDlgYpos", "234"},
+        {"settings/FindDlgMatchCase", "1"},  {"settings/FindDlgWholeWord", "1"},
+        {"settings/FindDlgFindDown", "0"},
+    };
+    for (const auto& s : stored)
+        EXPECT_EQ(SettingsSandbox::Stored(s.key), s.text) << s.key;
+
+    auto form = StartWithText("one");
+    EXPECT_EQ(form->FFindDlgPos, QPoint(123, 234));
+    form->ActionFind->trigger();
+    EXPECT_EQ(form->FindDialog->position(), QPoint(123, 234));
+    EXPECT_EQ(form->FindDialog->options(), Up | MatchCase | WholeWord);
+}
+
+TEST_F(FindTest, TheSearchPositionOutlivesTheDocument) {
+    QTemporaryDir folder;
+    const QString shorter = folder.filePath("shorter.pas");
+    QFile file(shorter);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("one\r\n");
+    file.close();
+
+    auto form = StartWithText("two one");
+    FirstSearch(*form, "one", Down);
+    EXPECT_EQ(form->FSearchPos, 7);
+    form->LoadFile(shorter);
+    EXPECT_EQ(form->FSearchPos, 7);
+    EXPECT_TRUE(form->FFindDlgOpen);
+
+    ExpectNotFound();
+    form->MenuFindNext->trigger();
+    EXPECT_EQ(ui.messages.size(), 1u);
+    ProcessEvents();
+    form->MenuFindNext->trigger();
+    PressFindNext(*form);
+    EXPECT_EQ(Selected(*form), (Selection{0, "one"}));
+}
+
+TEST_F(FindTest, AConversionClosesTheDialogOnlyInFindMode) {
+    auto form = StartWithText("one");
+    form->ActionFind->trigger();
+    form->CloseFindDialog();
+    ProcessEvents();
+    EXPECT_TRUE(DialogShown(*form));
+
+    Enter(*form, "one", Down);
+    PressFindNext(*form);
+    form->CloseFindDialog();
+    ProcessEvents();
+    EXPECT_FALSE(DialogShown(*form));
+    EXPECT_FALSE(form->FFindDlgOpen);
+}
+
+TEST_F(FindTest, ClosingTheWindowWithTheDialogInFindModeIsSafe) {
+    auto form = StartWithText("one");
+    FirstSearch(*form, "one", Down);
+    EXPECT_TRUE(form->close());
+    ProcessEvents();
+    form.reset();
+}
+
+}  // namespace
+}  // namespace veltrano

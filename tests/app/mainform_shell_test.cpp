@@ -1,0 +1,187 @@
+// View as webpage, help, about, uninstall and the window's zoom events.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/qt_user_interface.h"
+#include "shell_fixture.h"
+#include "support/get_dirs.h"
+#include "support/progress_form.h"
+#include "support/whole_file.h"
+#include "support/win_zoom.h"
+
+namespace veltrano {
+namespace {
+
+using ShellCommandTest = ShellTest;
+
+const QString kViewQuestion = QStringLiteral("The text has not been converted to HTML.\n"
+                                             "Do you want to convert the text right now?");
+
+TEST_F(ShellCommandTest, ViewAsWebpageOpensThePreviewPageOfConvertedTextAtOnce) {
+    auto form = StartWithText("<HTML></HTML>");
+    form->FConverted = true;
+    form->ActionViewAsWebPage->setEnabled(true);
+    form->ActionViewAsWebPage->trigger();
+    EXPECT_TRUE(ui.messages.empty());
+    ASSERT_EQ(ui.openedUrls.size(), 1u);
+    EXPECT_EQ(ui.openedUrls[0], QUrl::fromLocalFile(QDir::fromNativeSeparators(form->FCodeHtmPath)));
+}
+
+TEST_F(ShellCommandTest, ViewAsWebpageOfUnconvertedTextAsksAndNoLeavesAllAsItWas) {
+    auto form = StartWithText("program P; begin end.");
+    ui.answers = {AnswerNo};
+    form->ActionViewAsWebPage->trigger();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, "Viewing as webpage not possible");
+    EXPECT_EQ(ui.messages[0].text, kViewQuestion);
+    EXPECT_EQ(ui.messages[0].icon, MessageIcon::Information);
+    EXPECT_EQ(ui.messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_TRUE(ui.messages[0].topmost);
+    EXPECT_TRUE(ui.openedUrls.empty());
+    EXPECT_FALSE(form->FConverted);
+    EXPECT_EQ(form->Editor->toPlainText(), "program P; begin end.");
+}
+
+TEST_F(ShellCommandTest, HelpPutsTheBundledPageBesideThePreviewPageAndOpensIt) {
+    auto form = Start();
+    form->ActionHelpShowTopics->trigger();
+    ASSERT_EQ(ui.openedUrls.size(), 1u);
+    const QString shown = ui.openedUrls[0].toLocalFile();
+    EXPECT_EQ(QFileInfo(shown).fileName(), "help.html");
+    EXPECT_EQ(QFileInfo(shown).dir(), QFileInfo(form->FCodeHtmPath).dir());
+    EXPECT_EQ(ReadWholeFile(shown), ReadWholeFile(":/help/index.html"));
+    EXPECT_TRUE(ui.errors.empty());
+}
+
+TEST_F(ShellCommandTest, HelpThatCannotBeWrittenIsReportedAndNotOpened) {
+    auto form = Start();
+    const QString helpPath = QFileInfo(form->FCodeHtmPath).dir().filePath("help.html");
+    ASSERT_TRUE(QDir().mkdir(helpPath));
+    form->ActionHelpShowTopics->trigger();
+    EXPECT_TRUE(ui.openedUrls.empty());
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_EQ(ui.errors[0].message, "Cannot create file " + QDir::toNativeSeparators(helpPath) + ".");
+}
+
+TEST_F(ShellCommandTest, AboutShowsTheProgramsInformation) {
+    auto form = Start();
+    ui.answers = {AnswerOk};
+    form->ActionHelpAbout->trigger();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, "Veltrano 1.1");
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Veltrano 1.1\n"
+                                                  "\n"
+                                                  "A simple program to convert Pascal code into HTML, formatted in a\n"
+                                                  "way that resembles the way the Delphi\u00AE Editor formats its code.\n"
+                                                  "\n"
+                                                  "Copyright \u00A9 2026 Tamsworth\n"
+                                                  "E-mail: veltrano@tamsworth.invalid\n"
+                                                  "\n\n\n\n\n"));
+    EXPECT_EQ(ui.messages[0].icon, MessageIcon::Information);
+    EXPECT_EQ(ui.messages[0].buttons, MessageButtons::Ok);
+    EXPECT_TRUE(ui.messages[0].topmost);
+}
+
+TEST_F(ShellCommandTest, UninstallStartsTheUninstallerAndEndsWithNoneOfTheClosingSteps) {
+    auto form = StartWithText("<HTML></HTML>");
+    // Converted, unsaved text would make a close ask.
+    form->FConverted = true;
+    form->Editor->document()->setModified(true);
+    ASSERT_TRUE(WriteWholeFile(form->FCodeHtmPath, "<HTML></HTML>"));
+    form->MenuToolBar->trigger();
+
+    form->MenuUninstall->trigger();
+
+    EXPECT_EQ(ui.startedPrograms, QStringList{AppendBackslash(GetProgramDir()) + "unins000"});
+    EXPECT_EQ(ui.programEnds, 1);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(QFile::exists(form->FCodeHtmPath));
+    form.reset();
+    EXPECT_TRUE(SettingsSandbox::Keys("settings").isEmpty());
+    EXPECT_TRUE(SettingsSandbox::Keys("mru").isEmpty());
+}
+
+TEST(QtUserInterfaceEnd, EndProgramEndsTheProcessAtOnceWithSuccess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(QtUserInterface().EndProgram(), testing::ExitedWithCode(0), "");
+}
+
+// The window's zoom component, and the progress window going with the window.
+class ZoomTest : public ShellTest {
+protected:
+    void SetUp() override {
+        form = StartWithText("one");
+        TWinZoom* zoom = form->findChild<TWinZoom*>();
+        ASSERT_NE(zoom, nullptr);
+        for (auto [signal, name] : {std::pair{&TWinZoom::OnMinimize, "OnMinimize"},
+                                    {&TWinZoom::OnMaximize, "OnMaximize"},
+                                    {&TWinZoom::OnRestoreUp, "OnRestoreUp"},
+                                    {&TWinZoom::OnRestoreDown, "OnRestoreDown"}})
+            QObject::connect(zoom, signal, [this, name = name] { events << name; });
+    }
+
+    void Zoom(Qt::WindowStates state) {
+        form->setWindowState(state);
+        ProcessEvents();
+    }
+
+    bool ProgressShown() const { return form->ProgressForm->isVisible(); }
+
+    std::unique_ptr<TMainForm> form;
+    QStringList events;
+};
+
+TEST_F(ZoomTest, TheWindowHasOneZoomComponentAndASecondIsReported) {
+    form->CreateWinZoom();
+    EXPECT_EQ(form->findChildren<TWinZoom*>().size(), 1);
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_EQ(ui.errors[0].caption, "Error");
+    EXPECT_EQ(ui.errors[0].message, "MainForm already contains a Winzoom component.");
+}
+
+TEST_F(ZoomTest, WindowStateChangesFireTheEventsByTheLastZoom) {
+    Zoom(Qt::WindowMinimized);
+    Zoom(Qt::WindowNoState);
+    Zoom(Qt::WindowMaximized);
+    Zoom(Qt::WindowNoState);
+    Zoom(Qt::WindowMaximized);
+    Zoom(Qt::WindowMinimized | Qt::WindowMaximized);
+    Zoom(Qt::WindowMaximized);
+    EXPECT_EQ(events, (QStringList{"OnMinimize", "OnRestoreUp", "OnMaximize", "OnRestoreDown", "OnMaximize",
+                                   "OnMinimize", "OnRestoreUp"}));
+}
+
+TEST_F(ZoomTest, DuringARunTheProgressWindowHidesOnMinimizeAndReturnsOnRestore) {
+    form->FConverting = true;
+    form->ProgressForm->show();
+    AbortRequested = false;
+
+    Zoom(Qt::WindowMinimized);
+    EXPECT_FALSE(ProgressShown());
+    // The run goes on in the status bar; it looks at the flag only while the
+    // progress window shows.
+    EXPECT_TRUE(AbortRequested);
+
+    Zoom(Qt::WindowNoState);
+    EXPECT_TRUE(ProgressShown());
+    EXPECT_FALSE(AbortRequested);
+
+    // Maximizing and restoring down leave it alone.
+    Zoom(Qt::WindowMaximized);
+    Zoom(Qt::WindowNoState);
+    EXPECT_TRUE(ProgressShown());
+    form->FConverting = false;
+    form->ProgressForm->hide();
+}
+
+TEST_F(ZoomTest, WithoutARunRestoringDoesNotShowTheProgressWindow) {
+    Zoom(Qt::WindowMinimized);
+    Zoom(Qt::WindowNoState);
+    EXPECT_FALSE(ProgressShown());
+    EXPECT_EQ(events, (QStringList{"OnMinimize", "OnRestoreUp"}));
+}
+
+}  // namespace
+}  // namespace veltrano
