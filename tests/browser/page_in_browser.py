@@ -145,8 +145,8 @@ class Page:
             self.marked.append(flags)
         self.source_lines = lines
 
-    def convert(self, converter: Path, folder: Path) -> Path:
-        page = folder / (re.sub(r"\W", "_", self.name) + ".htm")
+    def convert(self, converter: Path, folder: Path, number: int) -> Path:
+        page = folder / (f"{number}-" + re.sub(r"\W", "_", self.name) + ".htm")
         command = [str(converter), "-o", str(page), str(self.source)]
         if self.numbered:
             command.insert(1, "-n")
@@ -388,7 +388,7 @@ def main() -> int:
     errors = []
     with tempfile.TemporaryDirectory(prefix="veltrano-pages-") as folder:
         folder = Path(folder)
-        files = [page.convert(args.converter, folder) for page in pages]
+        files = [page.convert(args.converter, folder, number) for number, page in enumerate(pages)]
 
         handler = functools.partial(QuietHandler, directory=str(folder))
         server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
@@ -418,8 +418,14 @@ def main() -> int:
                 errors += check_page(page, file, result, where, reserved)
         server.shutdown()
 
+    shown_per_page: dict[str, int] = {}
     for error in errors:
-        print("FAIL:", error)
+        page = error.split(":", 1)[0]
+        shown_per_page[page] = shown_per_page.get(page, 0) + 1
+        if shown_per_page[page] <= 10:
+            print("FAIL:", error)
+        elif shown_per_page[page] == 11:
+            print(f"FAIL: {page}: more faults left out")
     print(f"{len(jobs)} page loads of {len(pages)} pages checked, {len(errors)} faults")
     return 1 if errors else 0
 
