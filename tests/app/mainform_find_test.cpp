@@ -111,9 +111,11 @@ TEST_F(FindTest, UpwardsWholeWordsEndAtAnythingButAsciiLettersAndDigitsAndOnlyAT
         {"\u00C9a \u00E9a", "\u00C9A", {}, 0},
         {"\u00C9a", "\u00E9a", {}, -1},
     };
+    auto form = StartWithText(QString());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        auto form = StartWithText(QString::fromUtf8(c.text));
+        form->Editor->setPlainText(QString::fromUtf8(c.text));
+        form->FSearchPos = 0;
         if (c.found == -1)
             ExpectNotFound();
         const std::size_t boxesBefore = ui.messages.size();
@@ -121,6 +123,7 @@ TEST_F(FindTest, UpwardsWholeWordsEndAtAnythingButAsciiLettersAndDigitsAndOnlyAT
         if (c.found == -1) {
             EXPECT_EQ(ui.messages.size(), boxesBefore + 1);
             EXPECT_FALSE(form->Editor->textCursor().hasSelection());
+            ProcessEvents();
         } else {
             EXPECT_EQ(ui.messages.size(), boxesBefore);
             EXPECT_EQ(Selected(*form).start, c.found);
@@ -274,18 +277,19 @@ TEST_F(FindTest, TheSearchPositionOutlivesTheDocument) {
 }
 
 TEST_F(FindTest, AConversionClosesTheDialogOnlyInFindMode) {
-    auto form = StartWithText("one");
-    form->ActionFind->trigger();
-    form->CloseFindDialog();
-    ProcessEvents();
-    EXPECT_TRUE(DialogShown(*form));
-
-    Enter(*form, "one", Down);
-    PressFindNext(*form);
-    form->CloseFindDialog();
-    ProcessEvents();
-    EXPECT_FALSE(DialogShown(*form));
-    EXPECT_FALSE(form->FFindDlgOpen);
+    for (bool findMode : {false, true}) {
+        SCOPED_TRACE(findMode);
+        auto form = StartWithText("one");
+        form->ActionFind->trigger();
+        Enter(*form, "one", Down);
+        if (findMode)
+            PressFindNext(*form);
+        form->ActionEditConvertToHtml->trigger();
+        ProcessEvents();
+        EXPECT_TRUE(form->FConverted);
+        EXPECT_EQ(DialogShown(*form), !findMode);
+        EXPECT_FALSE(form->FFindDlgOpen);
+    }
 }
 
 TEST_F(FindTest, ClosingTheWindowWithTheDialogInFindModeIsSafe) {

@@ -43,6 +43,48 @@ TEST_F(ShellCommandTest, ViewAsWebpageOfUnconvertedTextAsksAndNoLeavesAllAsItWas
     EXPECT_EQ(form->Editor->toPlainText(), "program P; begin end.");
 }
 
+TEST_F(ShellCommandTest, ViewAsWebpageYesConvertsAndThenOpensThePage) {
+    auto form = StartWithText("program P; begin end.");
+    ui.answers = {AnswerYes};
+    form->ActionViewAsWebPage->trigger();
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(form->FConverted);
+    EXPECT_TRUE(ReadWholeFile(form->FCodeHtmPath).value_or("").contains("<b>program</b> P;"));
+    ASSERT_EQ(ui.openedUrls.size(), 1u);
+    EXPECT_EQ(ui.openedUrls[0], QUrl::fromLocalFile(QDir::fromNativeSeparators(form->FCodeHtmPath)));
+}
+
+// Presses the progress window's Abort as soon as the window shows.
+class AbortOnShow : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            QMetaObject::invokeMethod(static_cast<TProgressForm*>(watched), &TProgressForm::ButtonAbortClick,
+                                      Qt::QueuedConnection);
+        return false;
+    }
+};
+
+TEST_F(ShellCommandTest, ViewAsWebpageAsksAgainAfterAnAbortedConversion) {
+    QStringList lines;
+    for (int i = 0; i < 300; ++i)
+        lines << "x := 1;";
+    auto form = StartWithText(lines.join('\n'));
+    AbortOnShow abortOnShow;
+    form->ProgressForm->installEventFilter(&abortOnShow);
+    ui.answers = {AnswerYes, AnswerNo};
+
+    form->ActionViewAsWebPage->trigger();
+
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[1].text, kViewQuestion);
+    EXPECT_FALSE(form->FConverted);
+    EXPECT_FALSE(form->ProgressForm->isVisible());
+    EXPECT_TRUE(ui.openedUrls.empty());
+    EXPECT_EQ(form->Editor->toPlainText(), lines.join('\n'));
+    EXPECT_TRUE(ui.errors.empty());
+}
+
 TEST_F(ShellCommandTest, HelpPutsTheBundledPageBesideThePreviewPageAndOpensIt) {
     auto form = Start();
     form->ActionHelpShowTopics->trigger();
