@@ -1,10 +1,15 @@
 // The file commands: Open, Save, Save As, Print, and files dropped on the window.
+#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/editor.h"
 #include "app/mainform.h"
@@ -19,6 +24,26 @@ QString FirstLocalFile(const QMimeData* data) {
             return QDir::toNativeSeparators(url.toLocalFile());
     }
     return QString();
+}
+
+// Gives colour to every character of document that has no colour of its own.
+void ColourUncolouredText(QTextDocument& document, const QColor& colour) {
+    QTextCharFormat coloured;
+    coloured.setForeground(colour);
+    std::vector<std::pair<int, int>> uncoloured; // position, length
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().hasProperty(QTextFormat::ForegroundBrush))
+                uncoloured.emplace_back(fragment.position(), fragment.length());
+        }
+    }
+    QTextCursor cursor(&document);
+    for (const auto& [position, length] : uncoloured) {
+        cursor.setPosition(position);
+        cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(coloured);
+    }
 }
 
 }  // namespace
@@ -96,6 +121,11 @@ void TMainForm::ActionFilePrintExecute() {
     QFont font = printed->defaultFont();
     font.setPointSizeF(font.pixelSize() * 72.0 / Editor->logicalDpiY());
     printed->setDefaultFont(font);
+    // A text colour the program gave the whole editor (the converted page's)
+    // goes on paper too; the desktop's own stays the printer's black.
+    const QColor textColour = Editor->palette().color(QPalette::Text);
+    if (textColour != QApplication::palette(Editor).color(QPalette::Text))
+        ColourUncolouredText(*printed, textColour);
     FUserInterface.Print(*printed, FFileName);
 }
 

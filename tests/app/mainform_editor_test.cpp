@@ -86,18 +86,6 @@ TEST_F(DocumentsTest, DeletingTheLastCharacterResetsTheDocument) {
 
 class EditorCommandsTest : public DocumentsTest {
 protected:
-    // A shown, active window whose editor holds text and has the focus, so
-    // that keys reach the window's shortcuts as a user's keys do.
-    std::unique_ptr<TMainForm> StartWithText(const QString& text) {
-        auto form = Start();
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        form->Editor->setPlainText(text);
-        form->Editor->setFocus();
-        return form;
-    }
-
     static void Select(TMainForm& form, int start, int end) {
         QTextCursor cursor = form.Editor->textCursor();
         cursor.setPosition(start);

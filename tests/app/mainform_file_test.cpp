@@ -327,6 +327,33 @@ TEST_F(DocumentsTest, PrintTitlesTheJobWithTheDocumentsPathAndKeepsTheColours) {
     }
 }
 
+TEST_F(DocumentsTest, PrintKeepsTheColourTheProgramGaveTheWholeText) {
+    auto form = Start();
+    form->Editor->setPlainText(QStringLiteral("<B>unit</B> Main;"));
+    QTextCursor mark(form->Editor->document());
+    mark.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+    QTextCharFormat red;
+    red.setForeground(QColor(255, 0, 0));
+    mark.mergeCharFormat(red);
+    QPalette blue = form->Editor->palette();
+    blue.setColor(QPalette::Text, QColor(0, 0, 0xD7));
+    form->Editor->setPalette(blue);
+
+    form->ActionFilePrint->trigger();
+    form->ActionFileNew->trigger();
+    form->Editor->setPlainText(QStringLiteral("unit Typed;"));
+    form->ActionFilePrint->trigger();
+
+    ASSERT_EQ(ui.printouts.size(), 2u);
+    const QString& html = ui.printouts[0].html;
+    EXPECT_TRUE(html.contains(QStringLiteral("color:#ff0000;\">&lt;")));
+    EXPECT_TRUE(html.contains(QStringLiteral("color:#0000d7;\">B&gt;unit&lt;/B&gt; Main;"))) << html.toStdString();
+    // 12 pixels on the screen are 9 points on paper.
+    EXPECT_TRUE(html.contains(QStringLiteral("font-size:9pt;")));
+    // Once the document is reset, the desktop's text colour is no colour of the program's.
+    EXPECT_FALSE(ui.printouts[1].html.contains(QStringLiteral("color:")));
+}
+
 // Prints to a PDF file, as a printer would print the pages.
 class PdfUserInterface : public ScriptedUserInterface {
 public:
@@ -399,6 +426,11 @@ protected:
         QApplication::processEvents();
         return drop.isAccepted();
     }
+    // The parts of the window a file can be dropped on: the window itself
+    // (its tool bar, status bar...) and the editor's text area.
+    static std::vector<std::pair<const char*, QWidget*>> PartsOf(TMainForm& form) {
+        return {{"window", &form}, {"editor", form.Editor->viewport()}};
+    }
     static QList<QUrl> Files(const QStringList& paths) {
         QList<QUrl> urls;
         for (const QString& path : paths)
@@ -412,8 +444,8 @@ TEST_F(DropTest, OnlyTheFirstOfThreeDroppedFilesIsLoaded) {
     const QStringList dropped{first, WriteFile(QStringLiteral("second.pas"), "unit Second;\r\n"),
                               WriteFile(QStringLiteral("third.pas"), "unit Third;\r\n")};
     auto form = Start();
-    for (QWidget* target : {static_cast<QWidget*>(form.get()), form->Editor->viewport()}) {
-        SCOPED_TRACE(target->objectName().toStdString());
+    for (const auto& [part, target] : PartsOf(*form)) {
+        SCOPED_TRACE(part);
         form->ActionFileNew->trigger();
 
         EXPECT_TRUE(DragAndDrop(target, Files(dropped)));
@@ -444,8 +476,8 @@ TEST_F(DropTest, NothingIsTakenWhileAConversionRuns) {
     auto form = Start();
     form->Editor->setPlainText(QStringLiteral("program Running;"));
     form->FConverting = true;
-    for (QWidget* target : {static_cast<QWidget*>(form.get()), form->Editor->viewport()}) {
-        SCOPED_TRACE(target->objectName().toStdString());
+    for (const auto& [part, target] : PartsOf(*form)) {
+        SCOPED_TRACE(part);
 
         EXPECT_FALSE(DragAndDrop(target, Files({file})));
 
