@@ -119,19 +119,34 @@ void AppendLineNumber(std::string& out, std::int32_t index) {
     if (length < 6) out.append(6 - length, ' ');
 }
 
-// Appends text with its « and » turned into the red font tags.
-void AppendWithMarks(std::string& out, std::string_view text) {
+// The escapes of < and > are written with a placeholder for their "&" while
+// the rules run: the placeholder acts in every rule exactly as "&" does (a
+// non-word character no rule searches for), and it never occurs in UTF-8
+// text, so on output the escapes can be told from ampersands of the source.
+constexpr char kEscapeMark = '\xFF';
+
+// Appends text as it goes into the page: « and » become the red font tags,
+// the escapes become "&lt;" and "&gt;", and the source's own "&" becomes
+// "&amp;", so that the browser shows the source's characters as written.
+void AppendPageText(std::string& out, std::string_view text) {
     std::size_t from = 0;
     for (;;) {
-        const std::size_t at = text.find('\xC2', from);
-        if (at == std::string_view::npos || at + 1 >= text.size()) break;
-        const char second = text[at + 1];
-        if (second == '\xAB' || second == '\xBB') {
-            out.append(text.substr(from, at - from));
-            out.append(second == '\xAB' ? kRedOpen : kRedClose);
+        const std::size_t at = text.find_first_of("\xC2\xFF&", from);
+        if (at == std::string_view::npos) break;
+        out.append(text.substr(from, at - from));
+        const char c = text[at];
+        const char next = at + 1 < text.size() ? text[at + 1] : '\0';
+        if (c == '&') {
+            out.append("&amp;");
+            from = at + 1;
+        } else if (c == kEscapeMark) {
+            out.append(next == 'l' ? "&lt;" : "&gt;");
+            from = at + 3;
+        } else if (next == '\xAB' || next == '\xBB') {
+            out.append(next == '\xAB' ? kRedOpen : kRedClose);
             from = at + 2;
         } else {
-            out.append(text.substr(from, at + 1 - from));
+            out += c;
             from = at + 1;
         }
     }
@@ -158,13 +173,14 @@ void LineHighlighter::AppendMarkup(std::string_view line, std::int32_t index, bo
     // 0. A line starts outside a comment unless one is still open.
     if (!state.FCommentOpen) state.FInComment = false;
 
-    // 1. Escapes: < and > become &lt and &gt (no semicolon).
+    // 1. Escapes: < and > become &lt and &gt (the semicolons are added on output).
     std::string_view m = line;
-    if (m.find_first_of("<>") != std::string_view::npos) {
+    if (m.find_first_of("<>\xFF") != std::string_view::npos) {
         escaped_.clear();
         for (char c : m) {
-            if (c == '<') escaped_ += "&lt";
-            else if (c == '>') escaped_ += "&gt";
+            if (c == '<') escaped_.append({kEscapeMark, 'l', 't'});
+            else if (c == '>') escaped_.append({kEscapeMark, 'g', 't'});
+            else if (c == kEscapeMark) escaped_.append("\xEF\xBF\xBD"); // not UTF-8: U+FFFD
             else escaped_ += c;
         }
         m = escaped_;
@@ -375,20 +391,21 @@ void LineHighlighter::AppendMarkup(std::string_view line, std::int32_t index, bo
         for (const auto& o : occurrences_) lastBoldEnd_[o.word] = kNone;
     }
 
-    // 10. Line number, then the markup with bold tags (8) and marks (9).
+    // 10. Line number, then the markup with bold tags (8), marks (9) and the
+    // page's escapes.
     if (numbering) AppendLineNumber(out, index);
     if (bolds_.empty()) {
-        AppendWithMarks(out, s);
+        AppendPageText(out, s);
         return;
     }
     std::sort(bolds_.begin(), bolds_.end(), [](const Bold& a, const Bold& b) { return a.begin < b.begin; });
     std::size_t from = 0;
     for (const Bold& b : bolds_) {
-        AppendWithMarks(out, s.substr(from, b.begin - from));
+        AppendPageText(out, s.substr(from, b.begin - from));
         out.append(kBoldOpen).append(s.substr(b.begin, b.end - b.begin)).append(kBoldClose);
         from = b.end;
     }
-    AppendWithMarks(out, s.substr(from));
+    AppendPageText(out, s.substr(from));
 }
 
 std::string HighlightLine(std::string_view line, std::int32_t index, bool numbering,

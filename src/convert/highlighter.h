@@ -1,7 +1,8 @@
 #pragma once
 // Turns one line of Pascal source into one line of HTML markup: reserved words
-// bold, comments navy italic, « » marked passages red, < and > escaped, and
-// optionally the line number in front. Text is UTF-8; the rules count
+// bold, comments navy italic, « » marked passages red, <, > and & written as
+// entity references, and optionally the line number in front. Text is UTF-8
+// (a byte that can never be UTF-8 comes out as U+FFFD); the rules count
 // positions in characters (code points), so results do not depend on the
 // encoding's byte lengths.
 #include <cstddef>

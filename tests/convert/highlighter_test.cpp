@@ -39,8 +39,12 @@ const LineCase kWorkedExamples[] = {
     {"{ comment } begin", "<font color=\"navy\"><i>{ comment }</i></font> begin"},
     {"(* c *) if a then", "<font color=\"navy\"><i>(* c *)</i></font> if a then"},
     {"s := '{'; begin", "s := '{'; <b>begin</b>"},
-    {"if (x<y) or (x<z) then", "<b>if</b> (x&lty) <b>or</b> (x&ltz) <b>then</b>"},
-    {"Caption := '&File';", "Caption := '&File';"},
+    // The escapes carry semicolons and the source's "&" is escaped too, so the
+    // browser shows the source as written; the highlighting stays the rules'.
+    {"if (x<y) or (x<z) then", "<b>if</b> (x&lt;y) <b>or</b> (x&lt;z) <b>then</b>"},
+    {"Caption := '&File';", "Caption := '&amp;File';"},
+    {"x := a<then; c := '&copy &lt;'", "x := a&lt;then; c := '&amp;copy &amp;lt;'"},
+    {"P<>nil", "P&lt;&gt;nil"},
     {"x := \xC2\xAB" "Foo\xC2\xBB; y", "x := <font color=\"red\">Foo</font>; y"},
     {"\xC2\xAB" "begin\xC2\xBB x", "<font color=\"red\"><b>begin</b></font> x"},
     // Table order decides.
@@ -51,7 +55,8 @@ const LineCase kWorkedExamples[] = {
     {"Begin BEGIN begin", "<b>Begin</b> <b>BEGIN</b> <b>begin</b>"},
     {"x := Self.Read;", "x := Self.Read;"},
     {"end1 _end end_ {end}", "end1 _end end_ <font color=\"navy\"><i>{end}</i></font>"},
-    {"<<>>", "&lt&lt&gt&gt"},
+    {"<<>>", "&lt;&lt;&gt;&gt;"},
+    {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},
     {"}", "}</i></font>"},
     {"", ""},
     // Characters of code 128 and up are not word characters and pass unchanged,

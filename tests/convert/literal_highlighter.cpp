@@ -79,8 +79,10 @@ std::string ToUtf8(std::u32string_view t) {
 std::u32string LiteralHighlightLine(Text m, int index, bool numbering, TCommentState& st) {
     if (!st.FCommentOpen) st.FInComment = false;
 
-    ReplaceAll(m, U"<", U"&lt");
-    ReplaceAll(m, U">", U"&gt");
+    // The escapes' "&" is a placeholder that acts as "&" does in every rule;
+    // the page gets "&lt;", "&gt;" and "&amp;" at the end.
+    ReplaceAll(m, U"<", U"\uFFFFlt");
+    ReplaceAll(m, U">", U"\uFFFFgt");
 
     const std::size_t q1 = Pos(U"'", m);
     const std::size_t q2 = q1 ? Pos(U"'", m, q1 + 1) : 0;
@@ -178,6 +180,10 @@ std::u32string LiteralHighlightLine(Text m, int index, bool numbering, TCommentS
         }
     }
 
+    ReplaceAll(m, U"&", U"\uFFFEamp;");
+    ReplaceAll(m, U"\uFFFFlt", U"&lt;");
+    ReplaceAll(m, U"\uFFFFgt", U"&gt;");
+    ReplaceAll(m, U"\uFFFE", U"&");
     ReplaceAll(m, U"\u00AB", U"<font color=\"red\">");
     ReplaceAll(m, U"\u00BB", U"</font>");
 
