@@ -169,7 +169,7 @@ def markup_styles(page_bytes: bytes) -> tuple[str, list[tuple[bool, bool, str]]]
     text, styles = "", []
     for tag, piece in re.findall(r"(<[^>]*>)|([^<]+)", body):
         if piece:
-            piece = piece.replace("\r\n", "\n").replace("&lt", "<").replace("&gt", ">")
+            piece = html.unescape(piece.replace("\r\n", "\n"))
             text += piece
             styles += [(bold > 0, italic > 0, colours[-1])] * len(piece)
             continue
