@@ -179,7 +179,7 @@ void TMainForm::createActions() {
 
     ActionOptionsLineNumbering->setCheckable(true);
     ActionOptionsLineNumbering->setChecked(true);
-    ActionEditMark->setData(1); // the mode: 1 marks, 0 unmarks
+    ActionEditMark->setData(1); // the mode: 1 marks, 2 unmarks
     MenuToolBar->setCheckable(true);
     MenuToolBar->setChecked(true);
     MenuWordWrap->setCheckable(true);
@@ -308,6 +308,10 @@ void TMainForm::connectCommands() {
     // Conversion, undo and marks.
     OnTriggered(ActionEditConvertToHtml, &TMainForm::ActionEditConvertToHtmlExecute);
     OnTriggered(ActionEditUndo, &TMainForm::ActionEditUndoExecute);
+    OnTriggered(ActionEditMark, &TMainForm::ActionEditMarkExecute);
+    // Moving the caret changes what is selected as much as selecting does.
+    connect(Editor, &QPlainTextEdit::selectionChanged, this, &TMainForm::EditorSelectionChange);
+    connect(Editor, &QPlainTextEdit::cursorPositionChanged, this, &TMainForm::EditorSelectionChange);
 
     // Find, web view, help, about and uninstall.
     OnTriggered(ActionFind, &TMainForm::ActionFindExecute);

@@ -190,6 +190,14 @@ public:
     void ActionEditConvertToHtmlExecute();
     // Undoes the conversion when the user wants that, else the editor's last edit.
     void ActionEditUndoExecute();
+    // Ends a run that was aborted, or overtaken by another command, with the
+    // editor holding the source text.
+    void AbortConversion();
+    // Marks or unmarks the selection, as ActionEditMark's mode says.
+    void ActionEditMarkExecute();
+    // Switches ActionEditMark to unmarking when the selection begins in red
+    // text (for an empty selection: the text at the caret), else to marking.
+    void EditorSelectionChange();
 
     // ---- Find, web view, help, about, uninstall, window zoom ----
     // The editor's keys that find mode changes; true when the key was used.
@@ -223,6 +231,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // ---- Conversion run, snapshot and undo, marks ----
+    // The markup of every line, one after another, into body; false when the
+    // run is to end early: aborted, or overtaken by a command that cleared
+    // FConverting.
+    bool ConvertLines(const std::vector<std::string>& lines, std::string& body);
+
     // ---- Find, web view, help, about, uninstall, window zoom ----
     void ReportNotFound();
     // Selects the match at matchPos and continues the next search at nextPos.

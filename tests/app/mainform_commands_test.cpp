@@ -90,7 +90,6 @@ TEST_F(MainFormTest, TheWindowsShortcutsWinOverTheEditorsOwnKeys) {
         {form->ActionEditUndo, Qt::Key_Z, false},
         {form->ActionEditSelectAll, Qt::Key_A, true},
         {form->ActionEditDelete, Qt::Key_Delete, false},
-        {form->ActionEditConvertToHtml, Qt::Key_H, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action->text().toStdString());

@@ -1,0 +1,396 @@
+// The conversion run in the window: the page in the preview file and the
+// editor, marks, progress in the status bar or the progress window, abort,
+// commands given while a run works, and a preview page that cannot be written.
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QPalette>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <map>
+
+#include "convert_fixture.h"
+#include "support/mru.h"
+
+namespace veltrano {
+namespace {
+
+const QColor kConvertedBlue(0, 0, 0xD7);
+
+// The markup lines of a page: what stands between "<pre>" and the empty line
+// before "</pre>".
+QStringList PageBody(const QByteArray& page) {
+    const QString text = QString::fromUtf8(page);
+    const qsizetype begin = text.indexOf(QStringLiteral("<pre>\r\n")) + 7;
+    const qsizetype end = text.indexOf(QStringLiteral("\r\n\r\n</pre>"));
+    if (end < begin)
+        return {};
+    return text.mid(begin, end - begin).split(QStringLiteral("\r\n"));
+}
+
+bool AnyCharacterHasAColour(const QTextDocument& document) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            if (fragment.fragment().charFormat().hasProperty(QTextFormat::ForegroundBrush))
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(ConvertTest, TheWindowGivesTheGoldenPagesInThePreviewFileAndTheEditor) {
+    QDirIterator fixtures(QStringLiteral(VELTRANO_FIXTURES "/golden"), {QStringLiteral("*.pas")});
+    int count = 0;
+    while (fixtures.hasNext()) {
+        const QString source = fixtures.next();
+        SCOPED_TRACE(source.toStdString());
+        ++count;
+        const QString stem = source.chopped(4);
+        auto form = Start();
+        form->ActionOptionsLineNumbering->setChecked(source.contains(QStringLiteral(".numbered")));
+        form->RunCommand([&] { form->LoadFile(source); });
+        if (QFileInfo::exists(stem + QStringLiteral(".marks"))) {
+            const QByteArray marks = ReadFile(stem + QStringLiteral(".marks"));
+            form->FMarks = SplitLines(DecodeText(std::string_view(marks.constData(), std::size_t(marks.size()))));
+        }
+
+        // Called directly: an empty document leaves the command disabled.
+        form->RunCommand([&] { form->ActionEditConvertToHtmlExecute(); });
+
+        EXPECT_TRUE(ui.errors.empty());
+        // As text, so that a difference shows readably.
+        const QString golden = QString::fromUtf8(ReadFile(stem + QStringLiteral(".htm")));
+        EXPECT_EQ(QString::fromUtf8(ReadFile(form->FCodeHtmPath)), golden);
+        EXPECT_EQ(QString::fromUtf8(EditorFileText(*form)), golden);
+    }
+    EXPECT_GE(count, 5);
+}
+
+TEST_F(ConvertTest, AFinishedRunLeavesTheBluePageConvertedAndModified) {
+    auto form = StartWith(QStringLiteral("begin"));
+    // A red mark under the caret must not colour the page that comes in.
+    form->Editor->selectAll();
+    form->ActionEditMark->trigger();
+    QStatusBar& status = *form->StatusBar1;
+
+    Convert(*form);
+
+    EXPECT_TRUE(form->FConverted);
+    EXPECT_FALSE(form->FConverting);
+    EXPECT_TRUE(form->Editor->document()->isModified());
+    EXPECT_EQ(form->Editor->palette().color(QPalette::Text), kConvertedBlue);
+    EXPECT_FALSE(AnyCharacterHasAColour(*form->Editor->document()));
+    EXPECT_EQ(form->Editor->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(status.currentMessage(), QStringLiteral("Done."));
+    EXPECT_EQ(form->ActionFileSave->statusTip(), QStringLiteral("Save current text"));
+    EXPECT_FALSE(form->ProgressForm->isVisible());
+    EXPECT_TRUE(QFileInfo::exists(form->FLinesTmpPath));
+    EXPECT_TRUE(QFileInfo::exists(form->FMarkedTmpPath));
+    EXPECT_TRUE(TakesDroppedFile(*form, WriteFile(QStringLiteral("next.pas"), "end.")));
+    const struct {
+        QAction* action;
+        bool enabled;
+    } states[] = {
+        {form->ActionEditConvertToHtml, false}, {form->ActionEditMark, false},  {form->ActionEditCut, false},
+        {form->ActionEditCopy, false},          {form->ActionEditPaste, false}, {form->ActionEditSelectAll, true},
+        {form->ActionEditDelete, true},         {form->ActionFilePrint, true},  {form->ActionViewAsWebPage, true},
+    };
+    for (const auto& state : states)
+        EXPECT_EQ(state.action->isEnabled(), state.enabled) << state.action->text().toStdString();
+}
+
+TEST_F(ConvertTest, CtrlHInTheEditorConvertsItsTextOnce) {
+    auto form = StartWith(QStringLiteral("first second"));
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->Editor->setFocus();
+    int runs = 0;
+    QObject::connect(form->ActionEditConvertToHtml, &QAction::triggered, [&] { ++runs; });
+
+    QTest::keyClick(form->Editor, Qt::Key_H, Qt::ControlModifier);
+
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(form->FConverted);
+    EXPECT_EQ(PageBody(EditorFileText(*form)), QStringList{QStringLiteral("first second")});
+}
+
+TEST_F(ConvertTest, MarkedTextsComeOutRedAtTheirFirstOccurrenceUnlessTheTextHasMarkersOfItsOwn) {
+    const struct {
+        const char* name;
+        const char* text;
+        std::vector<std::string> marks;
+        QStringList body;
+    } cases[] = {
+        {"one mark", "x := Foo;\nFoo;", {"Foo"}, {"x := <font color=\"red\">Foo</font>;", "Foo;"}},
+        {"the same mark twice", "x := Foo;", {"Foo", "Foo"},
+         {"x := <font color=\"red\"><font color=\"red\">Foo</font></font>;"}},
+        {"a mark over two lines", "a := Foo;\nbar := 1;", {"Foo;\r\nbar"},
+         {"a := <font color=\"red\">Foo;", "bar</font> := 1;"}},
+        {"a mark no longer in the text, and an empty one", "x := Foo;", {"Bar", ""}, {"x := Foo;"}},
+        {"the text's own markers", "x := \u00abFoo\u00bb; y", {"y"}, {"x := <font color=\"red\">Foo</font>; y"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = StartWith(QString::fromUtf8(c.text));
+        form->FMarks = c.marks;
+        Convert(*form);
+        EXPECT_EQ(PageBody(ReadFile(form->FCodeHtmPath)), c.body);
+    }
+}
+
+TEST_F(ConvertTest, EveryRunStartsWithNoCommentOpen) {
+    auto form = StartWith(QStringLiteral("{ never closed"));
+    Convert(*form);
+    ui.answers = {AnswerNo}; // New: do not save the converted text
+    form->ActionFileNew->trigger();
+    form->Editor->setPlainText(QStringLiteral("begin"));
+
+    Convert(*form);
+
+    EXPECT_EQ(PageBody(ReadFile(form->FCodeHtmPath)), QStringList{QStringLiteral("<b>begin</b>")});
+}
+
+TEST_F(ConvertTest, DocumentsOfUpTo250LinesCountInTheStatusBarRoundingHalfToEven) {
+    const auto counting = [](std::initializer_list<int> percents) {
+        QStringList texts;
+        for (int percent : percents)
+            texts << QStringLiteral("Busy formatting... %1% completed").arg(percent);
+        return texts << QStringLiteral("Done.");
+    };
+    QStringList upTo99;
+    for (int percent = 0; percent < 100; ++percent)
+        upTo99 << QStringLiteral("Busy formatting... %1% completed").arg(percent);
+    upTo99 << QStringLiteral("Done.");
+    const struct {
+        int lines;
+        QStringList texts;
+    } cases[] = {
+        {1, counting({0})},
+        {8, counting({0, 12, 25, 38, 50, 62, 75, 88})}, // 12.5 gives 12, 37.5 gives 38
+        {100, upTo99},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        auto form = StartWith(PascalLines(c.lines));
+        StatusBarRecord status(*form->StatusBar1);
+        Convert(*form);
+        EXPECT_EQ(status.texts, c.texts);
+    }
+
+    auto form = StartWith(PascalLines(250));
+    bool windowShown = false;
+    QObject::connect(form->StatusBar1, &QStatusBar::messageChanged,
+                     [&] { windowShown = windowShown || form->ProgressForm->isVisible(); });
+    Convert(*form);
+    EXPECT_FALSE(windowShown);
+    EXPECT_EQ(form->StatusBar1->currentMessage(), QStringLiteral("Done."));
+}
+
+TEST_F(ConvertTest, DocumentsOfMoreThan250LinesCountInTheProgressWindow) {
+    const struct {
+        int lines;
+        std::map<int, int> percentAtIndex;
+    } cases[] = {
+        {251, {{0, 0}, {1, 0}, {125, 50}, {250, 100}}},
+        {257, {{32, 12}, {96, 38}}}, // 12.5 gives 12, 37.5 gives 38
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        auto form = StartWith(PascalLines(c.lines));
+        form->FFileName = QStringLiteral("/src/main.pas");
+        const QString source = form->Editor->toPlainText();
+        StatusBarRecord status(*form->StatusBar1);
+        std::map<int, QString> labels;
+        int maximum = -1;
+        bool dropsTaken = true;
+        QObject::connect(form->ProgressForm->ProgressBar1, &QProgressBar::valueChanged, [&](int value) {
+            if (value == 0)
+                return; // the bar emptied as the window hides
+            labels[value - 1] = form->ProgressForm->Label1->text();
+            if (value == 1) {
+                maximum = form->ProgressForm->ProgressBar1->maximum();
+                dropsTaken = TakesDroppedFile(*form, WriteFile(QStringLiteral("next.pas"), "end."));
+                // What the user sees of the document while it is converted.
+                EXPECT_EQ(form->Editor->toPlainText(), source);
+                EXPECT_TRUE(form->FConverting);
+            }
+        });
+
+        Convert(*form);
+
+        EXPECT_EQ(maximum, c.lines);
+        EXPECT_FALSE(dropsTaken);
+        for (const auto& [index, percent] : c.percentAtIndex)
+            EXPECT_EQ(labels[index], QStringLiteral("Busy converting main.pas to HTML.\n%1% completed...").arg(percent))
+                << "index " << index;
+        EXPECT_EQ(status.texts, QStringList{QStringLiteral("Done.")});
+        EXPECT_FALSE(form->ProgressForm->isVisible());
+        EXPECT_TRUE(form->FConverted);
+    }
+}
+
+TEST_F(ConvertTest, AnAbortLeavesTheSourceAsItWasAndTheCommandsEnabled) {
+    const struct {
+        const char* name;
+        std::function<void(TProgressForm&)> abort;
+    } cases[] = {
+        {"the Abort button", [](TProgressForm& window) { QTest::mouseClick(window.ButtonAbort, Qt::LeftButton); }},
+        {"Escape", [](TProgressForm& window) { QTest::keyClick(&window, Qt::Key_Escape); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = StartWith(PascalLines(1000));
+        const QString source = form->Editor->toPlainText();
+        const QColor textColour = form->Editor->palette().color(QPalette::Text);
+        form->FHiddenArmed = true;
+        form->StatusBar1->showMessage(QStringLiteral("before the run"));
+        AtLine(*form, 500, [&] { c.abort(*form->ProgressForm); });
+
+        Convert(*form);
+
+        EXPECT_FALSE(form->ProgressForm->isVisible());
+        EXPECT_FALSE(form->FConverting);
+        EXPECT_FALSE(form->FConverted);
+        EXPECT_EQ(form->Editor->toPlainText(), source);
+        EXPECT_EQ(form->Editor->palette().color(QPalette::Text), textColour);
+        EXPECT_FALSE(form->Editor->document()->isModified());
+        EXPECT_TRUE(form->ActionEditConvertToHtml->isEnabled());
+        EXPECT_TRUE(form->ActionEditMark->isEnabled());
+        EXPECT_EQ(form->StatusBar1->currentMessage(), QStringLiteral("before the run"));
+        EXPECT_TRUE(form->FHiddenArmed);
+        EXPECT_FALSE(QFileInfo::exists(form->FCodeHtmPath));
+        EXPECT_TRUE(QFileInfo::exists(form->FLinesTmpPath));
+        EXPECT_TRUE(TakesDroppedFile(*form, WriteFile(QStringLiteral("next.pas"), "end.")));
+    }
+}
+
+TEST_F(ConvertTest, ClosingTheProgressWindowLetsTheRunGoOnInTheStatusBar) {
+    auto form = StartWith(PascalLines(1000));
+    StatusBarRecord status(*form->StatusBar1);
+    AtLine(*form, 500, [&] { form->ProgressForm->close(); });
+
+    Convert(*form);
+
+    EXPECT_TRUE(form->FConverted);
+    ASSERT_FALSE(status.texts.isEmpty());
+    EXPECT_EQ(status.texts.first(), QStringLiteral("Busy formatting... 50% completed"));
+    EXPECT_EQ(status.texts.last(), QStringLiteral("Done."));
+    EXPECT_EQ(PageBody(ReadFile(form->FCodeHtmPath)).size(), 1000);
+}
+
+// A command that replaces the document while a run works through it ends the
+// run; what the command did stands.
+TEST_F(ConvertTest, ACommandThatReplacesTheDocumentDuringARunEndsTheRun) {
+    const QString other = WriteFile(QStringLiteral("other.pas"), "program Other;\r\nend.\r\n");
+    const auto triggerRecentFile = [&](TMainForm& form) {
+        for (QAction* item : form.MenuFile->actions()) {
+            if (item->text().endsWith(QStringLiteral("other.pas")))
+                return item->trigger();
+        }
+        ADD_FAILURE() << "no recent file entry";
+    };
+    const struct {
+        const char* name;
+        std::function<void(TMainForm&)> command;
+        QString text; // what the editor holds then
+    } cases[] = {
+        {"New", [](TMainForm& form) { form.ActionFileNew->trigger(); }, QString()},
+        {"Open",
+         [&](TMainForm& form) {
+             ui.fileChoices = {Chosen(other)};
+             form.ActionFileOpen->trigger();
+         },
+         QStringLiteral("program Other;\nend.\n")},
+        {"a recent file", triggerRecentFile, QStringLiteral("program Other;\nend.\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = StartWith(PascalLines(1000));
+        form->FMru->AddFile(other);
+        AtLine(*form, 100, [&] { c.command(*form); });
+
+        Convert(*form);
+
+        EXPECT_TRUE(ui.errors.empty());
+        EXPECT_FALSE(form->ProgressForm->isVisible());
+        EXPECT_FALSE(form->FConverting);
+        EXPECT_FALSE(form->FConverted);
+        EXPECT_EQ(form->Editor->toPlainText(), c.text);
+        EXPECT_EQ(form->ActionEditConvertToHtml->isEnabled(), !c.text.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(form->FCodeHtmPath));
+    }
+}
+
+TEST_F(ConvertTest, ConvertGivenDuringARunConvertsTheDocumentOnce) {
+    const QString source = PascalLines(1000);
+    auto reference = StartWith(source);
+    Convert(*reference);
+    const QByteArray page = ReadFile(reference->FCodeHtmPath);
+
+    auto form = StartWith(source);
+    AtLine(*form, 100, [&] { Convert(*form); });
+    Convert(*form);
+
+    EXPECT_TRUE(form->FConverted);
+    EXPECT_FALSE(form->FConverting);
+    EXPECT_EQ(ReadFile(form->FCodeHtmPath), page);
+    EXPECT_EQ(EditorFileText(*form), page);
+}
+
+TEST_F(ConvertTest, APreviewPageThatCannotBeWrittenWindsTheRunUpWithTheSourceKept) {
+    auto form = StartWith(PascalLines(300));
+    const QString source = form->Editor->toPlainText();
+    form->FCodeHtmPath = PathOf(QStringLiteral("missing/code.htm"));
+
+    Convert(*form);
+
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot create file %1.").arg(form->FCodeHtmPath));
+    EXPECT_FALSE(form->ProgressForm->isVisible());
+    EXPECT_FALSE(form->FConverting);
+    EXPECT_FALSE(form->FConverted);
+    EXPECT_TRUE(form->ActionEditConvertToHtml->isEnabled());
+    EXPECT_TRUE(form->ActionEditMark->isEnabled());
+    EXPECT_EQ(form->Editor->toPlainText(), source);
+    EXPECT_TRUE(TakesDroppedFile(*form, WriteFile(QStringLiteral("next.pas"), "end.")));
+}
+
+TEST_F(ConvertTest, TheHiddenLookShowsForOneFinishedRunAndAgainAfterAnAbortedOne) {
+    const QString source = PascalLines(251);
+    auto form = StartWith(source);
+    const auto convertSeeingCaption = [&](bool abort) {
+        QString caption;
+        AtLine(*form, 0, [&] { caption = form->ProgressForm->windowTitle(); });
+        if (abort)
+            AtLine(*form, 1, [&] { form->ProgressForm->ButtonAbortClick(); });
+        Convert(*form);
+        return caption;
+    };
+    const auto startAgain = [&] {
+        ui.answers = {AnswerNo}; // New: do not save the converted text
+        form->ActionFileNew->trigger();
+        form->Editor->setPlainText(source);
+    };
+    const QString hidden = QStringLiteral("Tamsworth found!");
+    const QString normal = QStringLiteral("Veltrano 1.1");
+
+    form->FHiddenArmed = true;
+    EXPECT_EQ(convertSeeingCaption(false), hidden);
+    EXPECT_FALSE(form->FHiddenArmed);
+    EXPECT_EQ(form->ProgressForm->windowTitle(), normal);
+    startAgain();
+    EXPECT_EQ(convertSeeingCaption(false), normal);
+
+    startAgain();
+    form->FHiddenArmed = true;
+    EXPECT_EQ(convertSeeingCaption(true), hidden);
+    EXPECT_TRUE(form->FHiddenArmed);
+    EXPECT_EQ(convertSeeingCaption(false), hidden);
+}
+
+}  // namespace
+}  // namespace veltrano

@@ -1,0 +1,197 @@
+// The snapshot a conversion keeps (lines.tmp, marked.tmp) and Undo, which
+// brings the source and its marks back or undoes the editor's last edit.
+#include <QFile>
+#include <QPalette>
+#include <QTest>
+#include <QTextCursor>
+
+#include "convert_fixture.h"
+
+namespace veltrano {
+namespace {
+
+const QColor kRed(255, 0, 0);
+
+class SnapshotTest : public ConvertTest {
+protected:
+    // Selects the first occurrence of text in the editor.
+    static void Select(TMainForm& form, const QString& text) {
+        const qsizetype start = form.Editor->toPlainText().indexOf(text);
+        ASSERT_GE(start, 0) << text.toStdString();
+        QTextCursor cursor(form.Editor->document());
+        cursor.setPosition(int(start));
+        cursor.setPosition(int(start + text.size()), QTextCursor::KeepAnchor);
+        form.Editor->setTextCursor(cursor);
+    }
+
+    // The colour of the character at position in the editor; none: invalid.
+    static QColor ColourAt(const TMainForm& form, int position) {
+        QTextCursor cursor(form.Editor->document());
+        cursor.setPosition(position + 1);
+        const QTextCharFormat format = cursor.charFormat();
+        return format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : QColor();
+    }
+
+    // Source text with "Foo" marked through the Mark command, converted.
+    std::unique_ptr<TMainForm> StartConverted() {
+        auto form = StartWith(kSource);
+        Select(*form, QStringLiteral("Foo"));
+        form->ActionEditMark->trigger();
+        Convert(*form);
+        EXPECT_TRUE(form->FConverted);
+        return form;
+    }
+
+    // Types a character at the end of the editor's text.
+    static void TypeAtEnd(TMainForm& form) {
+        form.Editor->moveCursor(QTextCursor::End);
+        form.Editor->insertPlainText(QStringLiteral("!"));
+    }
+
+    const QString kSource = QStringLiteral("x := Foo;\nend.");
+};
+
+TEST_F(SnapshotTest, UndoAsksBeforeUndoingAConversionThatWasNotSaved) {
+    auto form = StartConverted();
+    TypeAtEnd(*form);
+    ui.answers = {AnswerNo};
+
+    form->ActionEditUndo->trigger();
+
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const MessageRequest& question = ui.messages[0];
+    EXPECT_EQ(question.text, QStringLiteral("Undo conversion to HTML?"));
+    EXPECT_EQ(question.caption, QStringLiteral("Veltrano 1.1"));
+    EXPECT_EQ(question.icon, MessageIcon::Question);
+    EXPECT_EQ(question.buttons, MessageButtons::YesNo);
+    EXPECT_TRUE(question.topmost);
+}
+
+TEST_F(SnapshotTest, UndoPicksBetweenTheConversionAndTheEditorsLastEdit) {
+    enum class Result { EditUndone, NothingChanged, SourceBack };
+    const struct {
+        const char* name;
+        bool convert;
+        bool saveConvertedText;
+        std::deque<int> answers; // to "Undo conversion?" and then the save question
+        Result result;
+    } cases[] = {
+        {"not converted", false, false, {}, Result::EditUndone},
+        {"converted text saved", true, true, {}, Result::EditUndone},
+        {"converted, answer No", true, false, {AnswerNo}, Result::EditUndone},
+        {"converted, Yes, then Cancel to the save question", true, false, {AnswerYes, AnswerCancel},
+         Result::NothingChanged},
+        {"converted, Yes, then No to the save question", true, false, {AnswerYes, AnswerNo}, Result::SourceBack},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = c.convert ? StartConverted() : StartWith(kSource);
+        if (c.saveConvertedText) {
+            ui.fileChoices = {Chosen(PathOf(QStringLiteral("page.htm")))};
+            form->ActionFileSave->trigger();
+        }
+        TypeAtEnd(*form);
+        const QString edited = form->Editor->toPlainText();
+        ui.messages.clear();
+        ui.answers = c.answers;
+
+        form->ActionEditUndo->trigger();
+
+        EXPECT_TRUE(ui.answers.empty());
+        EXPECT_EQ(ui.messages.size(), c.answers.size());
+        switch (c.result) {
+        case Result::EditUndone:
+            EXPECT_EQ(form->Editor->toPlainText() + u'!', edited);
+            EXPECT_EQ(form->FConverted, c.convert);
+            break;
+        case Result::NothingChanged:
+            EXPECT_EQ(form->Editor->toPlainText(), edited);
+            EXPECT_TRUE(form->FConverted);
+            break;
+        case Result::SourceBack:
+            EXPECT_EQ(form->Editor->toPlainText(), kSource);
+            EXPECT_FALSE(form->FConverted);
+            break;
+        }
+    }
+}
+
+TEST_F(SnapshotTest, UndoingAConversionBringsBackTheSourceWithItsMarksRed) {
+    auto form = StartConverted();
+    ui.answers = {AnswerYes, AnswerNo};
+
+    form->ActionEditUndo->trigger();
+
+    EXPECT_TRUE(ui.errors.empty());
+    EXPECT_EQ(form->Editor->toPlainText(), kSource);
+    EXPECT_EQ(form->FMarks, std::vector<std::string>{"Foo"});
+    for (int position = 0; position < kSource.size(); ++position) {
+        const bool marked = position >= 5 && position < 8;
+        EXPECT_EQ(ColourAt(*form, position), marked ? kRed : QColor()) << "at " << position;
+    }
+    EXPECT_EQ(form->FFileName, QStringLiteral("Untitled"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1"));
+    EXPECT_EQ(form->Editor->palette().color(QPalette::Text), QPalette().color(QPalette::Text));
+    // The source is back as unconverted text: it can be marked and converted again.
+    EXPECT_TRUE(form->ActionEditConvertToHtml->isEnabled());
+    EXPECT_TRUE(form->ActionEditMark->isEnabled());
+}
+
+TEST_F(SnapshotTest, TheMarksFileHoldsOneMarkALine) {
+    auto form = StartWith(QStringLiteral("x := Foo;\nbar := 1;"));
+    form->FMarks = {"Foo", "", "Foo;\r\nbar"};
+
+    form->WriteSnapshot();
+
+    EXPECT_EQ(ReadFile(form->FMarkedTmpPath), QByteArray("Foo\r\n\r\nFoo;\r\nbar\r\n"));
+    MakeConverted(*form);
+    ui.answers = {AnswerYes, AnswerNo};
+    form->ActionEditUndo->trigger();
+    // A mark over two lines comes back as one mark a line.
+    EXPECT_EQ(form->FMarks, (std::vector<std::string>{"Foo", "", "Foo;", "bar"}));
+}
+
+TEST_F(SnapshotTest, ASnapshotThatCannotBeWrittenStopsTheRunBeforeItStarts) {
+    auto form = StartWith(kSource);
+    form->FLinesTmpPath = PathOf(QStringLiteral("missing/lines.tmp"));
+
+    Convert(*form);
+
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot create file %1.").arg(form->FLinesTmpPath));
+    EXPECT_FALSE(form->FConverting);
+    EXPECT_FALSE(form->FConverted);
+    EXPECT_EQ(form->Editor->toPlainText(), kSource);
+    EXPECT_FALSE(QFile::exists(form->FCodeHtmPath));
+}
+
+TEST_F(SnapshotTest, AMissingSnapshotFileEndsTheUndoAfterTheReset) {
+    const struct {
+        const char* name;
+        QString TMainForm::*file;
+        QString text;
+        std::vector<std::string> marks;
+    } cases[] = {
+        {"lines.tmp", &TMainForm::FLinesTmpPath, QString(), {}},
+        {"marked.tmp", &TMainForm::FMarkedTmpPath, QStringLiteral("x := Foo;\nend."), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = StartConverted();
+        const QString path = (*form).*c.file;
+        QFile::remove(path);
+        ui.answers = {AnswerYes, AnswerNo};
+        ui.errors.clear();
+
+        form->ActionEditUndo->trigger();
+
+        ASSERT_EQ(ui.errors.size(), 1u);
+        EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot open file %1.").arg(path));
+        EXPECT_FALSE(form->FConverted);
+        EXPECT_EQ(form->Editor->toPlainText(), c.text);
+        EXPECT_EQ(form->FMarks, c.marks);
+    }
+}
+
+}  // namespace
+}  // namespace veltrano
