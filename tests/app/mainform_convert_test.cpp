@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 #include <map>
 
 #include "convert_fixture.h"
@@ -230,6 +231,37 @@ TEST_F(ConvertTest, DocumentsOfMoreThan250LinesCountInTheProgressWindow) {
         EXPECT_EQ(status.texts, QStringList{QStringLiteral("Done.")});
         EXPECT_FALSE(form->ProgressForm->isVisible());
         EXPECT_TRUE(form->FConverted);
+    }
+}
+
+// Restoring the minimized window shows the progress window again while a run
+// works, however short the document.
+TEST_F(ConvertTest, ARunFollowsTheProgressWindowShownWhileItWorks) {
+    const struct {
+        int lines;
+        std::map<int, int> percentAtIndex;
+    } cases[] = {
+        {1, {{0, 100}}}, // the only line is the last one
+        {10, {{0, 0}, {1, 11}, {9, 100}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        auto form = StartWith(PascalLines(c.lines));
+        std::map<int, QString> labels;
+        QObject::connect(form->ProgressForm->ProgressBar1, &QProgressBar::valueChanged, [&](int value) {
+            if (value > 0)
+                labels[value - 1] = form->ProgressForm->Label1->text();
+        });
+        // Shown as soon as the run first lets other handlers run.
+        QTimer::singleShot(0, form.get(), [&] { form->ProgressForm->show(); });
+
+        Convert(*form);
+
+        EXPECT_TRUE(form->FConverted);
+        EXPECT_FALSE(form->ProgressForm->isVisible());
+        for (const auto& [index, percent] : c.percentAtIndex)
+            EXPECT_EQ(labels[index], QStringLiteral("Busy converting Untitled to HTML.\n%1% completed...").arg(percent))
+                << "index " << index;
     }
 }
 
