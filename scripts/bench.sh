@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds in Release with the benchmarks, generates the corpus, measures the
-# conversion core and the command-line converter, and says whether each speed
-# target is met. Exit status 1 when one is missed.
+# conversion core, the command-line converter and a conversion in the window,
+# and says whether each speed target is met. Exit status 1 when one is missed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh time
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANO_BENCH=ON \
-      -DVELTRANO_TESTS=OFF -DVELTRANO_APP=OFF >/dev/null
-cmake --build "$build" --target veltrano-convert veltrano_bench make_corpus
+      -DVELTRANO_TESTS=OFF -DVELTRANO_APP=ON >/dev/null
+cmake --build "$build" --target veltrano-convert veltrano_bench make_corpus window_convert_bench
 convert="$build/src/cli/veltrano-convert"
 corpus="$build/corpus"
 pages="$build/pages"
@@ -66,4 +66,8 @@ ordinary=$seconds
 measure -o "$pages/open_braces.htm" "$corpus/open_braces.pas"
 echo "20,000 lines: ${ordinary} s ordinary, ${seconds} s with an unclosed { on every line" \
      "(too short for the clock here; the benchmark above compares them)"
+
+echo
+echo "== The window (offscreen) =="
+QT_QPA_PLATFORM=offscreen "$build/bench/window_convert_bench" || status=1
 exit $status
