@@ -39,11 +39,11 @@ if(UNIX AND NOT APPLE)
   # Debian wants man pages compressed; man reads them either way.
   set(manPages "")
   foreach(page veltrano.1 veltrano-convert.1)
+    configure_file(${VELTRANO_PACKAGING}/${page}.in ${CMAKE_CURRENT_BINARY_DIR}/man/${page} @ONLY)
     set(compressed ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.gz)
     add_custom_command(OUTPUT ${compressed}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/man
-      COMMAND gzip -9 -n -c ${VELTRANO_PACKAGING}/${page} > ${compressed}
-      DEPENDS ${VELTRANO_PACKAGING}/${page} VERBATIM)
+      COMMAND gzip -9 -n -c ${CMAKE_CURRENT_BINARY_DIR}/man/${page} > ${compressed}
+      DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/man/${page} VERBATIM)
     list(APPEND manPages ${compressed})
   endforeach()
   add_custom_target(veltrano_man_pages ALL DEPENDS ${manPages})

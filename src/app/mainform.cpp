@@ -14,7 +14,7 @@
 #include <QToolBar>
 #include <exception>
 
-#include "app/editor.h"
+#include "app/source_editor.h"
 #include "app/glyphs.h"
 #include "app/user_interface.h"
 #include "support/get_dirs.h"
@@ -74,7 +74,7 @@ TMainForm::~TMainForm() = default;
 void TMainForm::FormCreate(const QString& commandLineFile) {
     setWindowTitle(AppCaption);
     FFileName = QStringLiteral("Untitled");
-    FSettings = std::make_unique<TSettingsStore>();
+    FSettings = std::make_unique<SettingsStore>();
     CreateWorkingFolder();
     FInitialDir = FSettings->ReadString(SettingsSection, QStringLiteral("initialdir"), GetDesktopDir());
     ReadViewOptions();
@@ -105,7 +105,7 @@ int TMainForm::MenuBarHeight() const {
 }
 
 void TMainForm::createEditor() {
-    Editor = new TEditor(this);
+    Editor = new SourceEditor(this);
     Editor->setObjectName(QStringLiteral("Editor"));
     QFont font;
     // "Courier New" where it is installed; elsewhere a metric-compatible or

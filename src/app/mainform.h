@@ -27,6 +27,7 @@
 
 #include "app/user_interface.h"
 #include "convert/highlighter.h"
+#include "convert/version.h"
 
 class QAction;
 class QMenu;
@@ -41,13 +42,13 @@ class QToolBar;
 
 namespace veltrano {
 
-class TEditor;
+class SourceEditor;
 class TMru;
-class TSettingsStore;
+class SettingsStore;
 class UserInterface;
 
 // The window's caption, and the first part of it once a file is loaded.
-inline constexpr QLatin1String AppCaption("Veltrano 1.1");
+inline constexpr QLatin1String AppCaption(kProgramNameAndVersion.data(), qsizetype(kProgramNameAndVersion.size()));
 // The application's title, which captions the standard error box.
 inline constexpr QLatin1String AppTitle("Veltrano");
 // The sections of the settings store.
@@ -75,7 +76,7 @@ public:
     QSize ClientSize() const;
 
     // Components, named as in the window's layout.
-    TEditor* Editor = nullptr;
+    SourceEditor* Editor = nullptr;
     QToolBar* ToolBar1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QMenu* MenuFile = nullptr;
@@ -129,14 +130,14 @@ public:
     bool FConverted = false;
     bool FConverting = false;
     std::vector<std::string> FLines; // UTF-8
-    std::unique_ptr<TSettingsStore> FSettings;
+    std::unique_ptr<SettingsStore> FSettings;
     QString FLinesTmpPath;
     QString FMarkedTmpPath;
     QString FFileName;
     QString FHtmlFileName;
     QString FInitialDir;
     QString FCodeHtmPath;
-    TCommentState FCommentState;
+    CommentState FCommentState;
     bool FHiddenArmed = false;
 
     // The close request: answers whether the window may close, and when it

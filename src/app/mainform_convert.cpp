@@ -10,7 +10,7 @@
 #include <QTextCharFormat>
 #include <cmath>
 
-#include "app/editor.h"
+#include "app/source_editor.h"
 #include "app/mainform.h"
 #include "convert/document_text.h"
 #include "convert/html_document.h"

@@ -7,7 +7,7 @@
 #include <QTextCharFormat>
 #include <stdexcept>
 
-#include "app/editor.h"
+#include "app/source_editor.h"
 #include "app/mainform.h"
 #include "convert/document_text.h"
 #include "support/event_sound.h"

@@ -4,7 +4,7 @@
 #include <QTextCursor>
 #include <functional>
 
-#include "app/editor.h"
+#include "app/source_editor.h"
 #include "app/mainform.h"
 
 namespace veltrano {

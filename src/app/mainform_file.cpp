@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/editor.h"
+#include "app/source_editor.h"
 #include "app/mainform.h"
 
 namespace veltrano {

@@ -8,7 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "app/editor.h"
+#include "app/source_editor.h"
 #include "app/find_dialog.h"
 #include "app/mainform.h"
 #include "app/user_interface.h"

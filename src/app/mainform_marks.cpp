@@ -5,7 +5,7 @@
 #include <QTextCursor>
 #include <algorithm>
 
-#include "app/editor.h"
+#include "app/source_editor.h"
 #include "app/glyphs.h"
 #include "app/mainform.h"
 

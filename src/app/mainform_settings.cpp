@@ -68,7 +68,7 @@ void TMainForm::WriteSettings() {
     FSettings->WriteInteger(SettingsSection, QStringLiteral("FrmWindowState"), windowState);
     FSettings->WriteInteger(SettingsSection, QStringLiteral("FrmLeft"), x());
     FSettings->WriteInteger(SettingsSection, QStringLiteral("FrmTop"), y());
-    FSettings->WriteString(SettingsSection, QStringLiteral("AppVersion"), QStringLiteral("1.1"));
+    FSettings->WriteString(SettingsSection, QStringLiteral("AppVersion"), QString::fromLatin1(kVersion.data(), qsizetype(kVersion.size())));
     // A minimized or maximized window keeps the normal size stored before.
     if (windowState == 0) {
         FSettings->WriteInteger(SettingsSection, QStringLiteral("FrmWidth"), width());

@@ -99,7 +99,7 @@ void TMainForm::CreateWinZoom() {
         auto* WinZoom1 = new TWinZoom(this);
         connect(WinZoom1, &TWinZoom::OnMinimize, this, &TMainForm::WinZoom1Minimize);
         connect(WinZoom1, &TWinZoom::OnRestoreUp, this, &TMainForm::WinZoom1RestoreUp);
-    } catch (const EWinZoomDuplicate& error) {
+    } catch (const WinZoomDuplicateError& error) {
         FUserInterface.ShowError(nullptr, QStringLiteral("Error"), QString::fromStdString(error.what()));
     }
 }

@@ -2,7 +2,7 @@
 #include <QStringList>
 #include <stdexcept>
 
-#include "app/editor.h"
+#include "app/source_editor.h"
 #include "app/mainform.h"
 #include "app/user_interface.h"
 #include "support/rich_text_snapshot.h"

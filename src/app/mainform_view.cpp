@@ -1,7 +1,7 @@
 // The View menu's toggles: the tool bar and the editor's word wrap.
 #include <QToolBar>
 
-#include "app/editor.h"
+#include "app/source_editor.h"
 #include "app/mainform.h"
 
 namespace veltrano {

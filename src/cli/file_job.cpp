@@ -69,7 +69,7 @@ JobOutcome RunJob(const FileJob& job, ConversionOptions& options) {
             text = DecodeText(*bytes);
         }
         options.fileName = job.title;
-        TCommentState state;
+        CommentState state;
         std::string page = ConvertDocument(text, options, state);
         std::string().swap(text);
         if (!WritePage(job.output, page)) return cannotCreate;

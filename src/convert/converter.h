@@ -16,6 +16,6 @@ struct ConversionOptions {
 
 // The preview-file text of document text (UTF-8, any line breaks).
 std::string ConvertDocument(std::string_view text, const ConversionOptions& options,
-                            TCommentState& state);
+                            CommentState& state);
 
 }  // namespace veltrano

@@ -166,7 +166,7 @@ LineHighlighter::LineHighlighter()
 }
 
 void LineHighlighter::AppendMarkup(std::string_view line, std::int32_t index, bool numbering,
-                                   TCommentState& state, std::string& out) {
+                                   CommentState& state, std::string& out) {
     const bool ascii = std::none_of(line.begin(), line.end(),
                                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 
@@ -409,7 +409,7 @@ void LineHighlighter::AppendMarkup(std::string_view line, std::int32_t index, bo
 }
 
 std::string HighlightLine(std::string_view line, std::int32_t index, bool numbering,
-                          TCommentState& state) {
+                          CommentState& state) {
     LineHighlighter highlighter;
     std::string out;
     highlighter.AppendMarkup(line, index, numbering, state, out);

@@ -14,7 +14,7 @@
 namespace veltrano {
 
 // Carried from line to line (and run to run) by whoever converts a document.
-struct TCommentState {
+struct CommentState {
     bool FInComment = false;   // a reserved word found now is not emboldened
     bool FCommentOpen = false; // a { or (* comment is open and not yet closed
 };
@@ -31,7 +31,7 @@ public:
     LineHighlighter();
     // Appends the markup of line to out; reads and changes state.
     void AppendMarkup(std::string_view line, std::int32_t index, bool numbering,
-                      TCommentState& state, std::string& out);
+                      CommentState& state, std::string& out);
 
 private:
     struct Bold {
@@ -51,6 +51,6 @@ private:
 
 // One-off form of LineHighlighter::AppendMarkup.
 std::string HighlightLine(std::string_view line, std::int32_t index, bool numbering,
-                          TCommentState& state);
+                          CommentState& state);
 
 }  // namespace veltrano

@@ -3,9 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "convert/version.h"
+
 namespace veltrano {
 
-inline constexpr std::string_view kGenerator = "Veltrano 1.1";
+inline constexpr std::string_view kGenerator = kProgramNameAndVersion;
 
 // The file name of a path: the part after its last separator.
 std::string ExtractFileName(std::string_view path);

@@ -1,5 +1,7 @@
 #include "support/progress_form.h"
 
+#include "convert/version.h"
+
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
@@ -72,7 +74,7 @@ void TProgressForm::setProgress(int position, const QString& text) {
     ProgressBar1->setValue(position);
 }
 
-void TProgressForm::SetNormalLook() { setLook("Veltrano 1.1", kMainIcon); }
+void TProgressForm::SetNormalLook() { setLook(QString::fromLatin1(veltrano::kProgramNameAndVersion.data(), qsizetype(veltrano::kProgramNameAndVersion.size())), kMainIcon); }
 
 void TProgressForm::setLook(const QString& caption, const QString& iconPath) {
     setWindowTitle(caption);

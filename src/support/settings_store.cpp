@@ -15,11 +15,11 @@ QString StoredSpelling(const QStringList& stored, const QString& name) {
 
 }  // namespace
 
-TSettingsStore::TSettingsStore()
+SettingsStore::SettingsStore()
     : FStore(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tamsworth"),
              QStringLiteral("Veltrano")) {}
 
-QString TSettingsStore::KeyOf(const QString& section, const QString& name) {
+QString SettingsStore::KeyOf(const QString& section, const QString& name) {
     const QString group = StoredSpelling(FStore.childGroups(), section);
     FStore.beginGroup(group);
     const QString value = StoredSpelling(FStore.childKeys(), name);
@@ -27,32 +27,32 @@ QString TSettingsStore::KeyOf(const QString& section, const QString& name) {
     return group + u'/' + value;
 }
 
-QString TSettingsStore::ReadString(const QString& section, const QString& name,
+QString SettingsStore::ReadString(const QString& section, const QString& name,
                                    const QString& defaultValue) {
     const QVariant stored = FStore.value(KeyOf(section, name));
     return stored.isValid() ? stored.toString() : defaultValue;
 }
 
-int TSettingsStore::ReadInteger(const QString& section, const QString& name, int defaultValue) {
+int SettingsStore::ReadInteger(const QString& section, const QString& name, int defaultValue) {
     bool isInteger = false;
     const int value = ReadString(section, name, QString()).toInt(&isInteger);
     return isInteger ? value : defaultValue;
 }
 
-bool TSettingsStore::ReadBool(const QString& section, const QString& name, bool defaultValue) {
+bool SettingsStore::ReadBool(const QString& section, const QString& name, bool defaultValue) {
     return ReadInteger(section, name, defaultValue ? 1 : 0) != 0;
 }
 
-void TSettingsStore::WriteString(const QString& section, const QString& name,
+void SettingsStore::WriteString(const QString& section, const QString& name,
                                  const QString& value) {
     FStore.setValue(KeyOf(section, name), value);
 }
 
-void TSettingsStore::WriteInteger(const QString& section, const QString& name, int value) {
+void SettingsStore::WriteInteger(const QString& section, const QString& name, int value) {
     WriteString(section, name, QString::number(value));
 }
 
-void TSettingsStore::WriteBool(const QString& section, const QString& name, bool value) {
+void SettingsStore::WriteBool(const QString& section, const QString& name, bool value) {
     WriteString(section, name, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 

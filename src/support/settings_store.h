@@ -12,9 +12,9 @@
 
 namespace veltrano {
 
-class TSettingsStore {
+class SettingsStore {
 public:
-    TSettingsStore();
+    SettingsStore();
 
     QString ReadString(const QString& section, const QString& name, const QString& defaultValue);
     int ReadInteger(const QString& section, const QString& name, int defaultValue);

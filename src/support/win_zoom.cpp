@@ -19,7 +19,7 @@ TWinZoom::TWinZoom(QWidget* form, SoundPlayer playSound)
     setObjectName("WinZoom1");
     for (const TWinZoom* other : form->findChildren<TWinZoom*>(Qt::FindDirectChildrenOnly)) {
         if (other != this)
-            throw EWinZoomDuplicate(QString("%1 already contains a Winzoom component.")
+            throw WinZoomDuplicateError(QString("%1 already contains a Winzoom component.")
                                         .arg(form->objectName())
                                         .toStdString());
     }

@@ -11,7 +11,7 @@
 class QWidget;
 
 // Thrown when a window that already has a TWinZoom is given a second one.
-class EWinZoomDuplicate : public std::runtime_error {
+class WinZoomDuplicateError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -22,7 +22,7 @@ class TWinZoom final : public QObject {
 public:
     using SoundPlayer = std::function<void(const char* soundName)>;
 
-    // Attaches to form as its child. Throws EWinZoomDuplicate with the text
+    // Attaches to form as its child. Throws WinZoomDuplicateError with the text
     // "<form's object name> already contains a Winzoom component." when form
     // already has one; the new component is then gone again.
     explicit TWinZoom(QWidget* form, SoundPlayer playSound = {});

@@ -1,13 +1,13 @@
-#include "app/editor.h"
+#include "app/source_editor.h"
 
 #include <QAction>
 #include <QKeyEvent>
 
 namespace veltrano {
 
-TEditor::TEditor(QWidget* parent) : QPlainTextEdit(parent) {}
+SourceEditor::SourceEditor(QWidget* parent) : QPlainTextEdit(parent) {}
 
-bool TEditor::event(QEvent* event) {
+bool SourceEditor::event(QEvent* event) {
     // An ignored override lets the window's shortcut run. When its command is
     // disabled the key comes back here as an ordinary key press.
     if (event->type() == QEvent::ShortcutOverride && IsWindowShortcut(*static_cast<QKeyEvent*>(event))) {
@@ -17,7 +17,7 @@ bool TEditor::event(QEvent* event) {
     return QPlainTextEdit::event(event);
 }
 
-bool TEditor::IsWindowShortcut(const QKeyEvent& key) const {
+bool SourceEditor::IsWindowShortcut(const QKeyEvent& key) const {
     const QKeySequence pressed(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
     for (const QAction* action : window()->actions()) {
         if (action->shortcut() == pressed)

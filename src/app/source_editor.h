@@ -8,10 +8,10 @@
 
 namespace veltrano {
 
-class TEditor : public QPlainTextEdit {
+class SourceEditor : public QPlainTextEdit {
     Q_OBJECT
 public:
-    explicit TEditor(QWidget* parent = nullptr);
+    explicit SourceEditor(QWidget* parent = nullptr);
 
 protected:
     bool event(QEvent* event) override;

@@ -1,0 +1,71 @@
+#pragma once
+// The one way a page is made from a document's lines. The command-line
+// converter and the window both come here; they differ only in how they say
+// which passages are marked and in what they do while a run goes on.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "convert/highlighter.h"
+
+namespace veltrano {
+
+// Marked passages as texts: « » go around the first occurrence of each text,
+// in list order, in the document's line-list text (lines joined with CR LF);
+// earlier markers are part of the text that later texts are searched in.
+using MarkTexts = std::vector<std::string>;
+
+// A marked passage by place: from (line, column) up to, not including,
+// (endLine, endColumn). Lines are 0-based indexes into the lines given,
+// columns count characters (code points) of a line. A passage over several
+// lines gets « on its first line and » on its last.
+struct MarkRange {
+    std::size_t line = 0;
+    std::size_t column = 0;
+    std::size_t endLine = 0;
+    std::size_t endColumn = 0;
+    friend bool operator==(const MarkRange&, const MarkRange&) = default;
+};
+// In document order, not overlapping.
+using MarkRanges = std::vector<MarkRange>;
+
+// Either form; a document that holds « or » itself uses no marks at all.
+using Marks = std::variant<MarkTexts, MarkRanges>;
+
+struct PageOptions {
+    bool numbering = false;
+    // The index of the first line given: a part of a document keeps the line
+    // numbers it has in the whole.
+    std::int32_t firstLineIndex = 0;
+    // Only the font element with the <pre> block, for pasting into a page of
+    // one's own, instead of the whole page.
+    bool fragment = false;
+};
+
+// Told before each line is converted: lines done so far and the line count.
+// Answering false stops the run.
+using PageProgress = std::function<bool(std::size_t done, std::size_t total)>;
+
+// The parts of a page, for those who write it piece by piece (the converter
+// streams a large file through AppendPageLines a block at a time).
+void AppendPageHead(std::string_view title, const PageOptions& options, std::string& page);
+// The markup of every line followed by CR LF; state carries the comment state
+// from the line before the first to the line after the last. False when
+// progress stopped the run; page then holds the lines done so far.
+bool AppendPageLines(std::span<const std::string_view> lines, const PageOptions& options,
+                     const Marks& marks, CommentState& state, std::string& page,
+                     const PageProgress& progress = {});
+void AppendPageFoot(const PageOptions& options, std::string& page);
+
+// Head, lines and foot in one go: the page as Convert to HTML shows it (no
+// line break after the foot). False when progress stopped the run.
+bool BuildPage(std::span<const std::string_view> lines, std::string_view title,
+               const PageOptions& options, const Marks& marks, CommentState& state,
+               std::string& page, const PageProgress& progress = {});
+
+}  // namespace veltrano
