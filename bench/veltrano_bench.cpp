@@ -24,7 +24,7 @@ const std::vector<std::string>& Examples() {
 
 void HighlightLines(benchmark::State& state, const std::vector<std::string>& lines) {
     LineHighlighter highlighter;
-    TCommentState comment;
+    CommentState comment;
     std::string out;
     for (auto _ : state) {
         std::int32_t index = 0;
@@ -40,7 +40,7 @@ void HighlightLines(benchmark::State& state, const std::vector<std::string>& lin
 void ConvertText(benchmark::State& state, const std::string& text) {
     ConversionOptions options;
     for (auto _ : state) {
-        TCommentState comment;
+        CommentState comment;
         std::string page = ConvertDocument(text, options, comment);
         benchmark::DoNotOptimize(page.data());
     }

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "../tests/support/settings_sandbox.h"
-#include "app/editor.h"
+#include "app/source_editor.h"
 #include "app/mainform.h"
 #include "app/qt_user_interface.h"
 #include "corpus.h"

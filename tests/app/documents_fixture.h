@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/editor.h"
+#include "app/source_editor.h"
 #include "main_form_fixture.h"
 
 namespace veltrano {

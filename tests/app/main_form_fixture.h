@@ -9,7 +9,7 @@
 #include "../support/qt_print.h"
 #include "../support/settings_sandbox.h"
 #include "../support/shown_items.h"
-#include "app/editor.h"
+#include "app/source_editor.h"
 #include "app/mainform.h"
 #include "scripted_user_interface.h"
 

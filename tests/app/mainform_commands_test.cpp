@@ -8,7 +8,7 @@
 #include <QToolBar>
 #include <stdexcept>
 
-#include "app/editor.h"
+#include "app/source_editor.h"
 #include "main_form_fixture.h"
 
 namespace veltrano {

@@ -201,7 +201,7 @@ TEST_F(DocumentsTest, NewEmptiesTheDocumentAndLeavesFolderRecentFilesPrintAndOpt
     EXPECT_FALSE(form->FConverting);
     EXPECT_TRUE(form->Editor->toPlainText().isEmpty());
     EXPECT_FALSE(form->Editor->document()->isModified());
-    const TEditor fresh;
+    const SourceEditor fresh;
     EXPECT_EQ(form->Editor->palette().color(QPalette::Text), fresh.palette().color(QPalette::Text));
     EXPECT_EQ(form->Editor->palette().color(QPalette::Base), fresh.palette().color(QPalette::Base));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1"));

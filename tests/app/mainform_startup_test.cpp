@@ -5,7 +5,7 @@
 #include <QStandardPaths>
 #include <QToolBar>
 
-#include "app/editor.h"
+#include "app/source_editor.h"
 #include "main_form_fixture.h"
 #include "support/mru.h"
 

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QTextCursor>
 
-#include "app/editor.h"
+#include "app/source_editor.h"
 #include "app/find_dialog.h"
 #include "main_form_fixture.h"
 

@@ -34,7 +34,7 @@ std::string ExpectedPage(const PageSpec& spec) {
     options.fileName = spec.title;
     options.numbering = spec.numbering;
     options.marks = spec.marks;
-    TCommentState state;
+    CommentState state;
     return ConvertDocument(DecodeText(spec.source), options, state);
 }
 

@@ -26,7 +26,7 @@ const std::string kBeginDocument =
     "</html>";
 
 std::string Convert(std::string_view text, ConversionOptions options = {}) {
-    TCommentState state;
+    CommentState state;
     return ConvertDocument(text, options, state);
 }
 
@@ -100,7 +100,7 @@ TEST(ConvertDocument, MarksBecomeRedIncludingAcrossLines) {
 }
 
 TEST(ConvertDocument, CommentStateCarriesOverLinesAndRuns) {
-    TCommentState state;
+    CommentState state;
     ConvertDocument("{ open", {}, state);
     EXPECT_TRUE(state.FCommentOpen);
     const std::string page = ConvertDocument("begin }", {}, state);

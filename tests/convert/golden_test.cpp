@@ -42,7 +42,7 @@ TEST_P(Golden, PageMatchesReference) {
     if (fs::path marks = fs::path(input).replace_extension(".marks"); fs::exists(marks))
         options.marks = SplitLines(DecodeText(ReadBytes(marks)));
 
-    TCommentState state;
+    CommentState state;
     const std::string page = ConvertDocument(DecodeText(ReadBytes(input)), options, state);
 
     const fs::path expected = fs::path(input).replace_extension(".htm");

@@ -10,7 +10,7 @@ namespace veltrano {
 namespace {
 
 std::string Markup(std::string_view line, bool numbering = false, std::int32_t index = 0) {
-    TCommentState state;
+    CommentState state;
     return HighlightLine(line, index, numbering, state);
 }
 
@@ -81,7 +81,7 @@ TEST(HighlightLine, CommentOverFourLinesCarriesState) {
         {"  end of it } begin", "2       end of it }</i></font> begin", true, false},
         {"begin", "3     <b>begin</b>", false, false},
     };
-    TCommentState state;
+    CommentState state;
     LineHighlighter highlighter;
     for (int i = 0; i < 4; ++i) {
         std::string out;
@@ -93,7 +93,7 @@ TEST(HighlightLine, CommentOverFourLinesCarriesState) {
 }
 
 TEST(HighlightLine, BraceInStringKeepsCommentOpenUntilClosed) {
-    TCommentState state;
+    CommentState state;
     EXPECT_EQ(HighlightLine("s := '{';", 0, false, state), "s := '{';");
     EXPECT_TRUE(state.FCommentOpen);
     EXPECT_EQ(HighlightLine("begin", 1, false, state), "begin");
@@ -152,7 +152,7 @@ std::string RandomLine(std::mt19937& rng) {
 TEST(HighlightLine, AgreesWithLiteralReadingOfTheRules) {
     std::mt19937 rng(20261216);
     for (int doc = 0; doc < 400; ++doc) {
-        TCommentState fast, literal;
+        CommentState fast, literal;
         LineHighlighter highlighter;
         const bool numbering = doc % 2 == 0;
         for (int i = 0; i < 25; ++i) {

@@ -76,7 +76,7 @@ std::string ToUtf8(std::u32string_view t) {
     return out;
 }
 
-std::u32string LiteralHighlightLine(Text m, int index, bool numbering, TCommentState& st) {
+std::u32string LiteralHighlightLine(Text m, int index, bool numbering, CommentState& st) {
     if (!st.FCommentOpen) st.FInComment = false;
 
     // The escapes' "&" is a placeholder that acts as "&" does in every rule;

@@ -9,7 +9,7 @@
 namespace veltrano::test {
 
 std::u32string LiteralHighlightLine(std::u32string line, int index, bool numbering,
-                                    TCommentState& state);
+                                    CommentState& state);
 
 std::u32string ToU32(std::string_view utf8);
 std::string ToUtf8(std::u32string_view text);

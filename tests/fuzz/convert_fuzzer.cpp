@@ -54,10 +54,10 @@ std::vector<std::string> TakeMarks(FuzzedDataProvider& input, std::size_t count)
 }
 
 void CheckAgainstLiteralReading(std::string_view line, std::int32_t index, const std::string& markup,
-                                const TCommentState& before, const TCommentState& after) {
+                                const CommentState& before, const CommentState& after) {
     const std::u32string text = test::ToU32(line);
     if (text.size() > kLiteralMaxLength) return;
-    TCommentState state = before;
+    CommentState state = before;
     const std::string expected = test::ToUtf8(test::LiteralHighlightLine(text, index, false, state));
     if (expected != markup) Fail("markup differs from the literal reading", line, expected, markup);
     if (state.FInComment != after.FInComment || state.FCommentOpen != after.FCommentOpen)
@@ -79,11 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The steps one by one: lines, markers, lines again, each line's markup.
     const std::string marked = InsertMarkers(JoinLines(SplitLines(text)), marks);
     LineHighlighter highlighter;
-    TCommentState state, numberedState;
+    CommentState state, numberedState;
     std::string body, markup;
     std::int32_t index = 0;
     ForEachLine(marked, [&](std::string_view line) {
-        const TCommentState before = state;
+        const CommentState before = state;
         markup.clear();
         highlighter.AppendMarkup(line, index, false, state, markup);
         if (index < kLiteralMaxLines) CheckAgainstLiteralReading(line, index, markup, before, state);
@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.numbering = numbering;
     options.marks = marks;
     options.fileName = title;
-    TCommentState oneCall;
+    CommentState oneCall;
     const std::string converted = ConvertDocument(text, options, oneCall);
     if (converted != byHand) Fail("one-call conversion differs from the steps", "", byHand, converted);
     return 0;

@@ -39,7 +39,7 @@ TEST_F(SettingsStoreTest, ReadsStoredTextByTheReadingRules) {
         {"SETTINGS", "five", 7, 5, true, true},
         {"mixed", "COUNT", 7, 3, true, true},
     };
-    TSettingsStore store;
+    SettingsStore store;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.name);
         const QString section = QString::fromLatin1(c.section);
@@ -55,7 +55,7 @@ TEST_F(SettingsStoreTest, ReadsStoredTextByTheReadingRules) {
 }
 
 TEST_F(SettingsStoreTest, WritesEveryKindAsText) {
-    TSettingsStore store;
+    SettingsStore store;
     store.WriteBool(QStringLiteral("settings"), QStringLiteral("On"), true);
     store.WriteBool(QStringLiteral("settings"), QStringLiteral("Off"), false);
     store.WriteInteger(QStringLiteral("settings"), QStringLiteral("Left"), -4);
@@ -69,7 +69,7 @@ TEST_F(SettingsStoreTest, WritesEveryKindAsText) {
 
 TEST_F(SettingsStoreTest, WritingUnderAnotherLetterCaseReplacesTheStoredValue) {
     SettingsSandbox::Store(QStringLiteral("Settings/initialdir"), QStringLiteral("/old"));
-    TSettingsStore store;
+    SettingsStore store;
     store.WriteString(QStringLiteral("settings"), QStringLiteral("InitialDir"), QStringLiteral("/new"));
 
     EXPECT_EQ(SettingsSandbox::Keys(QStringLiteral("Settings")), QStringList{QStringLiteral("initialdir")});

@@ -83,7 +83,7 @@ TEST(WinZoom, SecondComponentOnTheSameWindowIsRefused) {
     try {
         TWinZoom second(&window.form);
         FAIL() << "a second component was accepted";
-    } catch (const EWinZoomDuplicate& error) {
+    } catch (const WinZoomDuplicateError& error) {
         EXPECT_STREQ(error.what(), "MainForm already contains a Winzoom component.");
     }
     EXPECT_EQ(window.form.findChildren<TWinZoom*>().size(), 1);
