@@ -7,10 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 build=build/fuzz
-cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DVELTRANO_FUZZ=ON -DVELTRANO_TESTS=OFF \
-      -DVELTRANO_APP=OFF >/dev/null
-cmake --build "$build" --target convert_fuzzer
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target convert_fuzzer
 
 corpus="$build/corpus"
 artifacts="$build/artifacts"

@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANO_TESTS=OFF >/dev/null
-cmake --build build/release
+cmake --preset release >/dev/null
+cmake --build --preset release
 mkdir -p build/pages
 build/release/src/cli/veltrano-convert --line-numbers -d build/pages examples/*.pas examples/*.dpr
 echo "Pages of the examples, written by veltrano-convert:"
