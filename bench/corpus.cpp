@@ -136,6 +136,35 @@ std::string LongLine(std::size_t bytes) {
     return line;
 }
 
+std::string DenseLine(std::size_t bytes) {
+    const std::string piece =
+        "begin if not a and b or c then while x do for i := 0 to n do with y do case z of end; end. ";
+    std::string line;
+    line.reserve(bytes + piece.size());
+    while (line.size() < bytes) line += piece;
+    return line;
+}
+
+std::vector<std::string> MarkedPassages(const std::string& text, std::size_t count) {
+    std::vector<std::string> passages;
+    std::mt19937 random(1000);
+    std::uniform_int_distribution<std::size_t> length(8, 40);
+    // Starts on a character that is no line break, ends before a line break.
+    auto skip = [&](std::size_t i) {
+        const auto c = [&] { return static_cast<unsigned char>(text[i]); };
+        while (i < text.size() && ((c() & 0xC0) == 0x80 || c() == '\r' || c() == '\n')) ++i;
+        return i;
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t from = skip(text.size() / count * i);
+        std::size_t to = std::min(text.size(), from + length(random));
+        while (to < text.size() && (static_cast<unsigned char>(text[to]) & 0xC0) == 0x80) ++to;
+        const std::string passage = text.substr(from, to - from);
+        passages.push_back(passage.substr(0, passage.find_first_of("\r\n")));
+    }
+    return passages;
+}
+
 std::string LinesFile(const std::vector<std::string>& lines, std::size_t count, bool openBrace) {
     std::string text;
     for (std::size_t i = 0; i < count; ++i) {

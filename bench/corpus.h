@@ -27,6 +27,14 @@ std::string SourceCorpus(const std::vector<std::string>& examples, std::size_t b
 // A single line of "begin x := 'begin'; end " repeated to bytes.
 std::string LongLine(std::size_t bytes);
 
+// A single line of reserved words and little else, repeated to bytes: the
+// most occurrences and bold spans a line of that length can hold.
+std::string DenseLine(std::size_t bytes);
+
+// count passages of text, as a user would select and mark them: taken at
+// even distances through text, 8 to 40 characters long, without line breaks.
+std::vector<std::string> MarkedPassages(const std::string& text, std::size_t count);
+
 // count lines taken in turn from lines, each followed by CR LF; with
 // openBrace every line starts with an unclosed "{ ".
 std::string LinesFile(const std::vector<std::string>& lines, std::size_t count, bool openBrace);

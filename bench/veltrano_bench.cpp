@@ -4,15 +4,39 @@
 // each speed target is met; the exit status is 1 when one is missed.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <new>
 
 #include "convert/converter.h"
 #include "convert/document_text.h"
 #include "convert/highlighter.h"
 #include "corpus.h"
+
+// Heap in use and its peak, for the memory that a conversion needs on top of
+// its input. The benchmarks run on one thread.
+namespace heap {
+std::size_t inUse = 0;
+std::size_t peak = 0;
+}  // namespace heap
+
+void* operator new(std::size_t size) {
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (!p) throw std::bad_alloc();
+    heap::inUse += malloc_usable_size(p);
+    heap::peak = std::max(heap::peak, heap::inUse);
+    return p;
+}
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    heap::inUse -= malloc_usable_size(p);
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace veltrano::bench {
 namespace {
@@ -37,15 +61,23 @@ void HighlightLines(benchmark::State& state, const std::vector<std::string>& lin
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
 }
 
-void ConvertText(benchmark::State& state, const std::string& text) {
-    ConversionOptions options;
+// Besides the rates, "memory" is what a process converting text would hold
+// at its peak (the text, the heap the conversion takes on top of it, the page
+// among it) as a multiple of input plus output.
+void ConvertText(benchmark::State& state, const std::string& text, const ConversionOptions& options = {}) {
+    std::size_t extra = 0, pageSize = 0;
     for (auto _ : state) {
+        const std::size_t before = heap::inUse;
+        heap::peak = before;
         CommentState comment;
         std::string page = ConvertDocument(text, options, comment);
         benchmark::DoNotOptimize(page.data());
+        extra = std::max(extra, heap::peak - before);
+        pageSize = page.size();
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(CountLines(text)));
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+    state.counters["memory"] = static_cast<double>(text.size() + extra) / static_cast<double>(text.size() + pageSize);
 }
 
 void BM_HighlightRealLines(benchmark::State& state) {
@@ -72,6 +104,21 @@ void BM_ConvertOneMegabyteLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertOneMegabyteLine)->Unit(benchmark::kMillisecond);
 
+// Linear in the line: the same line at 1 and 4 times the length.
+void BM_ConvertDenseLine(benchmark::State& state) {
+    const std::string text = DenseLine(static_cast<std::size_t>(state.range(0)) << 20);
+    ConvertText(state, text);
+}
+BENCHMARK(BM_ConvertDenseLine)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
+
+void BM_ConvertManyMarks(benchmark::State& state) {
+    static const auto text = SourceCorpus(Examples(), 4u << 20);
+    ConversionOptions options;
+    options.marks = MarkedPassages(text, 1000);
+    ConvertText(state, text, options);
+}
+BENCHMARK(BM_ConvertManyMarks)->Unit(benchmark::kMillisecond);
+
 void BM_ConvertOrdinaryLines(benchmark::State& state) {
     static const auto text = LinesFile(RealLines(Examples()), 20000, false);
     ConvertText(state, text);
@@ -94,10 +141,12 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-            Result& result = results_[run.run_name.function_name];
+            Result& result = results_[run.benchmark_name()];
             result.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             if (auto rate = run.counters.find("items_per_second"); rate != run.counters.end())
                 result.linesPerSecond = rate->second.value;
+            if (auto memory = run.counters.find("memory"); memory != run.counters.end())
+                result.memory = memory->second.value;
         }
     }
 
@@ -114,8 +163,20 @@ public:
                 verdict(r->linesPerSecond >= 1e6,
                         Format("%s: %.0f lines/s (at least 1,000,000)", name, r->linesPerSecond));
         if (const Result* r = Find("BM_ConvertOneMegabyteLine"))
-            verdict(r->seconds < 1.0,
-                    Format("1 MB line of \"begin x := 'begin'; end \": %.3f s (under 1 s)", r->seconds));
+            verdict(r->seconds < 0.03,
+                    Format("1 MB line of \"begin x := 'begin'; end \": %.3f s (under 0.03 s)", r->seconds));
+        const Result* dense = Find("BM_ConvertDenseLine/8");
+        const Result* dense4 = Find("BM_ConvertDenseLine/32");
+        if (dense && dense4) {
+            // 10% for measurement noise, as below.
+            verdict(dense4->seconds <= dense->seconds * 4 * 1.10,
+                    Format("line dense with reserved words, 4 times as long: %.2f times the time (at most 4.4)",
+                           dense4->seconds / dense->seconds));
+            const double memory = std::max(dense->memory, dense4->memory);
+            verdict(memory <= 3, Format("peak memory on it: %.2f times input plus output (at most 3)", memory));
+        }
+        if (const Result* r = Find("BM_ConvertManyMarks"))
+            verdict(r->seconds < 0.15, Format("1,000 marks on 4 MB: %.3f s (under 0.15 s)", r->seconds));
         const Result* ordinary = Find("BM_ConvertOrdinaryLines");
         const Result* braces = Find("BM_ConvertOpenBraceLines");
         if (ordinary && braces) {
@@ -133,6 +194,7 @@ private:
     struct Result {
         double seconds = 0;
         double linesPerSecond = 0;
+        double memory = 0;
     };
 
     const Result* Find(const std::string& name) const {
