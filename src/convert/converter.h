@@ -10,7 +10,7 @@ namespace veltrano {
 
 struct ConversionOptions {
     bool numbering = false;
-    std::vector<std::string> marks; // texts to show red, first occurrence each
+    std::vector<std::string> marks{}; // texts to show red, first occurrence each
     std::string fileName = "Untitled"; // the page's title is its file name
 };
 

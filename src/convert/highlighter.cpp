@@ -155,11 +155,6 @@ void AppendPageText(std::string& out, std::string_view text) {
 
 }  // namespace
 
-bool IsWholeWord(std::string_view text, std::string_view word, std::size_t position) {
-    if (position == 0) return false;
-    return WholeAt(text, position - 1, word.size());
-}
-
 LineHighlighter::LineHighlighter()
     : lastBoldEnd_(ReservedWords.size(), kNone) {
     Tables();

@@ -19,11 +19,6 @@ struct CommentState {
     bool FCommentOpen = false; // a { or (* comment is open and not yet closed
 };
 
-// True when the occurrence of word that starts at 1-based position in text
-// stands alone: the characters just before and just after it are non-word
-// characters (outside the text counts as non-word).
-bool IsWholeWord(std::string_view text, std::string_view word, std::size_t position);
-
 // Reusable highlighter; keeps its scratch buffers between lines so that
 // converting a document allocates almost nothing per line.
 class LineHighlighter {

@@ -65,10 +65,4 @@ std::string BuildHtmlDocument(std::string_view fileName, std::string_view body) 
     return doc;
 }
 
-std::string PreviewFileText(std::string_view fileName, std::string_view body) {
-    std::string text = BuildHtmlDocument(fileName, body);
-    text += "\r\n";
-    return text;
-}
-
 }  // namespace veltrano

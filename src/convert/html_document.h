@@ -19,7 +19,5 @@ std::string_view DocumentFoot();
 
 // The whole page around body (every line's markup followed by CR LF).
 std::string BuildHtmlDocument(std::string_view fileName, std::string_view body);
-// What the preview file holds: the page followed by CR LF.
-std::string PreviewFileText(std::string_view fileName, std::string_view body);
 
 }  // namespace veltrano

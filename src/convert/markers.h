@@ -1,6 +1,7 @@
 #pragma once
 // Marked passages become « » markers around the first occurrence of each
 // marked text; the highlighter turns the markers into red font tags.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,5 +15,18 @@ inline constexpr std::string_view MarkClose = "\xC2\xBB"; // »
 // order (earlier markers are part of the text searched). A text that already
 // holds « or » is returned unchanged: its own markers count instead.
 std::string InsertMarkers(std::string text, const std::vector<std::string>& marks);
+
+// Markers to put into a document's lines at one place: the closing ones
+// first, then the opening ones. That is the order marks leave there: each
+// mark's « goes directly before its text and its » directly behind it.
+struct MarkerRun {
+    std::size_t line = 0;   // the number of lines for a place behind the last line
+    std::size_t offset = 0; // in bytes; the line's length + 1 is between the CR and LF that end it
+    std::size_t closes = 0;
+    std::size_t opens = 0;
+};
+
+// Runs in document order, one per place, from markers given one by one.
+std::vector<MarkerRun> CollectMarkerRuns(std::vector<MarkerRun> markers);
 
 }  // namespace veltrano

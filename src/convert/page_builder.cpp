@@ -18,52 +18,124 @@ bool HoldsMarkers(std::span<const std::string_view> lines) {
     });
 }
 
-bool AnyTextGiven(const MarkTexts& marks) {
-    return std::any_of(marks.begin(), marks.end(), [](const std::string& mark) { return !mark.empty(); });
-}
+// Byte offsets of the columns (code points) of one UTF-8 line; asked in
+// rising order, as ranges in document order ask, it walks the line once.
+class ColumnWalker {
+public:
+    explicit ColumnWalker(std::string_view line) : line_(line) {}
 
-// The byte offset of the column-th character of a UTF-8 line (its end when
-// the line is shorter).
-std::size_t ByteOffset(std::string_view line, std::size_t column) {
-    std::size_t i = 0;
-    for (; i < line.size() && column > 0; --column) {
-        ++i;
-        while (i < line.size() && (static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) ++i;
+    // The line's length for a column past its end.
+    std::size_t OffsetOf(std::size_t column) {
+        if (column < column_) column_ = offset_ = 0;
+        for (; column_ < column && offset_ < line_.size(); ++column_) {
+            ++offset_;
+            while (offset_ < line_.size() && (static_cast<unsigned char>(line_[offset_]) & 0xC0) == 0x80)
+                ++offset_;
+        }
+        return offset_;
     }
-    return i;
-}
 
-// The lines with « » put in at the places of ranges; lines no range touches
-// are left where they are.
-void PlaceRangeMarkers(std::span<const std::string_view> lines, const MarkRanges& ranges,
-                       std::vector<std::string>& storage, std::vector<std::string_view>& views) {
-    views.assign(lines.begin(), lines.end());
-    struct Insert {
-        std::size_t line, column;
-        std::string_view marker;
+private:
+    std::string_view line_;
+    std::size_t column_ = 0;
+    std::size_t offset_ = 0;
+};
+
+std::vector<MarkerRun> RangeRuns(std::span<const std::string_view> lines, const MarkRanges& ranges) {
+    std::vector<MarkerRun> markers;
+    ColumnWalker walker({});
+    std::size_t walkerLine = lines.size();
+    auto offset = [&](std::size_t line, std::size_t column) {
+        if (line != walkerLine) {
+            walker = ColumnWalker(lines[line]);
+            walkerLine = line;
+        }
+        return walker.OffsetOf(column);
     };
-    std::vector<Insert> inserts;
     for (const MarkRange& range : ranges) {
         if (range.line >= lines.size() || range.endLine >= lines.size()) continue;
-        inserts.push_back({range.line, range.column, MarkOpen});
-        inserts.push_back({range.endLine, range.endColumn, MarkClose});
+        const std::size_t begin = offset(range.line, range.column);
+        const std::size_t end = offset(range.endLine, range.endColumn);
+        // An empty range, or one that ends before it begins, marks nothing.
+        if (std::pair(range.endLine, end) <= std::pair(range.line, begin)) continue;
+        markers.push_back({range.line, begin, 0, 1});
+        markers.push_back({range.endLine, end, 1, 0});
     }
-    // From the back, so that a marker put in does not move the places before it.
-    std::stable_sort(inserts.begin(), inserts.end(), [](const Insert& a, const Insert& b) {
-        return a.line != b.line ? a.line > b.line : a.column > b.column;
-    });
-    storage.reserve(inserts.size());
-    std::size_t current = lines.size();
-    for (const Insert& insert : inserts) {
-        if (insert.line != current) {
-            current = insert.line;
-            storage.emplace_back(lines[current]);
-        }
-        std::string& text = storage.back();
-        text.insert(ByteOffset(lines[current], insert.column), insert.marker);
-        views[current] = text;
-    }
+    return CollectMarkerRuns(std::move(markers));
 }
+
+// The lines joined, with « » around the first occurrence of each mark, split
+// again: views of text.
+std::vector<std::string_view> MarkedText(std::span<const std::string_view> lines, const MarkTexts& marks,
+                                         std::string& text) {
+    std::size_t size = 0;
+    for (std::string_view line : lines) size += line.size() + 2;
+    text.reserve(size);
+    for (std::string_view line : lines) text.append(line).append("\r\n");
+    text = InsertMarkers(std::move(text), marks);
+    std::vector<std::string_view> marked;
+    ForEachLine(text, [&](std::string_view line) { marked.push_back(line); });
+    return marked;
+}
+
+// The lines as the highlighter gets them: each with the markers of its runs
+// put in. A run between the CR and the LF that end a line, or behind the
+// last line, stands on a line of its own, as it does when the text with its
+// markers is split into lines again.
+class MarkedLines {
+public:
+    MarkedLines(std::span<const std::string_view> lines, std::span<const MarkerRun> runs)
+        : lines_(lines), runs_(runs) {
+        count_ = lines.size();
+        for (const MarkerRun& run : runs)
+            if (run.line == lines.size() || run.offset > lines[run.line].size()) ++count_;
+    }
+
+    std::size_t size() const { return count_; }
+
+    // Calls onLine with each line in turn until it answers false; the view
+    // is good for that call only. False when onLine stopped it.
+    template <class OnLine>
+    bool ForEach(OnLine&& onLine) {
+        std::size_t next = 0;
+        for (std::size_t i = 0; i <= lines_.size(); ++i) {
+            const std::string_view line = i < lines_.size() ? lines_[i] : std::string_view();
+            std::size_t end = next;
+            while (end < runs_.size() && runs_[end].line == i && runs_[end].offset <= line.size()) ++end;
+            if (i < lines_.size() && end == next) {
+                if (!onLine(line)) return false;
+            } else if (i < lines_.size() || end > next) {
+                if (!onLine(WithMarkers(line, runs_.subspan(next, end - next)))) return false;
+            }
+            next = end;
+            if (next < runs_.size() && runs_[next].line == i) {
+                if (!onLine(WithMarkers({}, runs_.subspan(next, 1)))) return false;
+                ++next;
+            }
+        }
+        return true;
+    }
+
+private:
+    std::string_view WithMarkers(std::string_view line, std::span<const MarkerRun> runs) {
+        scratch_.clear();
+        std::size_t from = 0;
+        for (const MarkerRun& run : runs) {
+            const std::size_t at = std::min(run.offset, line.size());
+            scratch_.append(line.substr(from, at - from));
+            for (std::size_t k = 0; k < run.closes; ++k) scratch_.append(MarkClose);
+            for (std::size_t k = 0; k < run.opens; ++k) scratch_.append(MarkOpen);
+            from = at;
+        }
+        scratch_.append(line.substr(from));
+        return scratch_;
+    }
+
+    std::span<const std::string_view> lines_;
+    std::span<const MarkerRun> runs_;
+    std::size_t count_ = 0;
+    std::string scratch_;
+};
 
 }  // namespace
 
@@ -81,28 +153,32 @@ void AppendPageFoot(const PageOptions& options, std::string& page) {
 bool AppendPageLines(std::span<const std::string_view> lines, const PageOptions& options,
                      const Marks& marks, CommentState& state, std::string& page,
                      const PageProgress& progress) {
-    std::vector<std::string> storage;
-    std::vector<std::string_view> marked;
-    if (const auto* texts = std::get_if<MarkTexts>(&marks); texts && AnyTextGiven(*texts)) {
-        std::vector<std::string> copy(lines.begin(), lines.end());
-        storage = SplitLines(InsertMarkers(JoinLines(copy), *texts));
-        marked.assign(storage.begin(), storage.end());
-        lines = marked;
-    } else if (const auto* ranges = std::get_if<MarkRanges>(&marks);
-               ranges && !ranges->empty() && !HoldsMarkers(lines)) {
-        PlaceRangeMarkers(lines, *ranges, storage, marked);
-        lines = marked;
+    std::string markedText;
+    std::vector<std::string_view> markedLines;
+    std::vector<MarkerRun> runs;
+    if (!HoldsMarkers(lines)) {
+        if (const auto* texts = std::get_if<MarkTexts>(&marks)) {
+            if (std::any_of(texts->begin(), texts->end(), [](const std::string& mark) { return !mark.empty(); })) {
+                markedLines = MarkedText(lines, *texts, markedText);
+                lines = markedLines;
+            }
+        } else {
+            runs = RangeRuns(lines, std::get<MarkRanges>(marks));
+        }
     }
 
+    MarkedLines marked(lines, runs);
     LineHighlighter highlighter;
-    const std::size_t n = lines.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (progress && !progress(i, n)) return false;
-        highlighter.AppendMarkup(lines[i], options.firstLineIndex + static_cast<std::int32_t>(i),
+    const std::size_t total = marked.size();
+    std::size_t done = 0;
+    return marked.ForEach([&](std::string_view line) {
+        if (progress && !progress(done, total)) return false;
+        highlighter.AppendMarkup(line, options.firstLineIndex + static_cast<std::int32_t>(done),
                                  options.numbering, state, page);
         page += "\r\n";
-    }
-    return true;
+        ++done;
+        return true;
+    });
 }
 
 bool BuildPage(std::span<const std::string_view> lines, std::string_view title, const PageOptions& options,

@@ -18,12 +18,17 @@ namespace veltrano {
 // Marked passages as texts: « » go around the first occurrence of each text,
 // in list order, in the document's line-list text (lines joined with CR LF);
 // earlier markers are part of the text that later texts are searched in.
+// The text with its markers is split into lines again, so a marker that
+// lands between the CR and the LF of a line break (a text that ends with CR
+// or begins with LF) stands on a line of its own.
 using MarkTexts = std::vector<std::string>;
 
 // A marked passage by place: from (line, column) up to, not including,
 // (endLine, endColumn). Lines are 0-based indexes into the lines given,
-// columns count characters (code points) of a line. A passage over several
-// lines gets « on its first line and » on its last.
+// columns count characters (code points) of a line; a column past the end
+// of its line stands for the line's end. A passage over several lines gets «
+// on its first line and » on its last; one that holds no character, or names
+// a line that is not there, marks nothing.
 struct MarkRange {
     std::size_t line = 0;
     std::size_t column = 0;
@@ -57,6 +62,8 @@ void AppendPageHead(std::string_view title, const PageOptions& options, std::str
 // The markup of every line followed by CR LF; state carries the comment state
 // from the line before the first to the line after the last. False when
 // progress stopped the run; page then holds the lines done so far.
+// The lines hold no line break and no NUL, and stay as they are until the
+// call returns (progress may let other code run).
 bool AppendPageLines(std::span<const std::string_view> lines, const PageOptions& options,
                      const Marks& marks, CommentState& state, std::string& page,
                      const PageProgress& progress = {});

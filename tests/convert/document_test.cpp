@@ -3,6 +3,7 @@
 #include "convert/converter.h"
 #include "convert/html_document.h"
 #include "convert/markers.h"
+#include "literal_highlighter.h"
 
 namespace veltrano {
 namespace {
@@ -38,7 +39,7 @@ std::string Body(const std::string& page) {
 
 TEST(HtmlDocument, BeginDocumentByteForByte) {
     EXPECT_EQ(BuildHtmlDocument("Untitled", "<b>begin</b>\r\n"), kBeginDocument);
-    EXPECT_EQ(PreviewFileText("Untitled", "<b>begin</b>\r\n"), kBeginDocument + "\r\n");
+    EXPECT_EQ(test::PreviewFileText("Untitled", "<b>begin</b>\r\n"), kBeginDocument + "\r\n");
     EXPECT_EQ(Convert("begin"), kBeginDocument + "\r\n");
 }
 

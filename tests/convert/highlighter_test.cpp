@@ -123,10 +123,10 @@ TEST(IsWholeWord, BoundsAndNeighbours) {
         {"xbegin", "begin", 2, false},     {"begin1", "begin", 1, false},
         {"a.begin", "begin", 3, false},    {"_begin", "begin", 2, false},
         {"{begin}", "begin", 2, false},    {"$begin&", "begin", 2, true},
-        {"\xC3\xA9" "begin", "begin", 3, true},
+        {"\xC3\xA9" "begin", "begin", 2, true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsWholeWord(c.text, c.word, c.position), c.whole) << c.text;
+        EXPECT_EQ(test::IsWholeWord(test::ToU32(c.text), test::ToU32(c.word), c.position), c.whole) << c.text;
 }
 
 // Lines built from the pieces the rules react to, in random order, so that

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "convert/html_document.h"
 #include "convert/reserved_words.h"
 
 namespace veltrano::test {
@@ -30,17 +31,21 @@ bool WordChar(char32_t c) {
            (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
 }
 
-bool Whole(const Text& text, const Text& word, std::size_t position) {
-    const bool before = position == 1 || !WordChar(text[position - 2]);
-    const std::size_t after = position + word.size(); // 1-based
-    return before && (after > text.size() || !WordChar(text[after - 1]));
-}
-
 void ReplaceAll(Text& t, const Text& what, const Text& with) {
     while (std::size_t p = Pos(what, t)) t.replace(p - 1, what.size(), with);
 }
 
 }  // namespace
+
+bool IsWholeWord(std::u32string_view text, std::u32string_view word, std::size_t position) {
+    const bool before = position == 1 || !WordChar(text[position - 2]);
+    const std::size_t after = position + word.size(); // 1-based
+    return before && (after > text.size() || !WordChar(text[after - 1]));
+}
+
+std::string PreviewFileText(std::string_view fileName, std::string_view body) {
+    return BuildHtmlDocument(fileName, body) + "\r\n";
+}
 
 std::u32string ToU32(std::string_view s) {
     Text out;
@@ -154,7 +159,7 @@ std::u32string LiteralHighlightLine(Text m, int index, bool numbering, CommentSt
             else if (h > c) st.FInComment = true;
         }
         if (st.FInComment) continue;
-        if (Whole(m, w, h)) {
+        if (IsWholeWord(m, w, h)) {
             m.insert(h - 1, U"<b>");
             m.insert(h - 1 + w.size() + 3, U"</b>");
         }
@@ -173,7 +178,7 @@ std::u32string LiteralHighlightLine(Text m, int index, bool numbering, CommentSt
             Text tail = m.substr(cut);
             const std::size_t t = Pos(w, Lowered(tail));
             if (!t) break;
-            if (!Whole(tail, w, t)) break; // nothing changes: every further pass is the same
+            if (!IsWholeWord(tail, w, t)) break; // nothing changes: every further pass is the same
             tail.insert(t - 1, U"<b>");
             tail.insert(t - 1 + w.size() + 3, U"</b>");
             m = head + tail;

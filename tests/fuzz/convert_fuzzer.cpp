@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
 
     const std::string title = "fuzz <&>.pas";
-    const std::string byHand = PreviewFileText(title, body);
+    const std::string byHand = test::PreviewFileText(title, body);
     if (byHand.compare(0, byHand.size() - 2, BuildHtmlDocument(title, body)) != 0)
         Fail("preview file is not the document and CR LF", "", BuildHtmlDocument(title, body), byHand);
 
