@@ -60,6 +60,10 @@ TEST(PageLines, RangesPutRedAroundTheirPlaces) {
          {{0, 3, 0, 4}, {0, 10, 0, 11}, {1, 0, 1, 1}},
          "<b>if</b> " + kRed + "a" + kEnd + " <b>then</b> " + kRed + "b" + kEnd + "\r\n" + kRed + "c" + kEnd +
              "\r\n"},
+        {"where two meet, the first closes before the second opens",
+         {"ab"},
+         {{0, 0, 0, 1}, {0, 1, 0, 2}},
+         kRed + "a" + kEnd + kRed + "b" + kEnd + "\r\n"},
         {"a column past the line's end is its end", {"a x", "b"}, {{0, 2, 0, 99}}, "a " + kRed + "x" + kEnd + "\r\nb\r\n"},
         {"a range ending at a line's end", {"a x", "b"}, {{0, 0, 0, 3}}, kRed + "a x" + kEnd + "\r\nb\r\n"},
         {"empty, inverted and missing lines mark nothing",
