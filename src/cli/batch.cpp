@@ -31,10 +31,13 @@ public:
 
 private:
     void Report(const JobOutcome& outcome) {
-        if (outcome.ok) return;
-        ++failures_;
+        if (outcome.ok && outcome.warnings.empty()) return;
         if (progress_) progress_->Hide();
-        std::fprintf(messages_, "%s\n", outcome.message.c_str());
+        for (const auto& warning : outcome.warnings) std::fprintf(messages_, "%s\n", warning.c_str());
+        if (!outcome.ok) {
+            ++failures_;
+            std::fprintf(messages_, "%s\n", outcome.message.c_str());
+        }
         std::fflush(messages_);
     }
 
@@ -49,14 +52,13 @@ private:
 
 }  // namespace
 
-std::size_t RunBatch(const std::vector<FileJob>& jobs, const ConversionOptions& options,
+std::size_t RunBatch(const std::vector<FileJob>& jobs, const JobOptions& options,
                      unsigned workers, std::FILE* messages, ProgressBar* progress) {
     OrderedReport report(jobs.size(), messages, progress);
     std::atomic<std::size_t> nextJob{0};
     auto work = [&] {
-        ConversionOptions own = options;
         for (std::size_t job; (job = nextJob++) < jobs.size();)
-            report.Finish(job, RunJob(jobs[job], own));
+            report.Finish(job, RunJob(jobs[job], options));
     };
     std::vector<std::thread> threads;
     const auto count = std::clamp<std::size_t>(workers, 1, jobs.size());

@@ -10,11 +10,11 @@
 namespace veltrano::cli {
 
 // Runs every job on up to workers threads, each thread taking the next job
-// from a shared queue. The jobs' messages go to messages in job order, so a
+// from a shared queue. The jobs' messages and warnings go to messages in job order, so a
 // run's report does not depend on which thread was faster. progress, when
 // given, follows the finished jobs and is erased at the end. Returns the
 // number of failed jobs.
-std::size_t RunBatch(const std::vector<FileJob>& jobs, const ConversionOptions& options,
+std::size_t RunBatch(const std::vector<FileJob>& jobs, const JobOptions& options,
                      unsigned workers, std::FILE* messages, ProgressBar* progress);
 
 }  // namespace veltrano::cli

@@ -52,7 +52,10 @@ std::string CheckConsistency(const CommandLine& cl) {
     if (cl.inputs.empty()) return "no input file";
     if (cl.outputFile && cl.outputDir) return "options '-o' and '-d' exclude each other";
     if (cl.outputFile && cl.inputs.size() != 1) return "option '-o' takes a single input file";
-    if (std::count(cl.inputs.begin(), cl.inputs.end(), kStandardStream) > 1)
+    const auto marksFromStdin = std::count_if(cl.marks.begin(), cl.marks.end(), [](const MarkSource& mark) {
+        return mark.kind == MarkSource::Kind::File && mark.value == kStandardStream;
+    });
+    if (std::count(cl.inputs.begin(), cl.inputs.end(), kStandardStream) + marksFromStdin > 1)
         return "standard input '-' can be read only once";
     return {};
 }
@@ -92,6 +95,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             cl.numbering = true;
         } else if (!glued && (name == "-h" || name == "--help")) {
             cl.help = true;
+        } else if (!glued && name == "--fragment") {
+            cl.fragment = true;
         } else if (!glued && name == "--version") {
             cl.version = true;
         } else if (name == "-m" || name == "--mark") {
@@ -126,11 +131,19 @@ std::string UsageText() {
            "Options:\n"
            "  -n, --line-numbers     put the line number (from 0) in front of every line\n"
            "  -m, --mark TEXT        show the first occurrence of TEXT in red (repeatable)\n"
-           "      --marks-file FILE  read marks from FILE, one per line\n"
+           "      --marks-file FILE  read marks from FILE, one per line ('-': standard input)\n"
+           "      --fragment         write only the <pre> block in its font element, for\n"
+           "                         pasting into a page of one's own\n"
            "  -d, --directory DIR    write the pages into DIR\n"
            "  -o, --output OUT       write the page of the single FILE to OUT ('-': standard output)\n"
            "  -h, --help             show this help\n"
-           "      --version          show the version\n";
+           "      --version          show the version\n"
+           "\n"
+           "Warnings on standard error, exit status 0: a text that ends at a NUL\n"
+           "character (the rest is not converted), and marks that are not used because\n"
+           "the text holds its own \xC2\xAB or \xC2\xBB.\n"
+           "Exit status: 0 every page written, 1 a file could not be read or written\n"
+           "(the system's reason is given), 2 a wrong command line.\n";
 }
 
 std::string VersionText() {

@@ -18,6 +18,7 @@ inline constexpr const char* kStandardStream = "-";
 
 struct CommandLine {
     bool numbering = false;
+    bool fragment = false; // only the <pre> block in its font element
     std::vector<MarkSource> marks; // in command-line order
     std::optional<std::string> outputFile;
     std::optional<std::string> outputDir;

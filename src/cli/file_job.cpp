@@ -1,13 +1,20 @@
 #include "cli/file_job.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <new>
 #include <set>
 
 #include "cli/input_file.h"
-#include "cli/page_file.h"
 #include "convert/document_text.h"
 #include "convert/html_document.h"
+#include "convert/markers.h"
+#include "convert/page_builder.h"
+#include "support/safe_file.h"
 
 namespace veltrano::cli {
 namespace {
@@ -34,6 +41,172 @@ bool SameFile(const std::string& a, const std::string& b) {
     return fs::equivalent(a, b, ec);
 }
 
+// A file name is text like a file's content: UTF-8 when it is valid UTF-8,
+// Windows-1252 when not, so that the page's title is UTF-8 like the page.
+std::string NameAsText(std::string_view name) {
+    Utf8Validator validator;
+    validator.Feed(name);
+    if (validator.Complete()) return std::string(name);
+    std::string text;
+    AppendWindows1252(name, text);
+    return text;
+}
+
+bool HoldsMarkers(std::string_view text) {
+    return text.find(MarkOpen) != std::string_view::npos || text.find(MarkClose) != std::string_view::npos;
+}
+
+bool AnyMark(const std::vector<std::string>& marks) {
+    return std::any_of(marks.begin(), marks.end(), [](const std::string& mark) { return !mark.empty(); });
+}
+
+bool IsBreak(char c) { return c == '\r' || c == '\n'; }
+
+// Turns lines into the page and hands it to the writer a block at a time, so
+// that neither the lines' views nor the markup grow with the document.
+class PageSink {
+public:
+    PageSink(FileWriter& writer, const JobOptions& options) : writer_(writer), blockSize_(options.blockSize) {
+        options_.numbering = options.numbering;
+        options_.fragment = options.fragment;
+    }
+
+    bool Head(std::string_view title) {
+        AppendPageHead(title, options_, out_);
+        return Send();
+    }
+
+    // Every line of text, by the document's line rules; the text's last line
+    // is taken as complete.
+    bool Lines(std::string_view text) {
+        bool ok = true;
+        std::size_t pending = 0;
+        ForEachLine(text, [&](std::string_view line) {
+            lines_.push_back(line);
+            pending += line.size();
+            if (pending >= blockSize_ && ok) {
+                ok = Convert();
+                pending = 0;
+            }
+        });
+        return ok && Convert();
+    }
+
+    bool Finish() {
+        AppendPageFoot(options_, out_);
+        out_ += "\r\n";
+        return Send() && writer_.Commit();
+    }
+
+    std::size_t LinesDone() const { return done_; }
+
+private:
+    bool Convert() {
+        if (lines_.empty()) return true;
+        options_.firstLineIndex = static_cast<std::int32_t>(done_);
+        AppendPageLines(lines_, options_, kNoMarks, state_, out_);
+        done_ += lines_.size();
+        lines_.clear();
+        return Send();
+    }
+
+    bool Send() {
+        const bool ok = writer_.Write(out_);
+        out_.clear();
+        return ok;
+    }
+
+    inline static const Marks kNoMarks = MarkTexts{};
+    FileWriter& writer_;
+    std::size_t blockSize_;
+    PageOptions options_;
+    CommentState state_;
+    std::string out_;
+    std::vector<std::string_view> lines_;
+    std::size_t done_ = 0;
+};
+
+struct ReadFailure {
+    int error;
+};
+
+// The text of a regular file, streamed: read a block, convert its complete
+// lines, keep the unfinished last line for the next block. Line breaks are
+// found in the raw bytes (CR and LF are the same bytes in UTF-8 and in
+// Windows-1252), and a CR at a block's end leaves a following LF to be
+// skipped, so the lines are exactly those of the whole text. Returns whether
+// the text's last character is a line break (or the text is empty).
+bool StreamText(InputFile& file, const TextSurvey& survey, std::size_t blockSize, PageSink& sink) {
+    std::string buffer(std::max<std::size_t>(blockSize, 1), '\0');
+    std::string decoded;
+    std::uint64_t offset = 0;
+    std::size_t kept = 0; // bytes of an unfinished line at the buffer's start
+    bool skipLf = false, endsWithBreak = true;
+    if (survey.utf8 && survey.textBytes >= 3) {
+        char bom[3];
+        const auto got = file.Read(bom, 3, 0);
+        if (!got) throw ReadFailure{file.Error()};
+        if (*got == 3 && std::string_view(bom, 3) == "\xEF\xBB\xBF") offset = 3;
+    }
+    for (;;) {
+        if (kept == buffer.size()) buffer.resize(buffer.size() * 2); // a line longer than a block
+        const std::uint64_t left = survey.textBytes - offset;
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size() - kept, left));
+        const auto got = want ? file.Read(buffer.data() + kept, want, offset) : std::optional<std::size_t>(0);
+        if (!got) throw ReadFailure{file.Error()};
+        offset += *got;
+        const bool atEnd = *got == 0 || offset >= survey.textBytes;
+        std::string_view view(buffer.data(), kept + *got);
+        if (skipLf && !view.empty()) {
+            if (view.front() == '\n') view.remove_prefix(1);
+            skipLf = false;
+        }
+        std::size_t complete = view.size();
+        if (!atEnd) {
+            const std::size_t lastBreak = view.find_last_of("\r\n");
+            complete = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
+            skipLf = complete > 0 && complete == view.size() && view[lastBreak] == '\r';
+        }
+        std::string_view text = view.substr(0, complete);
+        if (!text.empty()) endsWithBreak = IsBreak(text.back());
+        if (!survey.utf8) {
+            decoded.clear();
+            AppendWindows1252(text, decoded);
+            text = decoded;
+        }
+        if (!sink.Lines(text)) return endsWithBreak;
+        kept = view.size() - complete;
+        std::memmove(buffer.data(), view.data() + complete, kept);
+        if (atEnd) break;
+    }
+    return endsWithBreak;
+}
+
+// The line-list text of text (every line followed by CR LF), the text the
+// marks are placed in.
+std::string LineListText(std::string_view text) {
+    std::string joined;
+    joined.reserve(text.size() + text.size() / 16 + 2);
+    ForEachLine(text, [&](std::string_view line) {
+        joined += line;
+        joined += "\r\n";
+    });
+    return joined;
+}
+
+std::string Warning(const FileJob& job, const std::string& what) {
+    return "veltrano-convert: warning: " + job.input + ": " + what;
+}
+
+std::string NulWarning(const FileJob& job, std::size_t line) {
+    return Warning(job, "the text ends at a NUL character on line " + std::to_string(line) +
+                            "; the rest is not converted");
+}
+
+std::string MarksWarning(const FileJob& job) {
+    return Warning(job, "the marks were not used: the text holds \xC2\xAB or \xC2\xBB of its own");
+}
+
 }  // namespace
 
 std::vector<FileJob> PlanJobs(const CommandLine& commandLine) {
@@ -42,40 +215,92 @@ std::vector<FileJob> PlanJobs(const CommandLine& commandLine) {
         if (input != kStandardStream) inputs.insert(Canonical(input));
 
     std::vector<FileJob> jobs;
-    std::set<fs::path> outputs;
+    std::map<fs::path, std::string> outputs; // page, input it is the page of
     for (const auto& input : commandLine.inputs) {
         FileJob job;
         job.input = input;
         job.output = OutputPathFor(input, commandLine);
-        job.title = input == kStandardStream ? "Untitled" : ExtractFileName(input);
+        job.title = input == kStandardStream ? "Untitled" : NameAsText(ExtractFileName(input));
         if (job.output != kStandardStream) {
             const fs::path output = Canonical(job.output);
-            job.outputRefused = inputs.count(output) || !outputs.insert(output).second ||
-                                (input != kStandardStream && SameFile(job.output, input));
+            if (inputs.count(output) || (input != kStandardStream && SameFile(job.output, input)))
+                job.refusal = "It would replace an input file";
+            else if (const auto [page, added] = outputs.emplace(output, input); !added)
+                job.refusal = "It is also the page of " + page->second;
         }
         jobs.push_back(std::move(job));
     }
     return jobs;
 }
 
-JobOutcome RunJob(const FileJob& job, ConversionOptions& options) {
-    const JobOutcome cannotCreate{false, "Cannot create file " + job.output};
-    if (job.outputRefused) return cannotCreate;
+JobOutcome RunJob(const FileJob& job, const JobOptions& options) {
+    JobOutcome outcome;
+    auto fail = [&](const std::string& what, const std::string& path, int error) {
+        outcome.ok = false;
+        outcome.message = what + " " + path + ": " + ErrorText(error);
+        return outcome;
+    };
+    if (!job.refusal.empty()) {
+        outcome.ok = false;
+        outcome.message = "Cannot create file " + job.output + ": " + job.refusal;
+        return outcome;
+    }
     try {
-        std::string text;
-        {
-            const auto bytes = ReadInputBytes(job.input);
-            if (!bytes) return {false, "Cannot open file " + job.input};
-            text = DecodeText(*bytes);
+        InputFile input;
+        if (!input.Open(job.input)) return fail("Cannot open file", job.input, input.Error());
+
+        TextSurvey survey;
+        const bool surveyed = input.Regular();
+        if (surveyed) {
+            std::string buffer(std::max<std::size_t>(options.blockSize, 4), '\0');
+            if (!SurveyText(input, buffer, survey)) return fail("Cannot open file", job.input, input.Error());
         }
-        options.fileName = job.title;
-        CommentState state;
-        std::string page = ConvertDocument(text, options, state);
-        std::string().swap(text);
-        if (!WritePage(job.output, page)) return cannotCreate;
-        return {};
+        const bool marksGiven = AnyMark(options.marks);
+        const bool stream = surveyed && !survey.utf16 && (!marksGiven || survey.holdsMarkers);
+
+        FileWriter writer;
+        if (job.output == kStandardStream)
+            writer.OpenDescriptor(STDOUT_FILENO);
+        else if (!writer.Open(job.output))
+            return fail("Cannot create file", job.output, writer.Error());
+        PageSink sink(writer, options);
+        if (!sink.Head(job.title)) return fail("Cannot create file", job.output, writer.Error());
+
+        std::size_t nulLine = 0;
+        bool marksUnused = false;
+        bool written;
+        if (stream) {
+            const bool endsWithBreak = StreamText(input, survey, options.blockSize, sink);
+            written = !writer.Error();
+            if (survey.endsAtNul) nulLine = sink.LinesDone() + (endsWithBreak ? 1 : 0);
+            marksUnused = marksGiven;
+        } else {
+            auto bytes = ReadTextBytes(input, surveyed ? &survey : nullptr);
+            if (!bytes) return fail("Cannot open file", job.input, input.Error());
+            std::string text = DecodeText(*bytes);
+            std::string().swap(*bytes);
+            nulLine = LineOfFirstNul(text);
+            const std::string_view shown = TextBeforeNul(text);
+            marksUnused = marksGiven && HoldsMarkers(shown);
+            if (marksGiven && !marksUnused) {
+                std::string joined = LineListText(shown);
+                std::string().swap(text);
+                joined = InsertMarkers(std::move(joined), options.marks);
+                written = sink.Lines(joined);
+            } else {
+                written = sink.Lines(shown);
+            }
+        }
+        if (!written || !sink.Finish()) return fail("Cannot create file", job.output, writer.Error());
+        if (nulLine) outcome.warnings.push_back(NulWarning(job, nulLine));
+        if (marksUnused) outcome.warnings.push_back(MarksWarning(job));
+        return outcome;
+    } catch (const ReadFailure& failure) {
+        return fail("Cannot open file", job.input, failure.error);
     } catch (const std::bad_alloc&) {
-        return {false, "Not enough memory to convert " + job.input};
+        outcome.ok = false;
+        outcome.message = "Not enough memory to convert " + job.input;
+        return outcome;
     }
 }
 

@@ -1,31 +1,44 @@
 #pragma once
 // One input file's way to its page.
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "cli/command_line.h"
-#include "convert/converter.h"
 
 namespace veltrano::cli {
 
 struct FileJob {
     std::string input;  // "-": standard input
     std::string output; // "-": standard output
-    std::string title;  // the page's title: the input's file name
-    // Writing output would replace an input or another job's page.
-    bool outputRefused = false;
+    std::string title;  // the page's title: the input's file name as text
+    // Not empty: why output may not be written (it would replace an input or
+    // another job's page).
+    std::string refusal;
 };
 
 // A job for every input of the command line, in order.
 std::vector<FileJob> PlanJobs(const CommandLine& commandLine);
 
-struct JobOutcome {
-    bool ok = true;
-    std::string message; // for the user when not ok
+struct JobOptions {
+    bool numbering = false;
+    bool fragment = false;
+    std::vector<std::string> marks; // texts to show red, first occurrence each
+    // How much of a file is read at a time when it is streamed.
+    std::size_t blockSize = 1 << 20;
 };
 
-// Reads, converts and writes one file with a clear comment state. options
-// gives numbering and marks; its file name is set to the job's title.
-JobOutcome RunJob(const FileJob& job, ConversionOptions& options);
+struct JobOutcome {
+    bool ok = true;
+    std::string message;               // for the user when not ok
+    std::vector<std::string> warnings; // for the user, ok or not
+};
+
+// Reads, converts and writes one file with a clear comment state. A regular
+// file that needs no marks placed is streamed: read, converted and written a
+// block at a time into the page's temporary file, so memory stays flat
+// however large the file. Marks need the whole text (a mark's first
+// occurrence can be anywhere), and so does a stream or UTF-16 input.
+JobOutcome RunJob(const FileJob& job, const JobOptions& options);
 
 }  // namespace veltrano::cli

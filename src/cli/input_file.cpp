@@ -1,56 +1,148 @@
 #include "cli/input_file.h"
 
-#include <array>
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <memory>
 
 #include "cli/command_line.h"
+#include "convert/document_text.h"
 
 namespace veltrano::cli {
 namespace {
 
-namespace fs = std::filesystem;
+constexpr std::size_t kStreamChunk = 1 << 16;
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
+bool StartsUtf16(std::string_view bytes) {
+    return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
 
-bool AppendStream(std::FILE* stream, bool stopAtNul, std::string& bytes) {
-    std::array<char, 1 << 16> chunk;
-    for (;;) {
-        const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), stream);
-        const void* nul = stopAtNul ? std::memchr(chunk.data(), '\0', got) : nullptr;
-        if (nul) {
-            bytes.append(chunk.data(), static_cast<const char*>(nul) - chunk.data());
-            return true;
-        }
-        bytes.append(chunk.data(), got);
-        if (got < chunk.size()) return !std::ferror(stream);
-    }
+// The end of UTF-16 text in bytes (from the byte-order mark on): just past
+// the first zero code unit, or npos.
+std::size_t Utf16TextEnd(std::string_view bytes, std::size_t from) {
+    for (std::size_t i = from & ~std::size_t(1); i + 1 < bytes.size(); i += 2)
+        if (bytes[i] == 0 && bytes[i + 1] == 0) return i + 2;
+    return std::string_view::npos;
 }
 
 }  // namespace
 
-std::optional<std::string> ReadInputBytes(const std::string& path) {
-    std::string bytes;
+InputFile::~InputFile() {
+    if (ownsFd_) close(fd_);
+}
+
+bool InputFile::Open(const std::string& path) {
     if (path == kStandardStream) {
-        if (!AppendStream(stdin, true, bytes)) return std::nullopt;
+        fd_ = STDIN_FILENO;
+    } else {
+        fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd_ < 0) {
+            error_ = errno;
+            return false;
+        }
+        ownsFd_ = true;
+    }
+    struct stat status {};
+    if (fstat(fd_, &status) != 0) {
+        error_ = errno;
+        return false;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        error_ = EISDIR;
+        return false;
+    }
+    regular_ = S_ISREG(status.st_mode) && lseek(fd_, 0, SEEK_CUR) == 0;
+    size_ = regular_ ? static_cast<std::uint64_t>(status.st_size) : 0;
+    if (regular_) posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+    return true;
+}
+
+std::optional<std::size_t> InputFile::Read(char* data, std::size_t size, std::uint64_t offset) {
+    for (;;) {
+        const ssize_t got = regular_ ? pread(fd_, data, size, static_cast<off_t>(offset)) : read(fd_, data, size);
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) {
+            error_ = errno;
+            return std::nullopt;
+        }
+    }
+}
+
+bool SurveyText(InputFile& file, std::string& buffer, TextSurvey& survey) {
+    survey = {};
+    Utf8Validator validator;
+    bool afterC2 = false; // the byte before the block was 0xC2
+    bool anyMarkerByte = false, utf8Marker = false;
+    std::uint64_t offset = 0;
+    for (;;) {
+        const auto got = file.Read(buffer.data(), buffer.size(), offset);
+        if (!got) return false;
+        std::string_view block(buffer.data(), *got);
+        if (offset == 0 && StartsUtf16(block)) {
+            survey.utf16 = true;
+            return true;
+        }
+        if (block.empty()) break;
+        if (const auto nul = block.find('\0'); nul != std::string_view::npos) {
+            block = block.substr(0, nul);
+            survey.endsAtNul = true;
+        }
+        validator.Feed(block);
+        // « and » are 0xAB and 0xBB in Windows-1252, C2 AB and C2 BB in UTF-8.
+        for (const char marker : {'\xAB', '\xBB'}) {
+            for (std::size_t at = block.find(marker); at != std::string_view::npos; at = block.find(marker, at + 1)) {
+                anyMarkerByte = true;
+                if (at > 0 ? block[at - 1] == '\xC2' : afterC2) {
+                    utf8Marker = true;
+                    break;
+                }
+            }
+        }
+        if (!block.empty()) afterC2 = block.back() == '\xC2';
+        offset += block.size();
+        if (survey.endsAtNul) break;
+    }
+    survey.textBytes = offset;
+    survey.utf8 = validator.Complete();
+    survey.holdsMarkers = survey.utf8 ? utf8Marker : anyMarkerByte;
+    return true;
+}
+
+std::optional<std::string> ReadTextBytes(InputFile& file, const TextSurvey* survey) {
+    std::string bytes;
+    if (survey && !survey->utf16) {
+        bytes.resize(survey->textBytes);
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const auto got = file.Read(bytes.data() + done, bytes.size() - done, done);
+            if (!got) return std::nullopt;
+            if (*got == 0) break; // the file shrank meanwhile
+            done += *got;
+        }
+        bytes.resize(done);
+        if (survey->endsAtNul) bytes += '\0';
         return bytes;
     }
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (ec || fs::is_directory(status)) return std::nullopt;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) return std::nullopt;
-    const bool regular = fs::is_regular_file(status);
-    if (regular) {
-        // Sized up front, the buffer is never regrown: peak memory stays at the file's size.
-        const auto size = fs::file_size(path, ec);
-        if (!ec) bytes.reserve(size);
+    // Sized up front for a regular file, the buffer is never regrown.
+    if (file.Regular()) bytes.reserve(file.Size() + 1);
+    bool utf16 = false;
+    for (;;) {
+        const std::size_t before = bytes.size();
+        bytes.resize(before + kStreamChunk);
+        const auto got = file.Read(bytes.data() + before, kStreamChunk, before);
+        if (!got) return std::nullopt;
+        bytes.resize(before + *got);
+        if (before == 0 || (before < 2 && bytes.size() >= 2)) utf16 = StartsUtf16(bytes);
+        const std::size_t end = utf16 ? Utf16TextEnd(bytes, before > 0 ? before - 1 : 2)
+                                      : std::string_view(bytes).find('\0', before);
+        if (end != std::string_view::npos) {
+            bytes.resize(utf16 ? end : end + 1);
+            break;
+        }
+        if (*got == 0) break;
     }
-    if (!AppendStream(file.get(), !regular, bytes)) return std::nullopt;
     return bytes;
 }
 

@@ -1,14 +1,58 @@
 #pragma once
 // Reading what is to be converted.
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 namespace veltrano::cli {
 
-// The bytes of the file at path, or of standard input for "-"; nothing when
-// it cannot be opened or read. Standard input and other streams that are no
-// regular file are read only up to their first NUL, where the document ends
-// anyway, so that a device such as /dev/zero cannot keep the reader busy.
-std::optional<std::string> ReadInputBytes(const std::string& path);
+// A file or standard input ("-") opened for reading.
+class InputFile {
+public:
+    InputFile() = default;
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // False, with Error() set, when path cannot be opened for reading (a
+    // folder gives EISDIR).
+    bool Open(const std::string& path);
+    // A regular file: it can be read twice, and its size is known.
+    bool Regular() const { return regular_; }
+    std::uint64_t Size() const { return size_; }
+    // Reads up to size bytes from offset onwards (a stream ignores offset);
+    // the count read, 0 at the end, nothing on failure (Error() set).
+    std::optional<std::size_t> Read(char* data, std::size_t size, std::uint64_t offset);
+    int Error() const { return error_; }
+
+private:
+    int fd_ = -1;
+    bool ownsFd_ = false;
+    bool regular_ = false;
+    std::uint64_t size_ = 0;
+    int error_ = 0;
+};
+
+// What a first pass over a regular file tells before it is converted.
+struct TextSurvey {
+    bool utf16 = false;         // starts with a UTF-16 byte-order mark
+    bool utf8 = true;           // the bytes before the first NUL are valid UTF-8
+    bool endsAtNul = false;     // the text ends at a NUL
+    std::uint64_t textBytes = 0; // the bytes before the first NUL
+    // « or » in the text as it will be decoded (not known for UTF-16).
+    bool holdsMarkers = false;
+};
+
+// Reads the file through in blocks of buffer's size; false on a read error.
+bool SurveyText(InputFile& file, std::string& buffer, TextSurvey& survey);
+
+// The bytes of the file up to where its text ends: a NUL, or for a file that
+// starts with a UTF-16 byte-order mark a U+0000. The NUL (or zero unit) is
+// kept at the end, so that DecodeText gives the same text as for the whole
+// file. With a survey of a file that is not UTF-16, exactly its text is read,
+// in one piece; otherwise the file is read up to its end or NUL, so a device
+// that never ends stops at its first NUL. Nothing on a read error.
+std::optional<std::string> ReadTextBytes(InputFile& file, const TextSurvey* survey);
 
 }  // namespace veltrano::cli

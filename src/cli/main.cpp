@@ -17,7 +17,7 @@
 #include "cli/batch.h"
 #include "cli/command_line.h"
 #include "cli/marks.h"
-#include "cli/temp_files.h"
+#include "support/safe_file.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ using namespace veltrano::cli;
 // Fewer files finish before a bar would tell anything.
 constexpr std::size_t kProgressMinFiles = 20;
 
-// Temporary files are registered in a fixed number of slots; see temp_files.cpp.
-constexpr unsigned kMaxWorkers = 64;
+// Temporary files are registered for removal on a signal in a fixed number of slots.
+constexpr unsigned kMaxWorkers = veltrano::kMaxTrackedTempFiles;
 
 unsigned WorkerCount() {
     const unsigned cores = std::thread::hardware_concurrency();
@@ -52,18 +52,20 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    veltrano::ConversionOptions options;
+    JobOptions options;
     options.numbering = commandLine.numbering;
+    options.fragment = commandLine.fragment;
     std::string unreadable;
-    if (!LoadMarks(commandLine.marks, options.marks, unreadable)) {
-        std::fprintf(stderr, "Cannot open file %s\n", unreadable.c_str());
+    int error = 0;
+    if (!LoadMarks(commandLine.marks, options.marks, unreadable, error)) {
+        std::fprintf(stderr, "Cannot open file %s: %s\n", unreadable.c_str(), veltrano::ErrorText(error).c_str());
         return 1;
     }
 
     const std::vector<FileJob> jobs = PlanJobs(commandLine);
     std::optional<ProgressBar> progress;
     if (jobs.size() >= kProgressMinFiles && isatty(fileno(stderr))) progress.emplace(stderr, jobs.size());
-    RemoveTempFilesOnInterrupt();
+    veltrano::RemoveTempFilesOnSignals();
     const std::size_t failures =
         RunBatch(jobs, options, WorkerCount(), stderr, progress ? &*progress : nullptr);
     return failures == 0 ? 0 : 1;

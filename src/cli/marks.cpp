@@ -6,15 +6,17 @@
 namespace veltrano::cli {
 
 bool LoadMarks(const std::vector<MarkSource>& sources, std::vector<std::string>& marks,
-               std::string& unreadable) {
+               std::string& unreadable, int& error) {
     for (const MarkSource& source : sources) {
         if (source.kind == MarkSource::Kind::Text) {
             marks.push_back(DecodeText(source.value));
             continue;
         }
-        const auto bytes = ReadInputBytes(source.value);
+        InputFile file;
+        const auto bytes = file.Open(source.value) ? ReadTextBytes(file, nullptr) : std::nullopt;
         if (!bytes) {
             unreadable = source.value;
+            error = file.Error();
             return false;
         }
         ForEachLine(DecodeText(*bytes), [&](std::string_view line) { marks.emplace_back(line); });

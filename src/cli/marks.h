@@ -7,9 +7,10 @@
 
 namespace veltrano::cli {
 
-// Every mark of sources in order; a marks file gives one mark per line. False,
-// with unreadable set to the file's name, when a marks file cannot be read.
+// Every mark of sources in order; a marks file ("-": standard input) gives
+// one mark per line, read as a document's text is. False when a marks file
+// cannot be read: unreadable is its name and error the errno.
 bool LoadMarks(const std::vector<MarkSource>& sources, std::vector<std::string>& marks,
-               std::string& unreadable);
+               std::string& unreadable, int& error);
 
 }  // namespace veltrano::cli

@@ -7,12 +7,38 @@
 
 namespace veltrano {
 
-// Bytes of a file as UTF-8 text: kept as they are when they are valid UTF-8
-// (a byte-order mark dropped), otherwise read as Windows-1252.
+// Bytes of a file as UTF-8 text. A file that starts with a UTF-16 byte-order
+// mark is read as UTF-16 (little- or big-endian). Otherwise the bytes up to the
+// first NUL are kept as they are when they are valid UTF-8 (a byte-order mark
+// dropped), and read as Windows-1252 when not; what follows a NUL is never
+// shown, so it does not decide the encoding. A text that ends at a NUL keeps
+// one NUL at its end, so that its readers can tell.
 std::string DecodeText(std::string_view bytes);
+
+// Tells, a piece at a time, whether bytes are valid UTF-8 by the rule that
+// DecodeText applies; for readers that see a file in blocks.
+class Utf8Validator {
+public:
+    void Feed(std::string_view bytes);
+    // Valid so far, and no sequence left open.
+    bool Complete() const { return valid_ && need_ == 0; }
+
+private:
+    bool valid_ = true;
+    int need_ = 0;                          // continuation bytes still due
+    unsigned char low_ = 0x80, high_ = 0xBF; // the next continuation byte's range
+};
+
+// Appends bytes read as Windows-1252, as DecodeText does for text that is not
+// UTF-8; byte by byte, so a text may be decoded in pieces.
+void AppendWindows1252(std::string_view bytes, std::string& out);
 
 // The text up to its first NUL character; a document ends there.
 std::string_view TextBeforeNul(std::string_view text);
+
+// The 1-based number of the line on which text's first NUL stands (the lines
+// before it are whole, that line is cut there), or 0 when text holds none.
+std::size_t LineOfFirstNul(std::string_view text);
 
 // Calls onLine for every line of text: lines end at CR LF, a lone CR or a lone
 // LF, a line break at the very end adds no empty line, and the text ends at its

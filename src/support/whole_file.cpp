@@ -1,17 +1,26 @@
 #include "support/whole_file.h"
 
 #include <QFile>
-#include <QSaveFile>
+
+#include "support/safe_file.h"
 
 namespace veltrano {
 
 bool WriteWholeFile(const QString& path, const QByteArray& bytes) {
-    // A failed write leaves the old file as it was rather than half of a new one.
-    // Unbuffered, so that a short write (a full disk) shows here: a buffered
-    // one fails only in commit(), which then renames the cut file all the same.
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size() &&
-           file.commit();
+    QString reason;
+    return WriteWholeFile(path, bytes, reason);
+}
+
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString& reason) {
+    int error = 0;
+    // Synced before it takes the old file's place: these are the user's saves.
+    if (WriteFileSafely(QFile::encodeName(path).toStdString(),
+                        std::string_view(bytes.constData(), std::size_t(bytes.size())), &error, true)) {
+        reason.clear();
+        return true;
+    }
+    reason = QString::fromLocal8Bit(ErrorText(error));
+    return false;
 }
 
 std::optional<QByteArray> ReadWholeFile(const QString& path) {

@@ -4,10 +4,13 @@
 // what the conversion core gives for the same text, title and options.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <thread>
@@ -141,9 +144,11 @@ const RunCase kRunCases[] = {
     {"Utf8BytesOfMarkCodesAreNoMarks", {{"a.pas", "// No\xC3\xABl \xC5\xBB\n"}}, {}, {"a.pas"}, "", 0, "",
      {{"a.htm", "// No\xC3\xABl \xC5\xBB\n", "a.pas"}},
      {"<font color=\"navy\"><i>// No\xC3\xABl \xC5\xBB</i></font>\r\n"}, {}},
-    {"TextEndsAtFirstNul", {{"a.pas", std::string("begin\nx\0end\n", 12)}}, {}, {"a.pas"}, "", 0, "",
+    {"TextEndsAtFirstNul", {{"a.pas", std::string("begin\nx\0end\n", 12)}}, {}, {"a.pas"}, "", 0,
+     "veltrano-convert: warning: a.pas: the text ends at a NUL character on line 2; the rest is not converted\n",
      {{"a.htm", "begin\nx", "a.pas"}}, {"<b>begin</b>\r\nx\r\n\r\n</pre>"}, {}},
-    {"DeviceIsReadUpToItsFirstNul", {}, {}, {"-o", "zero.htm", "/dev/zero"}, "", 0, "",
+    {"DeviceIsReadUpToItsFirstNul", {}, {}, {"-o", "zero.htm", "/dev/zero"}, "", 0,
+     "veltrano-convert: warning: /dev/zero: the text ends at a NUL character on line 1; the rest is not converted\n",
      {{"zero.htm", "", "zero"}}, {}, {}},
     {"EachFileStartsWithClearCommentState", {{"a.pas", "{ open\n"}, {"b.pas", "begin\n"}}, {},
      {"a.pas", "b.pas"}, "", 0, "",
@@ -151,27 +156,46 @@ const RunCase kRunCases[] = {
     {"MarkupInFileNameIsEscapedInTitle", {{"a<b>&.pas", kUnit}}, {}, {"a<b>&.pas"}, "", 0, "",
      {{"a<b>&.htm", kUnit, "a<b>&.pas"}}, {"<title>a&lt;b&gt;&amp;.pas</title>"}, {}},
 
+    // A name that is not UTF-8 is read as Windows-1252, so the page stays UTF-8.
+    {"Windows1252FileNameInTitle", {{"caf\xE9.pas", kUnit}}, {}, {"caf\xE9.pas"}, "", 0, "",
+     {{"caf\xE9.htm", kUnit, "caf\xC3\xA9.pas"}}, {"<title>caf\xC3\xA9.pas</title>"}, {}},
+    {"NameOf250Characters", {{std::string(246, 'n') + ".pas", kUnit}}, {}, {std::string(246, 'n') + ".pas"},
+     "", 0, "", {{std::string(246, 'n') + ".htm", kUnit, std::string(246, 'n') + ".pas"}}, {}, {}},
+    {"Utf16LittleEndian", {{"w.pas", std::string("\xFF\xFE" "b\0e\0g\0i\0n\0\r\0\n\0\xE9\0", 18)}}, {},
+     {"w.pas"}, "", 0, "", {{"w.htm", std::string("\xFF\xFE" "b\0e\0g\0i\0n\0\r\0\n\0\xE9\0", 18), "w.pas"}},
+     {"<pre>\r\n<b>begin</b>\r\n\xC3\xA9\r\n"}, {}},
+    {"Utf16BigEndianFromStandardInput", {}, {}, {"-"}, std::string("\xFE\xFF\0e\0n\0d", 8), 0, "",
+     {{"-", std::string("\xFE\xFF\0e\0n\0d", 8), "Untitled"}}, {"<b>end</b>"}, {}},
+    {"MarksNotUsedWhenTextHoldsItsOwn", {{"rtl.pas", "{ \xBB }\nbegin\n"}}, {}, {"-m", "begin", "rtl.pas"},
+     "", 0, "veltrano-convert: warning: rtl.pas: the marks were not used: the text holds \xC2\xAB or \xC2\xBB of its own\n",
+     {{"rtl.htm", "{ \xBB }\nbegin\n", "rtl.pas", false, {"begin"}}}, {"<b>begin</b>"}, {}},
+    {"SparseFileEndsAtItsNul", {}, {}, {"sparse.pas"}, "", 0,
+     "veltrano-convert: warning: sparse.pas: the text ends at a NUL character on line 2; the rest is not converted\n",
+     {{"sparse.htm", "begin\n", "sparse.pas"}}, {}, {}},
+
     {"MissingInputOthersStillConverted", {{"a.pas", kUnit}, {"c.pas", kProgram}}, {},
-     {"a.pas", "missing.pas", "c.pas"}, "", 1, "Cannot open file missing.pas\n",
+     {"a.pas", "missing.pas", "c.pas"}, "", 1, "Cannot open file missing.pas: No such file or directory\n",
      {{"a.htm", kUnit, "a.pas"}, {"c.htm", kProgram, "c.pas"}}, {}, {"missing.htm"}},
     {"DirectoryAsInput", {{"a.pas", kUnit}}, {"folder.pas"}, {"folder.pas", "a.pas"}, "", 1,
-     "Cannot open file folder.pas\n", {{"a.htm", kUnit, "a.pas"}}, {}, {"folder.htm"}},
+     "Cannot open file folder.pas: Is a directory\n", {{"a.htm", kUnit, "a.pas"}}, {}, {"folder.htm"}},
     {"MissingMarksFileConvertsNothing", {{"a.pas", kUnit}}, {}, {"--marks-file", "nope.txt", "a.pas"},
-     "", 1, "Cannot open file nope.txt\n", {}, {}, {"a.htm"}},
+     "", 1, "Cannot open file nope.txt: No such file or directory\n", {}, {}, {"a.htm"}},
     {"MissingOutputDirectory", {{"a.pas", kUnit}, {"b.pas", kUnit}}, {}, {"-d", "nowhere", "a.pas", "b.pas"},
-     "", 1, "Cannot create file nowhere/a.htm\nCannot create file nowhere/b.htm\n", {}, {}, {"nowhere"}},
+     "", 1, "Cannot create file nowhere/a.htm: No such file or directory\n"
+     "Cannot create file nowhere/b.htm: No such file or directory\n", {}, {}, {"nowhere"}},
     {"OutputIsADirectory", {{"a.pas", kUnit}}, {"out"}, {"-o", "out", "a.pas"}, "", 1,
-     "Cannot create file out\n", {}, {}, {}},
+     "Cannot create file out: Is a directory\n", {}, {}, {}},
     {"OutputWouldReplaceTheInput", {{"a.pas", kUnit}}, {}, {"-o", "a.pas", "a.pas"}, "", 1,
-     "Cannot create file a.pas\n", {}, {}, {}},
+     "Cannot create file a.pas: It would replace an input file\n", {}, {}, {}},
     {"PageBesideItselfWouldReplaceTheInput", {{"page.htm", kUnit}, {"b.pas", kUnit}}, {},
-     {"page.htm", "b.pas"}, "", 1, "Cannot create file page.htm\n", {{"b.htm", kUnit, "b.pas"}}, {}, {}},
+     {"page.htm", "b.pas"}, "", 1, "Cannot create file page.htm: It would replace an input file\n", {{"b.htm", kUnit, "b.pas"}}, {}, {}},
     {"SameFileUnderAnotherName", {{"a.pas", kUnit}}, {}, {"-o", "./sub/../a.pas", "a.pas"}, "", 1,
-     "Cannot create file ./sub/../a.pas\n", {}, {}, {}},
+     "Cannot create file ./sub/../a.pas: It would replace an input file\n", {}, {}, {}},
     {"PageWouldReplaceAnotherInput", {{"a.pas", kUnit}, {"a.htm", kProgram}}, {}, {"a.pas", "a.htm"},
-     "", 1, "Cannot create file a.htm\nCannot create file a.htm\n", {}, {}, {}},
+     "", 1, "Cannot create file a.htm: It would replace an input file\n"
+     "Cannot create file a.htm: It would replace an input file\n", {}, {}, {}},
     {"TwoInputsForOnePage", {{"a.pas", kUnit}, {"a.dpr", kProgram}}, {}, {"a.pas", "a.dpr"}, "", 1,
-     "Cannot create file a.htm\n", {{"a.htm", kUnit, "a.pas"}}, {}, {}},
+     "Cannot create file a.htm: It is also the page of a.pas\n", {{"a.htm", kUnit, "a.pas"}}, {}, {}},
 };
 
 class ConverterRun : public ConverterProgram, public testing::WithParamInterface<RunCase> {};
@@ -179,6 +203,11 @@ class ConverterRun : public ConverterProgram, public testing::WithParamInterface
 TEST_P(ConverterRun, WritesPagesAndReports) {
     const RunCase& c = GetParam();
     for (const auto& [name, bytes] : c.files) AddFile(name, bytes);
+    if (std::string(c.name) == "SparseFileEndsAtItsNul") {
+        // 3 GB that take no room: the converter must not read past the NUL.
+        WriteFileBytes(work_ / "sparse.pas", std::string("begin\n\0", 7));
+        fs::resize_file(work_ / "sparse.pas", 3ull << 30);
+    }
     for (const auto& dir : c.dirs) fs::create_directories(work_ / dir);
 
     const ProgramRun run = Run(c.args, c.input);
@@ -203,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConverterRun, testing::ValuesIn(kRunCases),
 TEST_F(ConverterProgram, UsageErrorPrintsMessageAndUsage) {
     AddFile("a.pas", kUnit);
     for (const auto& args : std::vector<std::vector<std::string>>{
-             {"--bogus", "a.pas"}, {}, {"-o", "x.htm", "a.pas", "a.pas"}, {"a.pas", "-m"}}) {
+             {"--bogus", "a.pas"}, {}, {"-o", "x.htm", "a.pas", "a.pas"}, {"a.pas", "-m"},
+             {"--marks-file", "-", "-"}, {"--fragment=yes", "a.pas"}}) {
         SCOPED_TRACE(testing::PrintToString(args));
         const ProgramRun run = Run(args);
         EXPECT_EQ(run.exitCode, 2);
@@ -275,7 +305,7 @@ TEST_F(ConverterProgram, ManyFilesInParallelReportInInputOrder) {
         const std::string name = "unit" + std::to_string(i) + ".pas";
         args.push_back(name);
         if (i % 17 == 5) {
-            expectedErr += "Cannot open file " + name + "\n";
+            expectedErr += "Cannot open file " + name + ": No such file or directory\n";
             continue;
         }
         // Odd files leave a comment open; it must not reach the next file.
@@ -302,7 +332,8 @@ TEST_F(ConverterProgram, ProgressBarOnTerminalForLongBatches) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("Converting ["), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("] 96% 25/26 files"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("Cannot open file missing.pas"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Cannot open file missing.pas: No such file or directory"), std::string::npos)
+        << run.err;
     // The bar is erased at the end: the terminal's last line is blank.
     const auto lastReturn = run.err.find_last_of('\r');
     ASSERT_NE(lastReturn, std::string::npos);
@@ -317,29 +348,110 @@ bool TempFileIn(const fs::path& dir) {
     return false;
 }
 
-// Interrupted while its page is being written, the program leaves the page
-// either whole or not there at all, and no temporary file.
-TEST_F(ConverterProgram, InterruptedRunLeavesNoPartialPage) {
+// Ended by any signal that ends a process while its page is being written,
+// the program leaves the page either whole or not there at all, and no
+// temporary file.
+TEST_F(ConverterProgram, SignalledRunLeavesNoPartialPage) {
     std::string source;
     const std::string examples = ReadFileBytes(fs::path(VELTRANO_EXAMPLES) / "Geometry.pas");
     ASSERT_FALSE(examples.empty());
     while (source.size() < (4u << 20)) source += examples;
     AddFile("big.pas", source);
 
-    const int pid = StartConverter(work_, {"big.pas"});
-    std::optional<int> exitCode;
-    while (!(exitCode = ExitCodeIfEnded(pid))) {
-        if (TempFileIn(work_)) {
-            kill(pid, SIGINT);
-            exitCode = WaitForExit(pid);
-            break;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE}) {
+        SCOPED_TRACE(strsignal(signal));
+        fs::remove(work_ / "big.htm");
+        const int pid = StartConverter(work_, {"big.pas"});
+        std::optional<int> exitCode;
+        while (!(exitCode = ExitCodeIfEnded(pid))) {
+            if (TempFileIn(work_)) {
+                kill(pid, signal);
+                exitCode = WaitForExit(pid);
+                break;
+            }
+        }
+        EXPECT_TRUE(*exitCode == 0 || *exitCode == 128 + signal) << *exitCode;
+        ExpectNoTempFiles();
+        if (fs::exists(work_ / "big.htm")) {
+            ExpectPage({"big.htm", source, "big.pas"}, {});
         }
     }
-    EXPECT_TRUE(*exitCode == 0 || *exitCode == 128 + SIGINT) << *exitCode;
+}
+
+// Over the file-size limit the write fails like any other: the reason, exit
+// 1, the old page intact and no temporary file; the process is not killed.
+TEST_F(ConverterProgram, FileSizeLimitIsAnErrorNotADeath) {
+    AddFile("big.pas", std::string(200000, 'x') + "\n");
+    WriteFileBytes(work_ / "big.htm", "old page");
+    const ProgramRun run = RunShell(work_, scratch_, "ulimit -f 100 && exec \"$VELTRANO_CONVERT\" big.pas");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "Cannot create file big.htm: File too large\n");
+    EXPECT_EQ(ReadFileBytes(work_ / "big.htm"), "old page");
     ExpectNoTempFiles();
-    if (fs::exists(work_ / "big.htm")) {
-        ExpectPage({"big.htm", source, "big.pas"}, {});
-    }
+}
+
+// A replaced page keeps its permission bits and its hard links.
+TEST_F(ConverterProgram, PageKeepsItsModeAndHardLinks) {
+    AddFile("a.pas", kUnit);
+    AddFile("b.pas", kProgram);
+    WriteFileBytes(work_ / "a.htm", "old");
+    ASSERT_EQ(chmod((work_ / "a.htm").c_str(), 0600), 0);
+    WriteFileBytes(work_ / "b.htm", "old");
+    fs::create_hard_link(work_ / "b.htm", work_ / "published.htm");
+    const ProgramRun run = Run({"a.pas", "b.pas"});
+    EXPECT_EQ(run.exitCode, 0);
+    ExpectPage({"a.htm", kUnit, "a.pas"}, run);
+    struct stat status {};
+    ASSERT_EQ(stat((work_ / "a.htm").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    ExpectPage({"published.htm", kProgram, "b.pas"}, run);
+}
+
+// Run as another user in a world-writable folder, a read-only page owned by
+// someone else is not replaced, as a shell redirect would not overwrite it.
+TEST_F(ConverterProgram, ReadOnlyPageOfAnotherUserIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run the converter as another user (setpriv)";
+    if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv (util-linux) is not installed";
+    AddFile("a.pas", kUnit);
+    WriteFileBytes(work_ / "a.htm", "root's page");
+    ASSERT_EQ(chmod((work_ / "a.htm").c_str(), 0444), 0);
+    ASSERT_EQ(chmod(work_.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(root_.c_str(), 0755), 0);
+    const ProgramRun run = RunShell(
+        work_, scratch_, "exec setpriv --reuid=nobody --regid=nogroup --clear-groups \"$VELTRANO_CONVERT\" a.pas");
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(run.err, "Cannot create file a.htm: Permission denied\n");
+    EXPECT_EQ(ReadFileBytes(work_ / "a.htm"), "root's page");
+    ExpectNoTempFiles();
+}
+
+// A full disk is reported with its reason; the old page stays.
+TEST_F(ConverterProgram, FullDiskKeepsTheOldPage) {
+    const fs::path disk = work_ / "disk";
+    fs::create_directory(disk);
+    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here (needs root): " << std::strerror(errno);
+    AddFile("big.pas", std::string(300000, 'x') + "\n");
+    WriteFileBytes(disk / "big.htm", "old page");
+    const ProgramRun run = Run({"-o", "disk/big.htm", "big.pas"});
+    const std::string page = ReadFileBytes(disk / "big.htm");
+    umount(disk.c_str());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "Cannot create file disk/big.htm: No space left on device\n");
+    EXPECT_EQ(page, "old page");
+}
+
+TEST_F(ConverterProgram, FragmentIsThePreBlockInItsFont) {
+    AddFile("a.pas", kProgram);
+    const ProgramRun run = Run({"--fragment", "-n", "-o", "-", "a.pas"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out,
+              "<font size=3pt color=\"black\" face=\"courier new, courier\">\r\n<pre>\r\n"
+              "0     <b>program</b> Demo;\r\n1     <b>begin</b>\r\n"
+              "2       x := Foo + Bar; <font color=\"navy\"><i>// end</i></font>\r\n3     <b>end.</b>\r\n"
+              "\r\n</pre>\r\n</font>\r\n");
+    const ProgramRun help = Run({"--help"});
+    EXPECT_NE(help.out.find("--fragment"), std::string::npos);
 }
 
 }  // namespace

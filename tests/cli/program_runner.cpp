@@ -83,6 +83,27 @@ ProgramRun RunConverter(const fs::path& workDir, const fs::path& scratchDir,
     return run;
 }
 
+ProgramRun RunShell(const fs::path& workDir, const fs::path& scratchDir, const std::string& script) {
+    const fs::path out = scratchDir / "stdout", err = scratchDir / "stderr";
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        RedirectTo("/dev/null", O_RDONLY, 0);
+        RedirectTo(out, O_WRONLY | O_CREAT | O_TRUNC, 1);
+        RedirectTo(err, O_WRONLY | O_CREAT | O_TRUNC, 2);
+        setenv("VELTRANO_CONVERT", VELTRANO_CONVERT_EXE, 1);
+        if (chdir(workDir.c_str()) == 0) execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ProgramRun run;
+    run.exitCode = WaitForExit(pid);
+    run.out = ReadFileBytes(out);
+    run.err = ReadFileBytes(err);
+    return run;
+}
+
+const char* ConverterPath() { return VELTRANO_CONVERT_EXE; }
+
 ProgramRun RunConverterOnTerminal(const fs::path& workDir, const std::vector<std::string>& args) {
     auto argv = Argv(args);
     int master = -1;

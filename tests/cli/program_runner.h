@@ -19,6 +19,14 @@ ProgramRun RunConverter(const std::filesystem::path& workDir,
                         const std::filesystem::path& scratchDir,
                         const std::vector<std::string>& args, const std::string& input = "");
 
+// Runs script with /bin/sh -c in workDir, $VELTRANO_CONVERT naming the built
+// program: for runs under limits (ulimit) or as another user (setpriv).
+ProgramRun RunShell(const std::filesystem::path& workDir, const std::filesystem::path& scratchDir,
+                    const std::string& script);
+
+// The path of the built veltrano-convert.
+const char* ConverterPath();
+
 // Starts veltrano-convert in workDir without waiting; returns its process id.
 int StartConverter(const std::filesystem::path& workDir, const std::vector<std::string>& args);
 // Waits for a process started by StartConverter; its exit code as above.

@@ -52,5 +52,58 @@ TEST(DecodeText, Utf8WhenValidElseWindows1252) {
     for (const auto& c : cases) EXPECT_EQ(DecodeText(c.bytes), c.text) << testing::PrintToString(c.bytes);
 }
 
+// A file saved as "Unicode" by Windows editors, and text cut at a NUL.
+TEST(DecodeText, Utf16AndTheTextBeforeNul) {
+    struct Case {
+        std::string bytes, text;
+    };
+    const Case cases[] = {
+        {std::string("\xFF\xFE" "b\0\xE9\0\r\0\n\0", 10), "b\xC3\xA9\r\n"},      // little-endian
+        {std::string("\xFE\xFF\0b\0\xE9", 6), "b\xC3\xA9"},                          // big-endian
+        {std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80"},           // surrogate pair
+        {std::string("\xFF\xFE\x3D\xD8" "a\0", 6), "\xEF\xBF\xBD" "a"},               // lone surrogate
+        {std::string("\xFF\xFE" "a\0b", 5), "a\xEF\xBF\xBD"},                         // odd last byte
+        {std::string("\xFF\xFE" "a\0\0\0b\0", 8), std::string("a\0", 2)},            // ends at U+0000
+        {std::string("a\0b", 3), std::string("a\0", 2)},                               // ends at NUL
+        // What follows the NUL is never shown and does not decide the encoding.
+        {std::string("caf\xC3\xA9\0\xFF", 7), std::string("caf\xC3\xA9\0", 6)},
+        {std::string("caf\xE9\0\xC3\xA9", 7), std::string("caf\xC3\xA9\0", 6)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DecodeText(c.bytes), c.text) << testing::PrintToString(c.bytes);
+}
+
+TEST(LineOfFirstNul, TheLineTheNulStandsOn) {
+    struct Case {
+        std::string text;
+        std::size_t line;
+    };
+    const Case cases[] = {
+        {"a\nb", 0},
+        {std::string("\0", 1), 1},
+        {std::string("a\nb\0c", 5), 2},
+        {std::string("a\nb\n\0c", 6), 3},
+        {std::string("a\r\n\r\0", 5), 3},
+        {std::string("a\r\0\n", 4), 2},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LineOfFirstNul(c.text), c.line) << testing::PrintToString(c.text);
+}
+
+// Fed in pieces cut anywhere, the validator decides as for the whole.
+TEST(Utf8Validator, PiecesDecideAsTheWhole) {
+    const std::string samples[] = {"plain ascii text", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
+                                   "\xE0\x9F\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "ok\xC3",
+                                   "\xC2\xAB 12345678 \xC2\xBB", "\xC1\x81", "\x80"};
+    const bool valid[] = {true, true, false, false, false, false, true, false, false};
+    for (std::size_t i = 0; i < std::size(samples); ++i) {
+        const std::string& bytes = samples[i];
+        for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+            Utf8Validator validator;
+            validator.Feed(std::string_view(bytes).substr(0, cut));
+            validator.Feed(std::string_view(bytes).substr(cut));
+            EXPECT_EQ(validator.Complete(), valid[i]) << testing::PrintToString(bytes) << " cut at " << cut;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace veltrano

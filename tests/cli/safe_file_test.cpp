@@ -1,0 +1,250 @@
+// The shared file writer against a real file system: what a replaced file
+// keeps, when it is written in place, what it refuses, and that a failure
+// leaves the old file whole and no temporary file behind. Permission cases
+// run in a child process as the unprivileged user "nobody" when the test runs
+// as root; a full disk is a small tmpfs.
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "program_runner.h"
+#include "support/safe_file.h"
+
+namespace veltrano::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
+
+struct stat Stat(const fs::path& path) {
+    struct stat status {};
+    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+    return status;
+}
+
+// Runs write in a child process as nobody:nogroup; its errno (0: written).
+int WriteAsNobody(const std::function<int()>& write) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setresgid(kNogroup, kNogroup, kNogroup) != 0 ||
+            setresuid(kNobody, kNobody, kNobody) != 0)
+            _exit(255);
+        _exit(write());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 254;
+}
+
+int Write(const fs::path& path, const std::string& bytes) {
+    int error = 0;
+    return WriteFileSafely(path.string(), bytes, &error) ? 0 : error;
+}
+
+class SafeFile : public testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() / ("veltrano-files-" + std::string(info->name()) + "-" +
+                                            std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        if (mounted_) umount(mounted_->c_str());
+        fs::remove_all(dir_);
+    }
+
+    void RequireRoot() {
+        if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user (nobody) in a child process";
+    }
+
+    // A tmpfs of the given size at dir_/name; skips the test where mounting is impossible.
+    fs::path Tmpfs(const std::string& name, std::size_t bytes) {
+        const fs::path at = dir_ / name;
+        fs::create_directories(at);
+        const std::string options = "size=" + std::to_string(bytes);
+        if (mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) != 0)
+            return {};
+        mounted_ = at;
+        return at;
+    }
+
+    void ExpectNoTempFile(const fs::path& dir) {
+        for (const auto& entry : fs::directory_iterator(dir))
+            EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    }
+
+    fs::path dir_;
+    std::optional<fs::path> mounted_;
+};
+
+TEST_F(SafeFile, ReplacementKeepsPermissionBitsAndNewFilesFollowTheUmask) {
+    for (const mode_t mode : {0600, 0640, 0755, 0444 | 0200}) {
+        const fs::path page = dir_ / ("p" + std::to_string(mode));
+        WriteFileBytes(page, "old");
+        ASSERT_EQ(chmod(page.c_str(), mode), 0);
+        const ino_t before = Stat(page).st_ino;
+        EXPECT_EQ(Write(page, "new text"), 0);
+        EXPECT_EQ(ReadFileBytes(page), "new text");
+        EXPECT_EQ(Stat(page).st_mode & 07777, mode);
+        EXPECT_NE(Stat(page).st_ino, before) << "replaced, not written in place";
+    }
+    const mode_t old = umask(027);
+    EXPECT_EQ(Write(dir_ / "fresh", "x"), 0);
+    umask(old);
+    EXPECT_EQ(Stat(dir_ / "fresh").st_mode & 0777, 0640u);
+    ExpectNoTempFile(dir_);
+}
+
+TEST_F(SafeFile, HardLinkedFileIsWrittenInPlace) {
+    const fs::path page = dir_ / "page.htm", other = dir_ / "copy.htm";
+    WriteFileBytes(page, "a longer old text than the new one");
+    fs::create_hard_link(page, other);
+    EXPECT_EQ(Write(page, "new"), 0);
+    EXPECT_EQ(ReadFileBytes(page), "new");
+    EXPECT_EQ(ReadFileBytes(other), "new");
+    EXPECT_EQ(Stat(page).st_nlink, 2u);
+    ExpectNoTempFile(dir_);
+}
+
+TEST_F(SafeFile, SymbolicLinkStaysAndItsTargetIsWritten) {
+    fs::create_directory(dir_ / "site");
+    WriteFileBytes(dir_ / "site" / "a.htm", "old");
+    fs::create_symlink("site/a.htm", dir_ / "a.htm");
+    EXPECT_EQ(Write(dir_ / "a.htm", "new"), 0);
+    EXPECT_TRUE(fs::is_symlink(dir_ / "a.htm"));
+    EXPECT_EQ(ReadFileBytes(dir_ / "site" / "a.htm"), "new");
+    ExpectNoTempFile(dir_);
+    ExpectNoTempFile(dir_ / "site");
+}
+
+TEST_F(SafeFile, NamesUpToTheLimitAndFolders) {
+    const fs::path longName = dir_ / (std::string(246, 'n') + ".htm");
+    EXPECT_EQ(Write(longName, "old"), 0);
+    EXPECT_EQ(Write(longName, "new"), 0) << "a replacement's temporary name stays within NAME_MAX";
+    EXPECT_EQ(ReadFileBytes(longName), "new");
+    ExpectNoTempFile(dir_);
+    EXPECT_EQ(Write(dir_, "x"), EISDIR);
+    EXPECT_EQ(Write(dir_ / "missing" / "a.htm", "x"), ENOENT);
+    EXPECT_EQ(Write("", "x"), ENOENT);
+}
+
+TEST_F(SafeFile, StreamedWriteIsWholeOrNothing) {
+    const fs::path page = dir_ / "page.htm";
+    WriteFileBytes(page, "old");
+    {
+        FileWriter writer;
+        ASSERT_TRUE(writer.Open(page.string()));
+        ASSERT_TRUE(writer.Write(std::string(3 << 20, 'x'))); // past the buffer
+        EXPECT_EQ(ReadFileBytes(page), "old");
+        // Dropped without Commit.
+    }
+    EXPECT_EQ(ReadFileBytes(page), "old");
+    ExpectNoTempFile(dir_);
+    FileWriter writer;
+    ASSERT_TRUE(writer.Open(page.string()));
+    for (int i = 0; i < 1000; ++i) ASSERT_TRUE(writer.Write("0123456789"));
+    ASSERT_TRUE(writer.Commit());
+    EXPECT_EQ(ReadFileBytes(page).size(), 10000u);
+}
+
+TEST_F(SafeFile, FullDiskFailsWithTheReasonAndKeepsTheOldFile) {
+    const fs::path disk = Tmpfs("disk", 64 << 10);
+    if (disk.empty()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root): " << std::strerror(errno);
+    const fs::path page = disk / "page.htm", link = disk / "link.htm";
+    WriteFileBytes(page, "old page");
+    EXPECT_EQ(Write(page, std::string(200 << 10, 'x')), ENOSPC);
+    EXPECT_EQ(ReadFileBytes(page), "old page");
+    ExpectNoTempFile(disk);
+    // In place (a hard link), the space is checked before the file is touched.
+    fs::create_hard_link(page, link);
+    EXPECT_EQ(Write(page, std::string(200 << 10, 'x')), ENOSPC);
+    EXPECT_EQ(ReadFileBytes(page), "old page");
+    EXPECT_EQ(ErrorText(ENOSPC), "No space left on device");
+}
+
+TEST_F(SafeFile, FileSizeLimitFailsWithEfbigInsteadOfKillingTheProcess) {
+    const fs::path page = dir_ / "page.htm";
+    WriteFileBytes(page, "old page");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        RemoveTempFilesOnSignals(); // ignores SIGXFSZ
+        const rlimit limit{16 << 10, 16 << 10};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(Write(page, std::string(1 << 20, 'x')));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), EFBIG);
+    EXPECT_EQ(ReadFileBytes(page), "old page");
+    ExpectNoTempFile(dir_);
+}
+
+// As an unprivileged user: a file the user may not write is refused even
+// where the folder would let it be replaced; a writable file in a folder the
+// user cannot write, someone else's file and a file of a group the user is
+// not in are written in place, so they keep their owner and group.
+TEST_F(SafeFile, PermissionsOfAnotherUser) {
+    RequireRoot();
+    if (IsSkipped()) return;
+    const fs::path shared = dir_ / "shared", closed = dir_ / "closed";
+    fs::create_directories(shared);
+    fs::create_directories(closed);
+    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 0777), 0); // world-writable, not sticky
+    ASSERT_EQ(chmod(closed.c_str(), 0755), 0); // root's
+
+    struct Case {
+        const char* name;
+        fs::path path;
+        uid_t uid;
+        gid_t gid;
+        mode_t mode;
+        int error;       // what the write gives
+        bool sameInode;  // written in place
+    };
+    const Case cases[] = {
+        {"read-only, owned by root", shared / "ro.htm", 0, 0, 0444, EACCES, true},
+        {"read-only, own", shared / "own-ro.htm", kNobody, kNogroup, 0444, EACCES, true},
+        {"writable, folder closed", closed / "mine.htm", kNobody, kNogroup, 0644, 0, true},
+        {"someone else's, writable", shared / "theirs.htm", 0, 0, 0666, 0, true},
+        {"own, another group", shared / "group.htm", kNobody, 0, 0660, 0, true},
+        {"own, own group", shared / "plain.htm", kNobody, kNogroup, 0640, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(c.path, "old");
+        ASSERT_EQ(chown(c.path.c_str(), c.uid, c.gid), 0);
+        ASSERT_EQ(chmod(c.path.c_str(), c.mode), 0);
+        const ino_t before = Stat(c.path).st_ino;
+        EXPECT_EQ(WriteAsNobody([&] { return Write(c.path, "new"); }), c.error);
+        EXPECT_EQ(ReadFileBytes(c.path), c.error ? "old" : "new");
+        const struct stat after = Stat(c.path);
+        EXPECT_EQ(after.st_ino == before, c.sameInode);
+        EXPECT_EQ(after.st_uid, c.uid);
+        EXPECT_EQ(after.st_gid, c.gid);
+        EXPECT_EQ(after.st_mode & 07777, c.mode);
+    }
+    ExpectNoTempFile(shared);
+    // A new file where the user may not create one.
+    EXPECT_EQ(WriteAsNobody([&] { return Write(closed / "new.htm", "x"); }), EACCES);
+    EXPECT_EQ(ErrorText(EACCES), "Permission denied");
+}
+
+}  // namespace
+}  // namespace veltrano::test

@@ -1,0 +1,132 @@
+// A file streamed block by block gives exactly the page of the whole-document
+// conversion: lines that run over a block's end, a CR at one block's end and
+// its LF at the next one's start, a NUL in a later block, no final line break,
+// a byte-order mark, Windows-1252 and UTF-16 text. Tiny blocks make every
+// boundary fall everywhere. The warnings (text cut at a NUL, marks not used)
+// name the line the core names.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+
+#include "cli/file_job.h"
+#include "convert/converter.h"
+#include "convert/document_text.h"
+#include "convert/html_document.h"
+#include "convert/page_builder.h"
+#include "program_runner.h"
+
+namespace veltrano::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ExpectedPage(const std::string& bytes, const cli::JobOptions& options) {
+    const std::string text = DecodeText(bytes);
+    std::vector<std::string_view> lines;
+    ForEachLine(text, [&](std::string_view line) { lines.push_back(line); });
+    PageOptions page;
+    page.numbering = options.numbering;
+    page.fragment = options.fragment;
+    CommentState state;
+    std::string out;
+    BuildPage(lines, "in.pas", page, MarkTexts(options.marks), state, out);
+    out += "\r\n";
+    return out;
+}
+
+class Streaming : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("veltrano-stream-" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Converts bytes with every block size in sizes and checks page and warnings.
+    void Check(const std::string& bytes, cli::JobOptions options, std::initializer_list<std::size_t> sizes) {
+        WriteFileBytes(dir_ / "in.pas", bytes);
+        const std::string expected = ExpectedPage(bytes, options);
+        const std::size_t nulLine = LineOfFirstNul(DecodeText(bytes));
+        for (const std::size_t size : sizes) {
+            SCOPED_TRACE("block size " + std::to_string(size) + ", input " + testing::PrintToString(bytes));
+            options.blockSize = size;
+            const cli::FileJob job{(dir_ / "in.pas").string(), (dir_ / "in.htm").string(), "in.pas", ""};
+            const cli::JobOutcome outcome = RunJob(job, options);
+            ASSERT_TRUE(outcome.ok) << outcome.message;
+            ASSERT_EQ(ReadFileBytes(dir_ / "in.htm"), expected);
+            const bool nulWarned = !outcome.warnings.empty() &&
+                                   outcome.warnings.front().find("NUL character on line " +
+                                                                 std::to_string(nulLine) + ";") != std::string::npos;
+            EXPECT_EQ(nulWarned, nulLine != 0) << testing::PrintToString(outcome.warnings);
+        }
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(Streaming, TrickyBoundariesGiveTheWholeDocumentsPage) {
+    const std::string cases[] = {
+        "",
+        "begin",
+        "a\r\nb",
+        "abc\r\ndef\r\n",
+        "abc\r\n\r\n",
+        "a\rb\rc\r",
+        "a\n\r\nb\r\r\n",
+        "{ open\r\nbegin end\r\n} begin\r\n(* x\r\n*) end.",
+        std::string("begin\r\nx := 1;\r\nend.\0\r\ngarbage", 27),
+        std::string("line one\r\nline two\r\n\0tail", 25),
+        std::string("\0starts with NUL", 16),
+        "\xEF\xBB\xBF" "unit U;\r\nend.",
+        "\xEF\xBB\xBF",
+        "caf\xE9 // \xBB\r\nbegin \x80\r",             // Windows-1252, own marker
+        "caf\xC3\xA9 \xC2\xAB" "x\xC2\xBB\r\nend",    // UTF-8, own markers
+        std::string("caf\xC3\xA9\0\xFF\xFE", 8),      // UTF-8 up to the NUL
+        "a very long line without any line break at all, longer than a block",
+    };
+    for (const auto& bytes : cases) {
+        for (const bool numbering : {false, true}) {
+            cli::JobOptions options;
+            options.numbering = numbering;
+            Check(bytes, options, {1, 2, 3, 5, 8, 64, 1 << 20});
+        }
+    }
+}
+
+TEST_F(Streaming, MarksFragmentAndUtf16) {
+    cli::JobOptions marks;
+    marks.marks = {"begin", "", "x := 1"};
+    Check("program P;\r\nbegin\r\n  x := 1;\r\nend.\r\n", marks, {1, 7, 1 << 20});
+    Check("{ \xBB }\r\nbegin\r\n", marks, {1, 3, 1 << 20}); // own marker: marks unused, streamed
+    cli::JobOptions fragment;
+    fragment.fragment = true;
+    fragment.numbering = true;
+    Check("unit U;\r\ninterface\r\nend.", fragment, {2, 1 << 20});
+    const std::string utf16le("\xFF\xFE" "b\0e\0g\0i\0n\0\r\0\n\0\xE9\0\x3D\xD8\x00\xDE\0\0x\0", 26);
+    const std::string utf16be("\xFE\xFF\0b\0e\0g\0i\0n\0\r\0\n\0\xE9\xD8\x3D\xDE\x00", 22);
+    Check(utf16le, marks, {1, 4, 1 << 20});
+    Check(utf16be, {}, {1, 4, 1 << 20});
+    EXPECT_EQ(DecodeText(utf16be), "begin\r\n\xC3\xA9\xF0\x9F\x98\x80");
+}
+
+// Random documents over an alphabet of the characters that matter to the
+// line rules, the decoding and the highlighter.
+TEST_F(Streaming, RandomDocumentsGiveTheWholeDocumentsPage) {
+    const std::string pieces[] = {"\r", "\n", "\r\n", std::string(1, '\0'), "begin", " ", "x", "{",
+                                  "}", "(*", "*)", "//", "'", "\xC3\xA9", "\xE9", "\xBB", "end."};
+    std::mt19937 random(11);
+    for (int round = 0; round < 150; ++round) {
+        std::string bytes;
+        const int count = static_cast<int>(random() % 40);
+        for (int i = 0; i < count; ++i) bytes += pieces[random() % std::size(pieces)];
+        cli::JobOptions options;
+        options.numbering = round % 2;
+        if (round % 3 == 0) options.marks = {"x", "begin"};
+        Check(bytes, options, {1, 3, 16});
+    }
+}
+
+}  // namespace
+}  // namespace veltrano::test
