@@ -155,73 +155,103 @@ void AppendPageText(std::string& out, std::string_view text) {
 
 }  // namespace
 
-LineHighlighter::LineHighlighter()
-    : lastBoldEnd_(ReservedWords.size(), kNone) {
-    Tables();
-}
+// The steps of the rules, one function each, on the markup as the step
+// before left it. Steps 1 and 3 to 7 hand on a view of their result, which
+// lies in one of two buffers (or is the line itself when nothing changed).
+class LineHighlighter::Work {
+public:
+    Work() : lastBoldEnd_(ReservedWords.size(), kNone) { Tables(); }
 
-void LineHighlighter::AppendMarkup(std::string_view line, std::int32_t index, bool numbering,
-                                   CommentState& state, std::string& out) {
-    const bool ascii = std::none_of(line.begin(), line.end(),
-                                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    void AppendMarkup(std::string_view line, std::int32_t index, bool numbering, CommentState& state,
+                      std::string& out) {
+        ascii_ = std::none_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        // 0. A line starts outside a comment unless one is still open.
+        if (!state.FCommentOpen) state.FInComment = false;
+        std::string_view m = Escape(line);
+        FindQuotes(m);
+        m = MarkLineComment(m, state);
+        m = MarkBraceOpenings(m, state);
+        m = MarkBraceClosings(m, state);
+        m = MarkParenStarOpenings(m, state);
+        m = MarkParenStarClosings(m, state);
+        EmboldenReservedWords(m, state);
+        AppendResult(m, index, numbering, out);
+    }
 
-    // 0. A line starts outside a comment unless one is still open.
-    if (!state.FCommentOpen) state.FInComment = false;
+private:
+    struct Bold {
+        std::size_t begin;
+        std::size_t end;
+    };
+    struct Occurrence {
+        std::uint32_t word;
+        std::uint32_t pos;
+    };
+
+    std::size_t Chars(std::string_view s) const { return CharCount(s, ascii_); }
+
+    // The buffer that does not hold current, emptied, for the next step's result.
+    std::string& Spare(std::string_view current) {
+        std::string& spare = current.data() == buffers_[0].data() ? buffers_[1] : buffers_[0];
+        spare.clear();
+        return spare;
+    }
 
     // 1. Escapes: < and > become &lt and &gt (the semicolons are added on output).
-    std::string_view m = line;
-    if (m.find_first_of("<>\xFF") != std::string_view::npos) {
-        escaped_.clear();
+    std::string_view Escape(std::string_view m) {
+        if (m.find_first_of("<>\xFF") == std::string_view::npos) return m;
+        std::string& done = Spare(m);
         for (char c : m) {
-            if (c == '<') escaped_.append({kEscapeMark, 'l', 't'});
-            else if (c == '>') escaped_.append({kEscapeMark, 'g', 't'});
-            else if (c == kEscapeMark) escaped_.append("\xEF\xBF\xBD"); // not UTF-8: U+FFFD
-            else escaped_ += c;
+            if (c == '<') done.append({kEscapeMark, 'l', 't'});
+            else if (c == '>') done.append({kEscapeMark, 'g', 't'});
+            else if (c == kEscapeMark) done.append("\xEF\xBF\xBD"); // not UTF-8: U+FFFD
+            else done += c;
         }
-        m = escaped_;
+        return done;
     }
 
     // 2. Quotes, as 1-based character positions of the markup so far.
-    std::size_t firstQuote = 0, secondQuote = 0;
-    if (const std::size_t q = m.find('\''); q != std::string_view::npos) {
-        firstQuote = CharCount(m.substr(0, q), ascii) + 1;
-        if (const std::size_t q2 = m.find('\'', q + 1); q2 != std::string_view::npos)
-            secondQuote = CharCount(m.substr(0, q2), ascii) + 1;
+    void FindQuotes(std::string_view m) {
+        firstQuote_ = secondQuote_ = 0;
+        if (const std::size_t q = m.find('\''); q != std::string_view::npos) {
+            firstQuote_ = Chars(m.substr(0, q)) + 1;
+            if (const std::size_t q2 = m.find('\'', q + 1); q2 != std::string_view::npos)
+                secondQuote_ = Chars(m.substr(0, q2)) + 1;
+        }
     }
 
     // 3. Line comment: navy from the first // to the end of the line.
-    std::size_t commentPos = 0;
-    bool hasLineComment = false;
-    if (const std::size_t c = m.find("//"); c != std::string_view::npos) {
-        commentPos = CharCount(m.substr(0, c), ascii) + 1;
-        stepA_.clear();
-        stepA_.append(m.substr(0, c)).append(kNavyOpen).append(m.substr(c)).append(kNavyClose);
-        m = stepA_;
+    std::string_view MarkLineComment(std::string_view m, CommentState& state) {
+        commentPos_ = 0;
+        const std::size_t c = m.find("//");
+        if (c == std::string_view::npos) return m;
+        commentPos_ = Chars(m.substr(0, c)) + 1;
         state.FInComment = true;
-        hasLineComment = true;
+        std::string& done = Spare(m);
+        done.append(m.substr(0, c)).append(kNavyOpen).append(m.substr(c)).append(kNavyClose);
+        return done;
     }
 
     // 4. Brace openings; a brace written inside a string literal gets no tag.
-    if (const std::size_t first = m.find('{'); first != std::string_view::npos) {
+    std::string_view MarkBraceOpenings(std::string_view m, CommentState& state) {
+        const std::size_t first = m.find('{');
+        if (first == std::string_view::npos) return m;
         if (first + 1 < m.size() && m[first + 1] == '$') {
             state.FCommentOpen = false;
         } else {
             state.FInComment = true;
             state.FCommentOpen = true;
         }
-        std::string& done = (m.data() == stepB_.data()) ? stepC_ : stepB_;
-        done.clear();
+        std::string& done = Spare(m);
         std::size_t restStart = 0, doneChars = 0, doneQuote = 0;
-        for (std::size_t brace = first; brace != std::string_view::npos;
-             brace = m.find('{', restStart)) {
+        for (std::size_t brace = first; brace != std::string_view::npos; brace = m.find('{', restStart)) {
             const std::string_view moved = m.substr(restStart, brace - restStart + 1);
-            const std::size_t b = CharCount(moved, ascii); // the brace's position in the rest
+            const std::size_t b = Chars(moved); // the brace's position in the rest
             if (doneQuote == 0) {
                 if (const std::size_t a = moved.find('\''); a != std::string_view::npos)
-                    doneQuote = doneChars + CharCount(moved.substr(0, a), ascii) + 1;
+                    doneQuote = doneChars + Chars(moved.substr(0, a)) + 1;
             }
-            const bool quoted = (doneQuote == b - 1 && b != 1) ||
-                                (brace + 1 < m.size() && m[brace + 1] == '\'');
+            const bool quoted = (doneQuote == b - 1 && b != 1) || (brace + 1 < m.size() && m[brace + 1] == '\'');
             done.append(moved.substr(0, moved.size() - 1));
             if (!quoted) {
                 done.append(kNavyOpen);
@@ -232,175 +262,204 @@ void LineHighlighter::AppendMarkup(std::string_view line, std::int32_t index, bo
             restStart = brace + 1;
         }
         done.append(m.substr(restStart));
-        m = done;
+        return done;
     }
 
     // 5. Brace closings.
-    if (m.find('}') != std::string_view::npos) state.FCommentOpen = false;
-    if (m.find("{$") != std::string_view::npos) state.FInComment = false;
-    if (m.find('}') != std::string_view::npos) {
-        std::string& done = (m.data() == stepB_.data()) ? stepC_ : stepB_;
-        done.clear();
+    std::string_view MarkBraceClosings(std::string_view m, CommentState& state) {
+        const std::size_t first = m.find('}');
+        if (first != std::string_view::npos) state.FCommentOpen = false;
+        if (m.find("{$") != std::string_view::npos) state.FInComment = false;
+        if (first == std::string_view::npos) return m;
+        std::string& done = Spare(m);
         std::size_t restStart = 0;
-        for (std::size_t brace = m.find('}'); brace != std::string_view::npos;
-             brace = m.find('}', restStart)) {
+        for (std::size_t brace = first; brace != std::string_view::npos; brace = m.find('}', restStart)) {
             done.append(m.substr(restStart, brace + 1 - restStart));
             restStart = brace + 1;
             if (restStart >= m.size() || m[restStart] != '\'') done.append(kNavyClose);
         }
         done.append(m.substr(restStart));
-        m = done;
+        return done;
     }
 
     // 6. Paren-star openings.
-    if (m.find("(*") != std::string_view::npos) {
+    std::string_view MarkParenStarOpenings(std::string_view m, CommentState& state) {
+        std::size_t at = m.find("(*");
+        if (at == std::string_view::npos) return m;
         state.FInComment = true;
         state.FCommentOpen = true;
-        std::string& done = (m.data() == stepB_.data()) ? stepC_ : stepB_;
-        done.clear();
+        std::string& done = Spare(m);
         std::size_t restStart = 0;
-        for (std::size_t at = m.find("(*"); at != std::string_view::npos;
-             at = m.find("(*", restStart)) {
+        for (; at != std::string_view::npos; at = m.find("(*", restStart)) {
             done.append(m.substr(restStart, at - restStart)).append(kNavyOpen).append("(*");
             restStart = at + 2;
         }
         done.append(m.substr(restStart));
-        m = done;
+        return done;
     }
 
     // 7. Paren-star closings; the split point goes behind the last one.
-    std::size_t split = 0;
-    if (m.find("*)") != std::string_view::npos) {
+    std::string_view MarkParenStarClosings(std::string_view m, CommentState& state) {
+        split_ = 0;
+        std::size_t at = m.find("*)");
+        if (at == std::string_view::npos) return m;
         state.FCommentOpen = false;
-        std::string& done = (m.data() == stepB_.data()) ? stepC_ : stepB_;
-        done.clear();
+        std::string& done = Spare(m);
         std::size_t restStart = 0;
-        for (std::size_t at = m.find("*)"); at != std::string_view::npos;
-             at = m.find("*)", restStart)) {
+        for (; at != std::string_view::npos; at = m.find("*)", restStart)) {
             done.append(m.substr(restStart, at + 2 - restStart)).append(kNavyClose);
             restStart = at + 2;
         }
-        split = done.size();
+        split_ = done.size();
         done.append(m.substr(restStart));
-        m = done;
+        return done;
     }
-    const std::string_view s = m;
-    // The "</i>" that closes the line comment: the only closing tag in S that a
-    // word can stand directly in front of.
-    const std::size_t commentClose = hasLineComment ? s.size() - kNavyClose.size() : kNone;
 
-    // 8. Reserved words. Collect every occurrence of every word, by word.
-    // Inside a comment, with no quotes or line comment that could end it for
-    // a word, every word is skipped: no need to look for any.
-    const WordTables& tables = Tables();
-    occurrences_.clear();
-    const bool allSkipped = state.FInComment && !(firstQuote && secondQuote) && !commentPos;
-    for (std::size_t i = 0; i < s.size() && !allSkipped; ++i) {
-        if (WordTables::Edge(s[i]) < 0 || s[i] == '.') continue;
-        int node = 0;
-        for (std::size_t j = i; j < s.size(); ++j) {
-            const int e = WordTables::Edge(s[j]);
-            if (e < 0) break;
-            node = tables.next[node][e];
-            if (node < 0) break;
-            if (tables.word[node] >= 0)
-                occurrences_.push_back({static_cast<std::uint32_t>(tables.word[node]),
-                                        static_cast<std::uint32_t>(i)});
+    // 8. Reserved words, over S: the markup with its comment tags (see the
+    // top of the file). Bold spans are recorded, not inserted.
+    void EmboldenReservedWords(std::string_view s, CommentState& state) {
+        bolds_.clear();
+        // The "</i>" that closes the line comment: the only closing tag in S
+        // that a word can stand directly in front of.
+        commentClose_ = commentPos_ ? s.size() - kNavyClose.size() : kNone;
+        // Inside a comment, with no quotes or line comment that could end it
+        // for a word, every word is skipped: no need to look for any.
+        if (state.FInComment && !(firstQuote_ && secondQuote_) && !commentPos_) return;
+        FindOccurrences(s);
+        for (std::size_t group = 0; group < occurrences_.size();) {
+            const std::size_t w = occurrences_[group].word;
+            std::size_t groupEnd = group;
+            while (groupEnd < occurrences_.size() && occurrences_[groupEnd].word == w) ++groupEnd;
+            const std::uint32_t* occ = positions_.data() + group;
+            const std::uint32_t* occEnd = positions_.data() + groupEnd;
+            group = groupEnd;
+            if (SkippedAsComment(s, *occ, state)) continue;
+            if (WholeAt(s, *occ, ReservedWords[w].size())) Embolden(w, *occ);
+            EmboldenFurther(s, w, occ, occEnd);
         }
+        for (const auto& o : occurrences_) lastBoldEnd_[o.word] = kNone;
     }
-    bolds_.clear();
-    if (!occurrences_.empty()) {
-        // Group by word in table order, each word's occurrences left to right.
+
+    // Every occurrence of every word in S, grouped by word in table order,
+    // each word's occurrences left to right.
+    void FindOccurrences(std::string_view s) {
+        const WordTables& tables = Tables();
+        occurrences_.clear();
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            if (WordTables::Edge(s[i]) < 0 || s[i] == '.') continue;
+            int node = 0;
+            for (std::size_t j = i; j < s.size(); ++j) {
+                const int e = WordTables::Edge(s[j]);
+                if (e < 0) break;
+                node = tables.next[node][e];
+                if (node < 0) break;
+                if (tables.word[node] >= 0)
+                    occurrences_.push_back(
+                        {static_cast<std::uint32_t>(tables.word[node]), static_cast<std::uint32_t>(i)});
+            }
+        }
         std::sort(occurrences_.begin(), occurrences_.end(), [](const Occurrence& a, const Occurrence& b) {
             return a.word != b.word ? a.word < b.word : a.pos < b.pos;
         });
         positions_.clear();
         for (const auto& o : occurrences_) positions_.push_back(o.pos);
+    }
 
-        // Character position (1-based) in the markup as the rules see it: S
-        // plus the bold tags already inserted before that point.
-        auto markupPosition = [&](std::size_t pos) {
-            std::size_t p = CharCount(s.substr(0, pos), ascii) + 1;
-            for (const Bold& b : bolds_) {
-                if (b.begin <= pos) p += kBoldOpen.size();
-                if (b.end <= pos) p += kBoldClose.size();
-            }
-            return p;
-        };
-        auto boldEndsAt = [&](std::size_t pos) {
-            return std::any_of(bolds_.begin(), bolds_.end(),
-                               [pos](const Bold& b) { return b.end == pos; });
-        };
-
-        for (std::size_t group = 0; group < occurrences_.size();) {
-            const std::size_t w = occurrences_[group].word;
-            std::size_t groupEnd = group;
-            while (groupEnd < occurrences_.size() && occurrences_[groupEnd].word == w) ++groupEnd;
-            const std::string_view word = ReservedWords[w];
-            const std::uint32_t* occ = positions_.data() + group;
-            const std::uint32_t* occEnd = positions_.data() + groupEnd;
-            group = groupEnd;
-            const std::size_t len = word.size();
-
-            if ((firstQuote && secondQuote) || commentPos) {
-                const std::size_t h = markupPosition(*occ);
-                if (firstQuote && secondQuote)
-                    state.FInComment = firstQuote < h && h < secondQuote;
-                if (commentPos) {
-                    if (h < commentPos) state.FInComment = false;
-                    else if (h > commentPos) state.FInComment = true;
-                }
-            }
-            if (state.FInComment) continue;
-
-            auto embolden = [&](std::size_t pos) {
-                bolds_.push_back({pos, pos + len});
-                lastBoldEnd_[w] = std::max(lastBoldEnd_[w] == kNone ? 0 : lastBoldEnd_[w], pos + len);
-            };
-            if (WholeAt(s, *occ, len)) embolden(*occ);
-
-            // The passes: the tail starts behind the last "word</" in the
-            // markup, if any, else where the previous word left it.
-            std::size_t closeAt = kNone; // S position of that "</"
-            std::size_t tailStart = split;
-            for (std::uint8_t other : tables.endingWith[w]) {
-                const std::size_t end = lastBoldEnd_[other];
-                if (end != kNone && (closeAt == kNone || end > closeAt)) {
-                    closeAt = end;
-                    tailStart = end;
-                }
-            }
-            if (commentClose != kNone && commentClose >= len &&
-                (closeAt == kNone || commentClose > closeAt) &&
-                EqualsLowered(s.substr(commentClose - len, len), word) && !boldEndsAt(commentClose)) {
-                tailStart = commentClose + 4; // behind "</i>"
-            }
-            split = tailStart;
-            const std::uint32_t* next = std::lower_bound(occ, occEnd, split);
-            while (next != occEnd && WholeAt(s, *next, len)) {
-                embolden(*next);
-                split = *next + len;
-                next = std::lower_bound(next, occEnd, split);
+    // 8.2 to 8.4 for a word whose first occurrence is at S position pos.
+    bool SkippedAsComment(std::string_view s, std::size_t pos, CommentState& state) const {
+        if ((firstQuote_ && secondQuote_) || commentPos_) {
+            const std::size_t h = MarkupPosition(s, pos);
+            if (firstQuote_ && secondQuote_) state.FInComment = firstQuote_ < h && h < secondQuote_;
+            if (commentPos_) {
+                if (h < commentPos_) state.FInComment = false;
+                else if (h > commentPos_) state.FInComment = true;
             }
         }
-        for (const auto& o : occurrences_) lastBoldEnd_[o.word] = kNone;
+        return state.FInComment;
     }
 
-    // 10. Line number, then the markup with bold tags (8), marks (9) and the
-    // page's escapes.
-    if (numbering) AppendLineNumber(out, index);
-    if (bolds_.empty()) {
-        AppendPageText(out, s);
-        return;
+    // Character position (1-based) in the markup as the rules see it: S plus
+    // the bold tags already inserted before that point.
+    std::size_t MarkupPosition(std::string_view s, std::size_t pos) const {
+        std::size_t p = Chars(s.substr(0, pos)) + 1;
+        for (const Bold& b : bolds_) {
+            if (b.begin <= pos) p += kBoldOpen.size();
+            if (b.end <= pos) p += kBoldClose.size();
+        }
+        return p;
     }
-    std::sort(bolds_.begin(), bolds_.end(), [](const Bold& a, const Bold& b) { return a.begin < b.begin; });
-    std::size_t from = 0;
-    for (const Bold& b : bolds_) {
-        AppendPageText(out, s.substr(from, b.begin - from));
-        out.append(kBoldOpen).append(s.substr(b.begin, b.end - b.begin)).append(kBoldClose);
-        from = b.end;
+
+    void Embolden(std::size_t w, std::size_t pos) {
+        const std::size_t end = pos + ReservedWords[w].size();
+        bolds_.push_back({pos, end});
+        lastBoldEnd_[w] = std::max(lastBoldEnd_[w] == kNone ? 0 : lastBoldEnd_[w], end);
     }
-    AppendPageText(out, s.substr(from));
+
+    // 8.6. The passes: the tail starts behind the last "word</" in the
+    // markup, if any, else where the previous word left it.
+    void EmboldenFurther(std::string_view s, std::size_t w, const std::uint32_t* occ, const std::uint32_t* occEnd) {
+        const std::string_view word = ReservedWords[w];
+        const std::size_t len = word.size();
+        std::size_t closeAt = kNone; // S position of that "</"
+        std::size_t tailStart = split_;
+        for (std::uint8_t other : Tables().endingWith[w]) {
+            const std::size_t end = lastBoldEnd_[other];
+            if (end != kNone && (closeAt == kNone || end > closeAt)) {
+                closeAt = end;
+                tailStart = end;
+            }
+        }
+        if (commentClose_ != kNone && commentClose_ >= len && (closeAt == kNone || commentClose_ > closeAt) &&
+            EqualsLowered(s.substr(commentClose_ - len, len), word) && !BoldEndsAt(commentClose_)) {
+            tailStart = commentClose_ + 4; // behind "</i>"
+        }
+        split_ = tailStart;
+        const std::uint32_t* next = std::lower_bound(occ, occEnd, split_);
+        while (next != occEnd && WholeAt(s, *next, len)) {
+            Embolden(w, *next);
+            split_ = *next + len;
+            next = std::lower_bound(next, occEnd, split_);
+        }
+    }
+
+    bool BoldEndsAt(std::size_t pos) const {
+        return std::any_of(bolds_.begin(), bolds_.end(), [pos](const Bold& b) { return b.end == pos; });
+    }
+
+    // 9 and 10. Line number, then the markup with bold tags (8), marks (9)
+    // and the page's escapes.
+    void AppendResult(std::string_view s, std::int32_t index, bool numbering, std::string& out) {
+        if (numbering) AppendLineNumber(out, index);
+        std::sort(bolds_.begin(), bolds_.end(), [](const Bold& a, const Bold& b) { return a.begin < b.begin; });
+        std::size_t from = 0;
+        for (const Bold& b : bolds_) {
+            AppendPageText(out, s.substr(from, b.begin - from));
+            out.append(kBoldOpen).append(s.substr(b.begin, b.end - b.begin)).append(kBoldClose);
+            from = b.end;
+        }
+        AppendPageText(out, s.substr(from));
+    }
+
+    bool ascii_ = true;
+    std::size_t firstQuote_ = 0, secondQuote_ = 0; // 1-based character positions, 0 when absent
+    std::size_t commentPos_ = 0;                   // of the first "//", 0 when absent
+    std::size_t split_ = 0;                        // S position that divides head and tail
+    std::size_t commentClose_ = kNone;
+    std::string buffers_[2];
+    std::vector<Occurrence> occurrences_;
+    std::vector<std::uint32_t> positions_; // occurrences_' positions, same order
+    std::vector<Bold> bolds_;
+    std::vector<std::size_t> lastBoldEnd_; // per word; only set while a line is worked on
+};
+
+LineHighlighter::LineHighlighter() : work_(std::make_unique<Work>()) {}
+LineHighlighter::~LineHighlighter() = default;
+LineHighlighter::LineHighlighter(LineHighlighter&&) noexcept = default;
+LineHighlighter& LineHighlighter::operator=(LineHighlighter&&) noexcept = default;
+
+void LineHighlighter::AppendMarkup(std::string_view line, std::int32_t index, bool numbering,
+                                   CommentState& state, std::string& out) {
+    work_->AppendMarkup(line, index, numbering, state, out);
 }
 
 std::string HighlightLine(std::string_view line, std::int32_t index, bool numbering,

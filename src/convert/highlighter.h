@@ -7,9 +7,9 @@
 // encoding's byte lengths.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace veltrano {
 
@@ -24,24 +24,17 @@ struct CommentState {
 class LineHighlighter {
 public:
     LineHighlighter();
+    ~LineHighlighter();
+    LineHighlighter(LineHighlighter&&) noexcept;
+    LineHighlighter& operator=(LineHighlighter&&) noexcept;
+
     // Appends the markup of line to out; reads and changes state.
     void AppendMarkup(std::string_view line, std::int32_t index, bool numbering,
                       CommentState& state, std::string& out);
 
 private:
-    struct Bold {
-        std::size_t begin;
-        std::size_t end;
-    };
-    struct Occurrence {
-        std::uint32_t word;
-        std::uint32_t pos;
-    };
-    std::string escaped_, stepA_, stepB_, stepC_;
-    std::vector<Occurrence> occurrences_;
-    std::vector<std::uint32_t> positions_; // occurrences_' positions, same order
-    std::vector<Bold> bolds_;
-    std::vector<std::size_t> lastBoldEnd_; // per word; only set while a line is worked on
+    class Work; // the steps, and what they keep from line to line
+    std::unique_ptr<Work> work_;
 };
 
 // One-off form of LineHighlighter::AppendMarkup.
