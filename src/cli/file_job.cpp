@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <new>
 #include <set>
@@ -64,65 +65,118 @@ bool IsBreak(char c) { return c == '\r' || c == '\n'; }
 
 // Turns lines into the page and hands it to the writer a block at a time, so
 // that neither the lines' views nor the markup grow with the document.
+//
+// With split on, each block is cut in two at a line break and the halves are
+// converted at once on two cores. The second half has to start from the
+// comment state the first one ends in, which is not known yet: it is
+// converted from a clear state, which is what a block boundary almost always
+// has, and converted again from the true state when that differs. Either way
+// the page is exactly the one a single pass gives.
 class PageSink {
 public:
-    PageSink(FileWriter& writer, const JobOptions& options) : writer_(writer), blockSize_(options.blockSize) {
+    PageSink(FileWriter& writer, const JobOptions& options)
+        : writer_(writer), blockSize_(std::max<std::size_t>(options.blockSize, 1)), split_(options.split) {
         options_.numbering = options.numbering;
         options_.fragment = options.fragment;
     }
 
     bool Head(std::string_view title) {
         AppendPageHead(title, options_, out_);
-        return Send();
+        return Send(out_);
     }
 
     // Every line of text, by the document's line rules; the text's last line
     // is taken as complete.
     bool Lines(std::string_view text) {
-        bool ok = true;
-        std::size_t pending = 0;
-        ForEachLine(text, [&](std::string_view line) {
-            lines_.push_back(line);
-            pending += line.size();
-            if (pending >= blockSize_ && ok) {
-                ok = Convert();
-                pending = 0;
+        while (!text.empty()) {
+            // Blocks end just after an LF: that always ends a line.
+            std::size_t end = text.size();
+            if (end > blockSize_) {
+                const std::size_t lf = text.find('\n', blockSize_ - 1);
+                if (lf != std::string_view::npos) end = lf + 1;
             }
-        });
-        return ok && Convert();
+            if (!Block(text.substr(0, end))) return false;
+            text.remove_prefix(end);
+        }
+        return true;
     }
 
     bool Finish() {
         AppendPageFoot(options_, out_);
         out_ += "\r\n";
-        return Send() && writer_.Commit();
+        return Send(out_) && writer_.Commit();
     }
 
     std::size_t LinesDone() const { return done_; }
 
 private:
-    bool Convert() {
-        if (lines_.empty()) return true;
-        options_.firstLineIndex = static_cast<std::int32_t>(done_);
-        AppendPageLines(lines_, options_, kNoMarks, state_, out_);
-        done_ += lines_.size();
-        lines_.clear();
-        return Send();
+    struct Part {
+        std::vector<std::string_view> lines;
+        std::string out;
+        CommentState state;
+    };
+
+    static void Collect(std::string_view text, std::vector<std::string_view>& lines) {
+        lines.clear();
+        ForEachLine(text, [&](std::string_view line) { lines.push_back(line); });
     }
 
-    bool Send() {
-        const bool ok = writer_.Write(out_);
-        out_.clear();
+    void Convert(Part& part, std::size_t firstLine) const {
+        PageOptions options = options_;
+        options.firstLineIndex = static_cast<std::int32_t>(firstLine);
+        AppendPageLines(part.lines, options, kNoMarks, part.state, part.out);
+    }
+
+    bool Block(std::string_view text) {
+        // The LF nearest after the middle, or else before it.
+        std::size_t middle = text.find('\n', text.size() / 2);
+        if (middle == std::string_view::npos || middle + 1 == text.size()) middle = text.rfind('\n', text.size() / 2);
+        const bool split = split_ && text.size() >= std::min<std::size_t>(kSplitMin, blockSize_) &&
+                           middle != std::string_view::npos && middle + 1 < text.size();
+        Collect(split ? text.substr(0, middle + 1) : text, first_.lines);
+        first_.state = state_;
+        const std::size_t firstLine = done_, secondLine = done_ + first_.lines.size();
+        std::future<void> second;
+        if (split) {
+            second = std::async(std::launch::async, [this, text, middle, secondLine] {
+                Collect(text.substr(middle + 1), second_.lines);
+                second_.state = {};
+                second_.out.clear();
+                Convert(second_, secondLine);
+            });
+        }
+        Convert(first_, firstLine);
+        state_ = first_.state;
+        done_ = secondLine;
+        if (split) {
+            second.get();
+            if (state_.FInComment || state_.FCommentOpen) {
+                second_.state = state_;
+                second_.out.clear();
+                Convert(second_, secondLine);
+            }
+            state_ = second_.state;
+            done_ += second_.lines.size();
+        }
+        return Send(first_.out) && (!split || Send(second_.out));
+    }
+
+    bool Send(std::string& out) {
+        const bool ok = writer_.Write(out);
+        out.clear();
         return ok;
     }
 
+    // Below this, a second thread costs more than it saves.
+    static constexpr std::size_t kSplitMin = 64 << 10;
     inline static const Marks kNoMarks = MarkTexts{};
     FileWriter& writer_;
     std::size_t blockSize_;
+    bool split_;
     PageOptions options_;
     CommentState state_;
-    std::string out_;
-    std::vector<std::string_view> lines_;
+    Part first_, second_;
+    std::string& out_ = first_.out; // head and foot go out with the first half
     std::size_t done_ = 0;
 };
 

@@ -24,8 +24,11 @@ struct JobOptions {
     bool numbering = false;
     bool fragment = false;
     std::vector<std::string> marks; // texts to show red, first occurrence each
-    // How much of a file is read at a time when it is streamed.
+    // How much of a file is read and converted at a time.
     std::size_t blockSize = 1 << 20;
+    // Each block is converted on two cores (for a single file; a batch
+    // already keeps the cores busy with one file each).
+    bool split = false;
 };
 
 struct JobOutcome {

@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     }
 
     const std::vector<FileJob> jobs = PlanJobs(commandLine);
+    options.split = jobs.size() == 1 && WorkerCount() > 1;
     std::optional<ProgressBar> progress;
     if (jobs.size() >= kProgressMinFiles && isatty(fileno(stderr))) progress.emplace(stderr, jobs.size());
     veltrano::RemoveTempFilesOnSignals();

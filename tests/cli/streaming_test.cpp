@@ -1,5 +1,5 @@
-// A file streamed block by block gives exactly the page of the whole-document
-// conversion: lines that run over a block's end, a CR at one block's end and
+// A file streamed block by block, each block on one or two cores, gives
+// exactly the page of the whole-document conversion: lines that run over a block's end, a CR at one block's end and
 // its LF at the next one's start, a NUL in a later block, no final line break,
 // a byte-order mark, Windows-1252 and UTF-16 text. Tiny blocks make every
 // boundary fall everywhere. The warnings (text cut at a NUL, marks not used)
@@ -50,16 +50,21 @@ protected:
         const std::string expected = ExpectedPage(bytes, options);
         const std::size_t nulLine = LineOfFirstNul(DecodeText(bytes));
         for (const std::size_t size : sizes) {
-            SCOPED_TRACE("block size " + std::to_string(size) + ", input " + testing::PrintToString(bytes));
-            options.blockSize = size;
-            const cli::FileJob job{(dir_ / "in.pas").string(), (dir_ / "in.htm").string(), "in.pas", ""};
-            const cli::JobOutcome outcome = RunJob(job, options);
-            ASSERT_TRUE(outcome.ok) << outcome.message;
-            ASSERT_EQ(ReadFileBytes(dir_ / "in.htm"), expected);
-            const bool nulWarned = !outcome.warnings.empty() &&
-                                   outcome.warnings.front().find("NUL character on line " +
-                                                                 std::to_string(nulLine) + ";") != std::string::npos;
-            EXPECT_EQ(nulWarned, nulLine != 0) << testing::PrintToString(outcome.warnings);
+            for (const bool split : {false, true}) {
+                SCOPED_TRACE("block size " + std::to_string(size) + (split ? ", split" : "") + ", input " +
+                             testing::PrintToString(bytes));
+                options.blockSize = size;
+                options.split = split;
+                const cli::FileJob job{(dir_ / "in.pas").string(), (dir_ / "in.htm").string(), "in.pas", ""};
+                const cli::JobOutcome outcome = RunJob(job, options);
+                ASSERT_TRUE(outcome.ok) << outcome.message;
+                ASSERT_EQ(ReadFileBytes(dir_ / "in.htm"), expected);
+                const bool nulWarned =
+                    !outcome.warnings.empty() &&
+                    outcome.warnings.front().find("NUL character on line " + std::to_string(nulLine) + ";") !=
+                        std::string::npos;
+                EXPECT_EQ(nulWarned, nulLine != 0) << testing::PrintToString(outcome.warnings);
+            }
         }
     }
 
@@ -76,6 +81,8 @@ TEST_F(Streaming, TrickyBoundariesGiveTheWholeDocumentsPage) {
         "a\rb\rc\r",
         "a\n\r\nb\r\r\n",
         "{ open\r\nbegin end\r\n} begin\r\n(* x\r\n*) end.",
+        "{\n\n\n\n\n\n\n\n\n\n}\nbegin\n", // a comment open where a block is cut in two
+        "(* one\r\ntwo\r\nthree\r\nfour *) begin\r\nend\r\n",
         std::string("begin\r\nx := 1;\r\nend.\0\r\ngarbage", 27),
         std::string("line one\r\nline two\r\n\0tail", 25),
         std::string("\0starts with NUL", 16),
