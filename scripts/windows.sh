@@ -147,15 +147,16 @@ if [ "$converter" = 1 ]; then
     local system=$1 input name args
     shift
     mkdir -p "$pages/convert/$system" "$pages/stdio/$system"
+    : >"$logs/convert-$system.log"
     for input in "${inputs[@]}"; do
       name=${input##*/}
       args=()
       [[ $name == *.numbered* ]] && args+=(-n)
       [ -f "${input%.*}.marks" ] && args+=(--marks-file "${name%.*}.marks")
-      (cd "${input%/*}" && "$@" "${args[@]}" -o "$pages/convert/$system/$name.htm" "$name") ||
-        fail "veltrano-convert on $system fails on $input"
-      (cd "${input%/*}" && "$@" "${args[@]}" - <"$name" >"$pages/stdio/$system/$name.htm") ||
-        fail "veltrano-convert on $system fails on $input through standard input"
+      (cd "${input%/*}" && "$@" "${args[@]}" -o "$pages/convert/$system/$name.htm" "$name") \
+        2>>"$logs/convert-$system.log" || fail "veltrano-convert on $system fails on $input"
+      (cd "${input%/*}" && "$@" "${args[@]}" - <"$name" >"$pages/stdio/$system/$name.htm") \
+        2>>"$logs/convert-$system.log" || fail "veltrano-convert on $system fails on $input through standard input"
     done
   }
   convertAll linux "$linuxBuild/src/cli/veltrano-convert"
