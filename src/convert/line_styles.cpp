@@ -45,12 +45,15 @@ public:
         const Element element{kind, nextId_++};
         stack_.push_back(element);
         // At most three equal entries: the earliest one leaves the list.
-        if (std::count_if(active_.begin(), active_.end(), [kind](const Element& e) { return e.kind == kind; }) >= 3)
-            active_.erase(std::find_if(active_.begin(), active_.end(), [kind](const Element& e) { return e.kind == kind; }));
+        const auto same = [kind](const Element& e) { return e.kind == kind; };
+        if (std::count_if(active_.begin(), active_.end(), same) >= 3)
+            active_.erase(std::find_if(active_.begin(), active_.end(), same));
         active_.push_back(element);
+        styleKnown_ = false;
     }
 
     void EndTag(Kind kind) {
+        styleKnown_ = false;
         if (!stack_.empty() && SameTagName(stack_.back().kind, kind) && !IsActive(stack_.back().id)) {
             stack_.pop_back();
             return;
@@ -60,20 +63,20 @@ public:
                 continue;
             const auto inStack = FindInStack(it->id);
             if (inStack != stack_.end())
-                stack_.erase(inStack, stack_.end());
+                Close(inStack);
             active_.erase(std::next(it).base());
             return;
         }
         if (IsFont(kind) && pageFont_) {
             pageFont_ = false;
-            stack_.clear();
+            Close(stack_.begin());
             return;
         }
         // Any other end tag: the nearest open element of that name closes,
         // with all inside it; <pre>, a special element, ends the search.
         for (std::size_t i = stack_.size(); i-- > 0;) {
             if (SameTagName(stack_[i].kind, kind)) {
-                stack_.resize(i);
+                Close(stack_.begin() + std::ptrdiff_t(i));
                 return;
             }
         }
@@ -82,6 +85,9 @@ public:
     // Before text, the active elements closed by misnested end tags open
     // again.
     void Reconstruct() {
+        if (!mayReconstruct_)
+            return;
+        mayReconstruct_ = false;
         if (active_.empty() || IsOpen(active_.back().id))
             return;
         std::size_t first = active_.size() - 1;
@@ -91,20 +97,24 @@ public:
             active_[i].id = nextId_++;
             stack_.push_back(active_[i]);
         }
+        styleKnown_ = false;
     }
 
     // The style of a character put in now (after Reconstruct).
-    CharStyle Style() const {
-        CharStyle style;
+    const CharStyle& Style() {
+        if (styleKnown_)
+            return style_;
+        style_ = CharStyle{};
         for (const Element& e : stack_) {
-            style.bold = style.bold || e.kind == kBold;
-            style.italic = style.italic || e.kind == kItalic;
+            style_.bold = style_.bold || e.kind == kBold;
+            style_.italic = style_.italic || e.kind == kItalic;
             if (e.kind == kNavyFont)
-                style.colour = StyleColour::Navy;
+                style_.colour = StyleColour::Navy;
             else if (e.kind == kRedFont)
-                style.colour = StyleColour::Red;
+                style_.colour = StyleColour::Red;
         }
-        return style;
+        styleKnown_ = true;
+        return style_;
     }
 
     // The state at the end of a line, after its line break (text, so all
@@ -129,6 +139,12 @@ private:
         std::uint32_t id;
     };
 
+    // Closes the elements from first on; those still active open again
+    // before the next text.
+    void Close(std::vector<Element>::iterator first) {
+        stack_.erase(first, stack_.end());
+        mayReconstruct_ = true;
+    }
     std::vector<Element>::iterator FindInStack(std::uint32_t id) {
         return std::find_if(stack_.begin(), stack_.end(), [id](const Element& e) { return e.id == id; });
     }
@@ -143,6 +159,9 @@ private:
     std::uint32_t nextId_ = 0;
     std::vector<Element> stack_;  // open inside <pre>, outermost first
     std::vector<Element> active_; // after the page's own font
+    bool mayReconstruct_ = true;  // an active element may have been closed
+    bool styleKnown_ = false;
+    CharStyle style_;
 };
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
