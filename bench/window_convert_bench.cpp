@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     timer.start();
     form.ActionEditConvertToHtml->trigger();
     const double convert = Seconds(timer);
-    if (!form.FConverted || form.StatusBar1->currentMessage() != QLatin1String("Done.")) {
+    if (!form.documentState().FConverted || form.StatusBar1->currentMessage() != QLatin1String("Done.")) {
         std::printf("the conversion did not finish\n");
         return 1;
     }

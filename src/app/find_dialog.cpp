@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace veltrano {
+
 TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("FindDialog");
     setWindowTitle("Find");
@@ -98,3 +100,5 @@ void TFindDialog::hideEvent(QHideEvent* event) {
     if (!event->spontaneous())
         emit OnClose();
 }
+
+}  // namespace veltrano

@@ -11,6 +11,8 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace veltrano {
+
 class TFindDialog : public QDialog {
     Q_OBJECT
 
@@ -67,3 +69,5 @@ private:
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TFindDialog::TFindOptions)
+
+}  // namespace veltrano

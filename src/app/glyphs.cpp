@@ -5,12 +5,13 @@
 namespace veltrano {
 namespace {
 
-struct Glyph {
+struct Picture {
     const char* themeName; // empty: no theme has a fitting icon
     const char* bundled;   // file under :/glyphs/, without ".svg"
 };
 
-constexpr std::array<Glyph, 18> kGlyphs = {{
+// By the image list index.
+constexpr std::array<Picture, 18> kPictures = {{
     {"edit-cut", "cut"},
     {"edit-copy", "copy"},
     {"edit-paste", "paste"},
@@ -33,8 +34,8 @@ constexpr std::array<Glyph, 18> kGlyphs = {{
 
 }  // namespace
 
-QIcon GlyphIcon(int index) {
-    const Glyph& glyph = kGlyphs.at(std::size_t(index));
+QIcon GlyphIcon(Glyph which) {
+    const Picture& glyph = kPictures.at(std::size_t(which));
     const QIcon bundled(QStringLiteral(":/glyphs/%1.svg").arg(QLatin1String(glyph.bundled)));
     if (*glyph.themeName == '\0')
         return bundled;

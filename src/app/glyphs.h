@@ -1,11 +1,32 @@
 #pragma once
-// The commands' pictures, by their index in the window's image list (0 to 17;
-// index 9 is used by no command and has none): the desktop theme's icon where
-// the theme has one, else the picture bundled with the program.
+// The commands' pictures: the desktop theme's icon where the theme has one,
+// else the picture bundled with the program.
 #include <QIcon>
 
 namespace veltrano {
 
-QIcon GlyphIcon(int index);
+// The pictures by their index in the window's image list.
+enum class Glyph {
+    Cut = 0,
+    Copy = 1,
+    Paste = 2,
+    Undo = 3,
+    Delete = 4,
+    New = 5,
+    Open = 6,
+    Save = 7,
+    Print = 8,
+    // 9 is used by no command.
+    Mark = 10,
+    ConvertToHtml = 11,
+    Uninstall = 12,
+    LineNumbering = 13,
+    ViewAsWebPage = 14,
+    Find = 15,
+    Unmark = 16,
+    HelpContents = 17,
+};
+
+QIcon GlyphIcon(Glyph glyph);
 
 }  // namespace veltrano

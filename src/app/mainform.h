@@ -1,20 +1,24 @@
 #pragma once
 // The main window: the editor between a tool bar and a status bar, every
 // command of the program, and the document state that the commands share.
-// The class is spread over files by concern:
-//   mainform.cpp           construction and start-up, the command surface,
-//                          running commands
-//   mainform_settings.cpp  reading the settings at start-up, the close request
+//
+// Each command lives in the file named after it, and this header lists the
+// members in the same blocks, in the same order:
+//   mainform_window.cpp    construction and start-up, the window's layout,
+//                          running commands, the editor's keys, zoom events
+//   mainform_settings.cpp  the settings read at start-up; the close request
 //                          that stores them
-//   mainform_view.cpp      the tool bar and word-wrap toggles
-//   mainform_document.cpp  the document state, loading, New and the save question
-//   mainform_file.cpp      Open, Save, Save As, Print and dropped files
-//   mainform_editor.cpp    the editor commands, action states and editor keys
-//   mainform_convert.cpp   the conversion run
-//   mainform_snapshot.cpp  the snapshot a conversion keeps, and its undo
-//   mainform_marks.cpp     marking and unmarking passages
-//   mainform_find.cpp      the find dialog and Find Next
-//   mainform_shell.cpp     web view, help, about, uninstall and the zoom events
+//   mainform_document.cpp  the document: reset, save question, loading
+//   mainform_file.cpp      New, Open, Save, Save As, Print, Exit, recent files
+//                          and dropped files
+//   mainform_edit.cpp      Cut, Copy, Paste, Delete, Select All, the editor's
+//                          change event and the enabled state of every action
+//   mainform_undo.cpp      Undo, and the snapshot a conversion keeps for it
+//   mainform_marks.cpp     Mark and Unmark Selection
+//   mainform_convert.cpp   Convert to HTML
+//   mainform_find.cpp      Find, Find Next and the keys of find mode
+//   mainform_view.cpp      ToolBar, Wrap Text and View as webpage
+//   mainform_shell.cpp     Help, About and Uninstall
 #include <QMainWindow>
 #include <QPoint>
 #include <QSize>
@@ -26,7 +30,6 @@
 #include <vector>
 
 #include "app/user_interface.h"
-#include "convert/highlighter.h"
 #include "convert/version.h"
 
 class QAction;
@@ -36,32 +39,65 @@ class QKeyEvent;
 class QDragEnterEvent;
 class QDropEvent;
 class QTemporaryDir;
-class TFindDialog;
-class TProgressForm;
 class QToolBar;
 
 namespace veltrano {
 
 class SourceEditor;
-class TMru;
 class SettingsStore;
-class UserInterface;
+class TFindDialog;
+class TMru;
+class TProgressForm;
 
 // The window's caption, and the first part of it once a file is loaded.
 inline constexpr QLatin1String AppCaption(kProgramNameAndVersion.data(), qsizetype(kProgramNameAndVersion.size()));
 // The application's title, which captions the standard error box.
 inline constexpr QLatin1String AppTitle("Veltrano");
-// The sections of the settings store.
-inline constexpr QLatin1String SettingsSection("settings");
-inline constexpr QLatin1String MruSection("mru");
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
+    // The document the commands share.
+    struct DocumentState {
+        // The source file's path as it was opened, or "Untitled".
+        QString FFileName;
+        // The file the editor's text was last written to through a file
+        // dialog; empty when none.
+        QString FHtmlFileName;
+        // The folder the Open and Save As dialogs show first.
+        QString FInitialDir;
+        // The marked texts, in the order of marking (UTF-8).
+        std::vector<std::string> FMarks;
+        // The buffer through which whole texts pass between files and the
+        // editor (UTF-8).
+        std::vector<std::string> FLines;
+        // The editor holds the page a conversion made.
+        bool FConverted = false;
+        // A conversion run is working.
+        bool FConverting = false;
+    };
+
+    // Where searches continue, and the find dialog's place.
+    struct FindState {
+        std::int32_t FSearchPos = 0;
+        std::int32_t FFoundPos = 0;
+        QPoint FFindDlgPos;
+        // Find mode: a search has run since the dialog was last shown, and
+        // it has not closed since.
+        bool FFindDlgOpen = false;
+    };
+
+    // The preview page and the snapshot files, in a folder of this window's own.
+    struct WorkingFiles {
+        QString FCodeHtmPath;
+        QString FLinesTmpPath;
+        QString FMarkedTmpPath;
+    };
+
+    // ---- mainform_window.cpp ----
     // Builds the window and runs the start-up sequence; commandLineFile, when
     // not empty, is the file to open.
-    TMainForm(UserInterface& userInterface, const QString& commandLineFile,
-              QWidget* parent = nullptr);
+    TMainForm(UserInterface& userInterface, const QString& commandLineFile, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // Runs one command. An error it raises ends it and is shown in the
@@ -74,6 +110,18 @@ public:
     static constexpr QSize DesignedClientSize{498, 307};
     // The window's client area: what lies below the menu bar.
     QSize ClientSize() const;
+
+    // The state, for reading.
+    const DocumentState& documentState() const { return FDocument; }
+    const FindState& findState() const { return FFind; }
+    const WorkingFiles& workingFiles() const { return FWorking; }
+    const TMru& recentFiles() const { return *FMru; }
+    // The hidden key chord was pressed since the last finished conversion.
+    bool IsHiddenArmed() const { return FHiddenArmed; }
+
+    // Puts the zoom component on the window and connects its events; a
+    // second one is reported in an error box.
+    void CreateWinZoom();
 
     // Components, named as in the window's layout.
     SourceEditor* Editor = nullptr;
@@ -119,153 +167,91 @@ public:
     QAction* MenuHelpTopics = nullptr;
     QAction* MenuHelpAbout = nullptr;
 
-    // The document state that the commands of all files share; public so that
-    // the tests can see and arrange it as the commands do.
-    std::unique_ptr<TMru> FMru;
-    std::int32_t FSearchPos = 0;
-    std::int32_t FFoundPos = 0;
-    QPoint FFindDlgPos;
-    bool FFindDlgOpen = false;
-    std::vector<std::string> FMarks; // UTF-8
-    bool FConverted = false;
-    bool FConverting = false;
-    std::vector<std::string> FLines; // UTF-8
-    std::unique_ptr<SettingsStore> FSettings;
-    QString FLinesTmpPath;
-    QString FMarkedTmpPath;
-    QString FFileName;
-    QString FHtmlFileName;
-    QString FInitialDir;
-    QString FCodeHtmPath;
-    CommentState FCommentState;
-    bool FHiddenArmed = false;
-
-    // The close request: answers whether the window may close, and when it
-    // may, stores the settings and deletes the working files.
-    bool FormCloseQuery();
-
     // The progress window of long conversions; lives as long as the window.
     std::unique_ptr<TProgressForm> ProgressForm;
+    // The find dialog, made the first time the Find command shows it.
+    TFindDialog* FindDialog = nullptr;
 
-    // Document commands (mainform_document.cpp).
+    // ---- mainform_document.cpp ----
+    // Empties the document after the save question; false when the user
+    // cancelled it and nothing changed.
+    bool ResetDocument();
+    // Asks whether to save converted text that would be lost: Yes, No or Cancel.
+    Answer QuerySaveChanges();
+    // The save question's box.
+    Answer AskYesNoCancel(const QString& text);
+    // Loads the named file as the document; a file that cannot be opened
+    // raises "Cannot open file".
     void LoadFile(const QString& fileName);
-    int QuerySaveChanges();
 
-    // ---- Documents, files, editor commands and action states ----
-    // Empties the document after the save question; 0 done, 2 cancelled.
-    int ResetDocument();
-    // The editor's own undo.
-    void EditorUndo();
-    // The save question's box: Yes, No or Cancel (AnswerYes, AnswerNo, AnswerCancel).
-    int AskYesNoCancel(const QString& text);
-    // Opens the recent file last chosen in FMru.
-    void OpenRecentFile();
+    // ---- mainform_file.cpp ----
     void ActionFileNewExecute();
     void ActionFileOpenExecute();
     void ActionFileSaveExecute();
     void ActionFileSaveAsExecute();
     void ActionFilePrintExecute();
-    void ActionEditDeleteExecute();
-    void ActionEditSelectAllExecute();
-    // The editor's change event: enables the commands that need text, and
-    // resets the document when the text is gone.
-    void EditorChange();
-    // FLines takes the editor's text.
-    void LinesFromEditor();
-    // The editor takes the text of FLines.
-    void EditorFromLines();
-    // Writes FLines to path, each line followed by CR LF; a failed write
-    // leaves what was at path as it was.
-    void WriteLines(const QString& path) const;
+    void ActionFileExitExecute();
+    // Opens the recent file last chosen in the File menu.
+    void OpenRecentFile();
     // Opens a file dropped on the window.
     void WMDropFiles(const QString& fileName);
-    // The window's key preview (the hidden chord) and the editor's own keys;
-    // EditorKeyDown answers true when it used the key.
-    void FormKeyDown(QKeyEvent* event);
-    bool EditorKeyDown(QKeyEvent* event);
 
-    // ---- Conversion run, snapshot and undo, marks ----
-    // Writes the snapshot files (lines.tmp, marked.tmp) of the text about to
-    // be converted; Save runs it while the text is not converted.
-    void WriteSnapshot();
-    void ActionEditConvertToHtmlExecute();
+    // ---- mainform_edit.cpp ----
+    void ActionEditDeleteExecute();
+    void ActionEditSelectAllExecute();
+    // The editor's change event: a document whose text is gone is reset.
+    void EditorChange();
+
+    // ---- mainform_undo.cpp ----
     // Undoes the conversion when the user wants that, else the editor's last edit.
     void ActionEditUndoExecute();
-    // Ends a run that was aborted, or overtaken by another command, with the
-    // editor holding the source text.
-    void AbortConversion();
+
+    // ---- mainform_marks.cpp ----
     // Marks or unmarks the selection, as ActionEditMark's mode says.
     void ActionEditMarkExecute();
     // Switches ActionEditMark to unmarking when the selection begins in red
     // text (for an empty selection: the text at the caret), else to marking.
     void EditorSelectionChange();
 
-    // ---- Find, web view, help, about, uninstall, window zoom ----
-    // The editor's keys that find mode changes; true when the key was used.
-    bool FindModeKeyDown(QKeyEvent* event);
-    // Puts the zoom component on the window and connects its events.
-    void CreateWinZoom();
-    // Asks the find dialog to close while find mode is on; a conversion run
-    // starts with this.
-    void CloseFindDialog();
-    // The find dialog, made the first time the Find command shows it.
-    TFindDialog* FindDialog = nullptr;
+    // ---- mainform_convert.cpp ----
+    void ActionEditConvertToHtmlExecute();
+    // Ends a run that was aborted, or overtaken by another command, with the
+    // editor holding the source text.
+    void AbortConversion();
+
+    // ---- mainform_find.cpp ----
     void ActionFindExecute();
     // One search with the dialog's text and options, from FSearchPos.
     void FindDialogFind();
     // Ends find mode and stores the dialog's position and options.
     void FindDialogClose();
     void MenuFindNextClick();
+
+    // ---- mainform_view.cpp ----
+    // Qt switches the check marks as the items are chosen; the handlers make
+    // the window follow them.
+    void MenuToolBarClick();
+    void MenuWordWrapClick();
     void ActionViewAsWebPageExecute();
+
+    // ---- mainform_shell.cpp ----
     void ActionHelpShowTopicsExecute();
     void ActionHelpAboutExecute();
     void MenuUninstallClick();
 
-    void ActionFileExitExecute();
-    // View toggles (mainform_view.cpp). Qt switches the check marks as the
-    // items are chosen; the handlers make the window follow them.
-    void MenuToolBarClick();
-    void MenuWordWrapClick();
-
 protected:
+    // ---- mainform_window.cpp ----
     void showEvent(QShowEvent* event) override;
+    // ---- mainform_settings.cpp ----
     void closeEvent(QCloseEvent* event) override;
-
-private:
-    // ---- Conversion run, snapshot and undo, marks ----
-    // The markup of every line, one after another, into body; false when the
-    // run is to end early: aborted, or overtaken by a command that cleared
-    // FConverting.
-    bool ConvertLines(const std::vector<std::string>& lines, std::string& body);
-
-    // ---- Find, web view, help, about, uninstall, window zoom ----
-    void ReportNotFound();
-    // Selects the match at matchPos and continues the next search at nextPos.
-    void SelectMatch(int matchPos, int nextPos);
-    // The zoom component's events: the progress window goes with the window.
-    void WinZoom1Minimize();
-    void WinZoom1RestoreUp();
-
-    // ---- Documents, files, editor commands and action states ----
-    // The editor's change event, its keys and files dragged onto it.
-    void connectEditorEvents();
-    // Accepts a drag that brings a local file while no conversion runs;
-    // answers whether it did.
-    bool AcceptFileDrag(QDropEvent* event);
-    // A drag over the editor: files are the window's; true when it took the event.
-    bool EditorDragEvent(QDropEvent* event);
+    // ---- mainform_file.cpp ----
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    // The proposed name of the save dialogs: the document's file name up to
-    // its first ".".
-    QString ProposedFileName() const;
-    // The file dialogs keep what was last assigned to them, and the filter
-    // the user last chose.
-    static FileDialogRequest DesignedOpenDialog();
-    static FileDialogRequest DesignedSaveDialog();
-    FileDialogRequest OpenDialog = DesignedOpenDialog();
-    FileDialogRequest SaveDialog = DesignedSaveDialog();
 
+private:
+    // ---- mainform_window.cpp ----
+    void FormCreate(const QString& commandLineFile);
+    void CreateWorkingFolder();
     void createEditor();
     void createActions();
     void createMenus();
@@ -273,30 +259,116 @@ private:
     void createStatusBar();
     void createEditorPopupMenu();
     void connectCommands();
-
     QAction* createMenuItemFor(QAction* action, const QString& caption, const QString& hint);
     // Runs handler, through RunCommand, whenever action is triggered.
     void OnTriggered(QAction* action, void (TMainForm::*handler)());
+    int MenuBarHeight() const;
+    // The window's key preview: the hidden chord.
+    void FormKeyDown(QKeyEvent* event);
+    // The zoom component's events: the progress window goes with the window.
+    void WinZoom1Minimize();
+    void WinZoom1RestoreUp();
 
-    void FormCreate(const QString& commandLineFile);
-    void CreateWorkingFolder();
+    // ---- mainform_settings.cpp ----
     void ReadViewOptions();
     void ReadRecentFiles();
     void ReadWindowPlacement();
+    // The find dialog's stored place; beside windowTopLeft when none is stored.
+    QPoint ReadFindDialogPosition(QPoint windowTopLeft);
+    // The close request: answers whether the window may close, and when it
+    // may, stores the settings and deletes the working files.
+    bool FormCloseQuery();
     void WriteSettings();
     void WriteRecentFiles();
 
+    // ---- mainform_document.cpp ----
+    // The editor's text as lines (UTF-8).
+    std::vector<std::string> EditorLines() const;
+    // FLines takes the editor's text.
+    void LinesFromEditor();
+    // The editor takes the text of FLines.
+    void EditorFromLines();
+    // Writes FLines to path, each line followed by CR LF; a failed write
+    // raises "Cannot create file" and leaves what was at path as it was.
+    void WriteLines(const QString& path) const;
+    // FLines takes the lines of the file at path; raises "Cannot open file"
+    // when it cannot be read.
+    void ReadLinesFrom(const QString& path);
+    // The editor shows FLines as the text of the file fileName, named in the
+    // caption.
+    void ShowLines(const QString& fileName);
+    // The folder a file lies in, where the file dialogs start.
+    static QString FolderOf(const QString& path);
+    // Something that is there and is not a folder.
+    static bool FileExists(const QString& path);
+    // The proposed name of the save dialogs: the document's file name up to
+    // its first ".".
+    QString ProposedFileName() const;
+
+    // ---- mainform_file.cpp ----
+    // Accepts a drag that brings a local file while no conversion runs;
+    // answers whether it did.
+    bool AcceptFileDrag(QDropEvent* event);
+    // The file dialogs keep what was last assigned to them, and the filter
+    // the user last chose.
+    static FileDialogRequest DesignedOpenDialog();
+    static FileDialogRequest DesignedSaveDialog();
+
+    // ---- mainform_edit.cpp ----
+    // Sets every action that depends on the document, the selection or the
+    // clipboard from what they are now.
+    void updateActionStates();
+
+    // ---- mainform_undo.cpp ----
+    // Writes the snapshot files (lines.tmp, marked.tmp) of the text about to
+    // be converted; Save runs it while the text is not converted.
+    void WriteSnapshot();
+
+    // ---- mainform_marks.cpp ----
+    // What ActionEditMark does; the values are its tag.
+    enum class MarkMode { Mark = 1, Unmark = 2 };
+    MarkMode CurrentMarkMode() const;
+    // Gives ActionEditMark the caption, hint and glyph of mode.
+    void SetMarkMode(MarkMode mode);
+
+    // ---- mainform_convert.cpp ----
+    // The markup of every line, one after another, into body; false when the
+    // run is to end early: aborted, or overtaken by a command that cleared
+    // FConverting.
+    bool ConvertLines(const std::vector<std::string>& lines, std::string& body);
+
+    // ---- mainform_find.cpp ----
+    // The editor's keys that find mode changes; true when the key was used.
+    bool EditorKeyDown(QKeyEvent* event);
+    // Asks the find dialog to close while find mode is on.
+    void CloseFindDialog();
+    void ReportNotFound();
+    // Selects the match at matchPos and continues the next search at nextPos.
+    void SelectMatch(int matchPos, int nextPos);
+
+    // ---- mainform_view.cpp ----
     // Shows or hides the tool bar with its check mark, growing or shrinking
     // the window by the tool bar's height so that the editor keeps its height.
     void SetToolBarShown(bool shown);
     void SetWordWrap(bool on);
-    int MenuBarHeight() const;
 
+    // ---- state ----
     UserInterface& FUserInterface;
-    // This running copy's own folder for the preview page and the snapshot
-    // files, removed with them at closing: the program's folder may be
-    // read-only, and other running copies must not share the files.
+    DocumentState FDocument;
+    FindState FFind;
+    WorkingFiles FWorking;
+    // This running copy's own folder for the working files, removed with them
+    // at closing: the program's folder may be read-only, and other running
+    // copies must not share the files.
     std::unique_ptr<QTemporaryDir> FWorkingFolder;
+    std::unique_ptr<TMru> FMru;
+    std::unique_ptr<SettingsStore> FSettings;
+    bool FHiddenArmed = false;
+    // Text has been in the editor since the window was made: Print stays
+    // enabled from then on, also for an emptied editor.
+    bool FTextArrived = false;
+    FileDialogRequest OpenDialog = DesignedOpenDialog();
+    FileDialogRequest SaveDialog = DesignedSaveDialog();
 };
 
 }  // namespace veltrano

@@ -10,9 +10,10 @@
 #include <QTextCharFormat>
 #include <cmath>
 
-#include "app/source_editor.h"
 #include "app/mainform.h"
+#include "app/source_editor.h"
 #include "convert/document_text.h"
+#include "convert/highlighter.h"
 #include "convert/html_document.h"
 #include "convert/markers.h"
 #include "support/progress_form.h"
@@ -45,49 +46,44 @@ void TMainForm::ActionEditConvertToHtmlExecute() {
     // Save writes the snapshot of the unconverted text; when it cannot, its
     // error ends the run before anything else changes.
     ActionFileSaveExecute();
-    if (FFindDlgOpen)
+    if (FFind.FFindDlgOpen)
         CloseFindDialog();
     // Dropped files are refused from here on. Set before other handlers first
     // get to run, so that a command that resets the document or converts it
     // meanwhile ends this run wherever it finds that.
-    FConverting = true;
+    FDocument.FConverting = true;
     QApplication::processEvents();
-    if (!FConverting) {
+    if (!FDocument.FConverting) {
         AbortConversion();
         return;
     }
 
-    // The run's own lines: whatever other commands do to FLines while the
-    // run lets them, it cannot run short of lines.
-    const std::vector<std::string> lines = SplitLines(InsertMarkers(JoinLines(FLines), FMarks));
+    // The run's own lines: whatever other commands do to FLines while the run
+    // lets them, it cannot run short of lines.
+    const std::vector<std::string> lines = SplitLines(InsertMarkers(JoinLines(FDocument.FLines), FDocument.FMarks));
     if (lines.size() > kStatusBarLines) {
         ProgressForm->show();
         ProgressForm->ProgressBar1->setMaximum(static_cast<int>(lines.size()));
     }
-    // Every run starts with no comment open: a page does not depend on the
-    // document converted before it.
-    FCommentState = {};
     std::string body;
     if (!ConvertLines(lines, body)) {
         AbortConversion();
         return;
     }
 
-    FLines = SplitLines(BuildHtmlDocument(ExtractFileName(FFileName.toStdString()), body));
+    FDocument.FLines = SplitLines(BuildHtmlDocument(ExtractFileName(FDocument.FFileName.toStdString()), body));
     try {
-        WriteLines(FCodeHtmPath);
+        WriteLines(FWorking.FCodeHtmPath);
     } catch (...) {
         // The editor keeps the source text; the error box follows.
         AbortConversion();
         throw;
     }
-    for (QAction* action : {ActionEditConvertToHtml, ActionEditMark, ActionEditCut, ActionEditCopy, ActionEditPaste,
-                            ActionEditSelectAll, ActionEditDelete})
-        action->setEnabled(false);
     ActionFileSave->setStatusTip(QStringLiteral("Save current text"));
     StatusBar1->showMessage(QStringLiteral("Done."));
-    FConverting = false;
-    FConverted = true;
+    FDocument.FConverting = false;
+    FDocument.FConverted = true;
+    updateActionStates();
 
     // One colour for the whole page, without formatting its characters; and
     // no red of a mark at the caret to spread over the page as it comes in.
@@ -107,10 +103,13 @@ void TMainForm::ActionEditConvertToHtmlExecute() {
 }
 
 bool TMainForm::ConvertLines(const std::vector<std::string>& lines, std::string& body) {
-    const QString fileName = QString::fromStdString(ExtractFileName(FFileName.toStdString()));
+    const QString fileName = QString::fromStdString(ExtractFileName(FDocument.FFileName.toStdString()));
     const bool numbering = ActionOptionsLineNumbering->isChecked();
     const std::size_t n = lines.size();
     LineHighlighter highlighter;
+    // Every run starts with no comment open: a page does not depend on the
+    // document converted before it.
+    CommentState comment;
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     // The texts on show change with the percentage only.
@@ -123,12 +122,12 @@ bool TMainForm::ConvertLines(const std::vector<std::string>& lines, std::string&
             QApplication::processEvents();
             sinceEvents.restart();
         }
-        if (!FConverting)
+        if (!FDocument.FConverting)
             return false;
         // The window can come and go during the run (the main window
         // minimized and restored); the run follows it.
         if (ProgressForm->isVisible()) {
-            if (AbortRequested)
+            if (ProgressForm->AbortRequested())
                 return false;
             const int percent = Percent(i, n - 1);
             if (percent != windowPercent) {
@@ -143,7 +142,7 @@ bool TMainForm::ConvertLines(const std::vector<std::string>& lines, std::string&
                 StatusBar1->showMessage(QStringLiteral("Busy formatting... %1% completed").arg(percent));
             }
         }
-        highlighter.AppendMarkup(lines[i], static_cast<std::int32_t>(i), numbering, FCommentState, body);
+        highlighter.AppendMarkup(lines[i], static_cast<std::int32_t>(i), numbering, comment, body);
         body += "\r\n";
     }
     return true;
@@ -151,11 +150,10 @@ bool TMainForm::ConvertLines(const std::vector<std::string>& lines, std::string&
 
 void TMainForm::AbortConversion() {
     ProgressForm->hide();
-    if (FConverting) {
-        FConverting = false;
-        FConverted = false;
-        ActionEditConvertToHtml->setEnabled(true);
-        ActionEditMark->setEnabled(true);
+    if (FDocument.FConverting) {
+        FDocument.FConverting = false;
+        FDocument.FConverted = false;
+        updateActionStates();
     }
     show();
     raise();

@@ -1,4 +1,5 @@
-// The file commands: Open, Save, Save As, Print, and files dropped on the window.
+// The File menu: New, Open, Save, Save As, Print, Exit and the recent files;
+// and files dropped on the window.
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
@@ -11,20 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/source_editor.h"
 #include "app/mainform.h"
+#include "app/source_editor.h"
+#include "support/mru.h"
 
 namespace veltrano {
 namespace {
-
-// The first local file a drag brings; empty when it brings none.
-QString FirstLocalFile(const QMimeData* data) {
-    for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile())
-            return QDir::toNativeSeparators(url.toLocalFile());
-    }
-    return QString();
-}
 
 // Gives colour to every character of document that has no colour of its own.
 void ColourUncolouredText(QTextDocument& document, const QColor& colour) {
@@ -63,9 +56,13 @@ FileDialogRequest TMainForm::DesignedSaveDialog() {
     return dialog;
 }
 
+void TMainForm::ActionFileNewExecute() {
+    ResetDocument();
+}
+
 void TMainForm::ActionFileOpenExecute() {
-    OpenDialog.initialDir = FInitialDir;
-    if (ResetDocument() == AnswerCancel)
+    OpenDialog.initialDir = FDocument.FInitialDir;
+    if (!ResetDocument())
         return;
     const std::optional<FileChoice> choice = FUserInterface.ChooseOpenFile(this, OpenDialog);
     if (!choice)
@@ -75,13 +72,13 @@ void TMainForm::ActionFileOpenExecute() {
 }
 
 void TMainForm::ActionFileSaveExecute() {
-    if (!FConverted) {
+    if (!FDocument.FConverted) {
         WriteSnapshot();
         Editor->document()->setModified(false);
         return;
     }
     LinesFromEditor();
-    QString target = FHtmlFileName;
+    QString target = FDocument.FHtmlFileName;
     if (target.isEmpty()) {
         SaveDialog.proposedName = ProposedFileName();
         const std::optional<FileChoice> choice = FUserInterface.ChooseSaveFile(this, SaveDialog);
@@ -92,15 +89,15 @@ void TMainForm::ActionFileSaveExecute() {
     }
     WriteLines(target);
     // The preview page shows what was saved.
-    WriteLines(FCodeHtmPath);
-    FHtmlFileName = target;
+    WriteLines(FWorking.FCodeHtmPath);
+    FDocument.FHtmlFileName = target;
     Editor->document()->setModified(false);
 }
 
 void TMainForm::ActionFileSaveAsExecute() {
     SaveDialog.proposedName = ProposedFileName();
-    SaveDialog.initialDir = FInitialDir;
-    SaveDialog.filter = FConverted ? QStringLiteral("HTML file (*.htm; *.html)|*.htm;*.html|Text file (*.txt)|*.txt")
+    SaveDialog.initialDir = FDocument.FInitialDir;
+    SaveDialog.filter = FDocument.FConverted ? QStringLiteral("HTML file (*.htm; *.html)|*.htm;*.html|Text file (*.txt)|*.txt")
                                    : QStringLiteral("Text file (*.txt)|*.txt");
     const std::optional<FileChoice> choice = FUserInterface.ChooseSaveFile(this, SaveDialog);
     if (!choice)
@@ -109,7 +106,7 @@ void TMainForm::ActionFileSaveAsExecute() {
     const QString target = QDir::toNativeSeparators(choice->path);
     LinesFromEditor();
     WriteLines(target);
-    FHtmlFileName = target;
+    FDocument.FHtmlFileName = target;
     Editor->document()->setModified(false);
 }
 
@@ -126,27 +123,36 @@ void TMainForm::ActionFilePrintExecute() {
     const QColor textColour = Editor->palette().color(QPalette::Text);
     if (textColour != QApplication::palette(Editor).color(QPalette::Text))
         ColourUncolouredText(*printed, textColour);
-    FUserInterface.Print(*printed, FFileName);
+    FUserInterface.Print(*printed, FDocument.FFileName);
+}
+
+void TMainForm::ActionFileExitExecute() {
+    close();
+}
+
+void TMainForm::OpenRecentFile() {
+    if (!ResetDocument())
+        return;
+    const QString name = FMru->FileName();
+    if (FileExists(name)) {
+        ReadLinesFrom(name);
+        FMru->AddFile(name);
+        ShowLines(name);
+        return;
+    }
+    FUserInterface.ShowMessage(this, {QStringLiteral("Error"), QStringLiteral("File \"%1\" not found.").arg(name),
+                                      MessageIcon::Warning, MessageButtons::Ok});
+    // The Open dialog starts where the file was.
+    FDocument.FInitialDir = FolderOf(name);
+    ActionFileOpenExecute();
 }
 
 bool TMainForm::AcceptFileDrag(QDropEvent* event) {
-    if (FConverting || FirstLocalFile(event->mimeData()).isEmpty()) {
+    if (FDocument.FConverting || FirstLocalFile(event->mimeData()).isEmpty()) {
         event->ignore();
         return false;
     }
     event->acceptProposedAction();
-    return true;
-}
-
-bool TMainForm::EditorDragEvent(QDropEvent* event) {
-    // Text dragged within the editor stays the editor's; files are refused
-    // rather than typed in while a conversion runs.
-    if (FirstLocalFile(event->mimeData()).isEmpty())
-        return false;
-    if (event->type() == QEvent::Drop)
-        dropEvent(event);
-    else
-        AcceptFileDrag(event);
     return true;
 }
 
@@ -165,7 +171,7 @@ void TMainForm::dropEvent(QDropEvent* event) {
 }
 
 void TMainForm::WMDropFiles(const QString& fileName) {
-    if (FConverting || ResetDocument() == AnswerCancel)
+    if (FDocument.FConverting || !ResetDocument())
         return;
     if (QFileInfo(fileName).isFile())
         LoadFile(fileName);

@@ -8,9 +8,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "app/source_editor.h"
 #include "app/find_dialog.h"
 #include "app/mainform.h"
+#include "app/settings_keys.h"
+#include "app/source_editor.h"
 #include "app/user_interface.h"
 #include "support/settings_store.h"
 
@@ -61,9 +62,9 @@ int FindUpwards(const QString& text, const QString& sought, int before, bool mat
 }  // namespace
 
 void TMainForm::ActionFindExecute() {
-    if (FFindDlgOpen)
+    if (FFind.FFindDlgOpen)
         return;
-    FFoundPos = 0;
+    FFind.FFoundPos = 0;
     if (!FindDialog) {
         FindDialog = new TFindDialog(this);
         // Every option off: the stored ones are switched on below.
@@ -71,17 +72,16 @@ void TMainForm::ActionFindExecute() {
         connect(FindDialog, &TFindDialog::OnFind, this, &TMainForm::FindDialogFind);
         connect(FindDialog, &TFindDialog::OnClose, this, &TMainForm::FindDialogClose);
     }
-    FFindDlgPos = QPoint(FSettings->ReadInteger(SettingsSection, QStringLiteral("FindDlgXpos"), x() + 10),
-                         FSettings->ReadInteger(SettingsSection, QStringLiteral("FindDlgYpos"), y() + 100));
-    FindDialog->setPosition(FFindDlgPos);
+    FFind.FFindDlgPos = ReadFindDialogPosition(pos());
+    FindDialog->setPosition(FFind.FFindDlgPos);
     // Options are only switched on here; one stored as off keeps the
     // dialog's state.
     TFindDialog::TFindOptions options = FindDialog->options();
-    if (FSettings->ReadBool(SettingsSection, QStringLiteral("FindDlgMatchCase"), false))
+    if (FSettings->ReadBool(SettingsKeys::Settings, SettingsKeys::FindDlgMatchCase, false))
         options |= TFindDialog::frMatchCase;
-    if (FSettings->ReadBool(SettingsSection, QStringLiteral("FindDlgWholeWord"), false))
+    if (FSettings->ReadBool(SettingsKeys::Settings, SettingsKeys::FindDlgWholeWord, false))
         options |= TFindDialog::frWholeWord;
-    if (FSettings->ReadBool(SettingsSection, QStringLiteral("FindDlgFindDown"), true))
+    if (FSettings->ReadBool(SettingsKeys::Settings, SettingsKeys::FindDlgFindDown, true))
         options |= TFindDialog::frDown;
     FindDialog->setOptions(options);
     FindDialog->execute();
@@ -89,7 +89,7 @@ void TMainForm::ActionFindExecute() {
 
 void TMainForm::FindDialogFind() {
     FindDialog->execute();
-    FFindDlgOpen = true;
+    FFind.FFindDlgOpen = true;
     const QString sought = FindDialog->findText();
     const TFindDialog::TFindOptions options = FindDialog->options();
     const bool matchCase = options.testFlag(TFindDialog::frMatchCase);
@@ -98,16 +98,16 @@ void TMainForm::FindDialogFind() {
         QTextDocument::FindFlags flags;
         flags.setFlag(QTextDocument::FindCaseSensitively, matchCase);
         flags.setFlag(QTextDocument::FindWholeWords, wholeWord);
-        const QTextCursor found = Editor->document()->find(sought, FSearchPos, flags);
-        FFoundPos = found.isNull() ? -1 : found.selectionStart();
-        if (FFoundPos == -1)
+        const QTextCursor found = Editor->document()->find(sought, FFind.FSearchPos, flags);
+        FFind.FFoundPos = found.isNull() ? -1 : found.selectionStart();
+        if (FFind.FFoundPos == -1)
             ReportNotFound();
         else
-            SelectMatch(FFoundPos, FFoundPos + int(sought.size()));
+            SelectMatch(FFind.FFoundPos, FFind.FFoundPos + int(sought.size()));
         return;
     }
     const QString text = Editor->document()->toRawText();
-    const int start = FSearchPos == 0 ? int(text.size()) : FSearchPos;
+    const int start = FFind.FSearchPos == 0 ? int(text.size()) : FFind.FSearchPos;
     const int found = FindUpwards(text, sought, start, matchCase, wholeWord);
     if (found == -1)
         ReportNotFound();
@@ -124,7 +124,7 @@ void TMainForm::SelectMatch(int matchPos, int nextPos) {
     cursor.setPosition(matchPos);
     cursor.setPosition(matchPos + int(FindDialog->findText().size()), QTextCursor::KeepAnchor);
     Editor->setTextCursor(cursor);
-    FSearchPos = nextPos;
+    FFind.FSearchPos = nextPos;
 }
 
 void TMainForm::ReportNotFound() {
@@ -136,36 +136,36 @@ void TMainForm::ReportNotFound() {
     message.buttons = MessageButtons::Ok;
     message.topmost = true;
     FUserInterface.ShowMessage(this, message);
-    FSearchPos = 0;
+    FFind.FSearchPos = 0;
 }
 
 void TMainForm::FindDialogClose() {
-    FFindDlgOpen = false;
-    FFindDlgPos = FindDialog->position();
+    FFind.FFindDlgOpen = false;
+    FFind.FFindDlgPos = FindDialog->position();
     const TFindDialog::TFindOptions options = FindDialog->options();
-    FSettings->WriteInteger(SettingsSection, QStringLiteral("FindDlgXpos"), FFindDlgPos.x());
-    FSettings->WriteInteger(SettingsSection, QStringLiteral("FindDlgYpos"), FFindDlgPos.y());
-    FSettings->WriteBool(SettingsSection, QStringLiteral("FindDlgMatchCase"),
-                         options.testFlag(TFindDialog::frMatchCase));
-    FSettings->WriteBool(SettingsSection, QStringLiteral("FindDlgWholeWord"),
-                         options.testFlag(TFindDialog::frWholeWord));
-    FSettings->WriteBool(SettingsSection, QStringLiteral("FindDlgFindDown"), options.testFlag(TFindDialog::frDown));
+    using namespace SettingsKeys;
+    FSettings->WriteInteger(Settings, FindDlgXpos, FFind.FFindDlgPos.x());
+    FSettings->WriteInteger(Settings, FindDlgYpos, FFind.FFindDlgPos.y());
+    FSettings->WriteBool(Settings, FindDlgMatchCase, options.testFlag(TFindDialog::frMatchCase));
+    FSettings->WriteBool(Settings, FindDlgWholeWord, options.testFlag(TFindDialog::frWholeWord));
+    FSettings->WriteBool(Settings, FindDlgFindDown, options.testFlag(TFindDialog::frDown));
 }
 
 void TMainForm::MenuFindNextClick() {
-    if (FFindDlgOpen)
+    if (FFind.FFindDlgOpen)
         FindDialogFind();
     else
         ActionFindExecute();
 }
 
 void TMainForm::CloseFindDialog() {
-    if (FFindDlgOpen)
+    if (FFind.FFindDlgOpen)
         FindDialog->closeDialog();
 }
 
-bool TMainForm::FindModeKeyDown(QKeyEvent* event) {
-    if (!FFindDlgOpen)
+bool TMainForm::EditorKeyDown(QKeyEvent* event) {
+    // Outside find mode every key has its ordinary effect in the editor.
+    if (!FFind.FFindDlgOpen)
         return false;
     switch (event->key()) {
     case Qt::Key_F3:

@@ -5,37 +5,25 @@
 #include <QTextCursor>
 #include <algorithm>
 
-#include "app/source_editor.h"
 #include "app/glyphs.h"
 #include "app/mainform.h"
+#include "app/source_editor.h"
 
 namespace veltrano {
 namespace {
 
 const QColor kMarkColour(255, 0, 0);
 
-struct MarkMode {
-    int tag; // ActionEditMark's data
+struct MarkModeLook {
     const char* caption;
     const char* shortHint;
     const char* longHint;
-    int glyph;
+    Glyph glyph;
 };
-constexpr MarkMode kMark{1, "&Mark Selection", "Mark Selection",
-                         "Make the selection appear red when converted to HTML", 10};
-constexpr MarkMode kUnmark{2, "Un&mark Selection", "Unmark Selection",
-                           "Make the selection appear normal again when converted to HTML", 16};
-
-void SetMarkMode(QAction* action, const MarkMode& mode) {
-    // Most caret moves keep the mode; the menus and tool bar need no update then.
-    if (action->data().toInt() == mode.tag)
-        return;
-    action->setData(mode.tag);
-    action->setText(QString::fromUtf8(mode.caption));
-    action->setToolTip(QString::fromUtf8(mode.shortHint));
-    action->setStatusTip(QString::fromUtf8(mode.longHint));
-    action->setIcon(GlyphIcon(mode.glyph));
-}
+constexpr MarkModeLook kMarkLook{"&Mark Selection", "Mark Selection",
+                                 "Make the selection appear red when converted to HTML", Glyph::Mark};
+constexpr MarkModeLook kUnmarkLook{"Un&mark Selection", "Unmark Selection",
+                                   "Make the selection appear normal again when converted to HTML", Glyph::Unmark};
 
 // The selected text as the document's lines hold it: line breaks as CR LF,
 // so that a mark over several lines is found in the text being converted;
@@ -59,24 +47,41 @@ bool IsMarkColour(const QTextCharFormat& format) {
 
 }  // namespace
 
+TMainForm::MarkMode TMainForm::CurrentMarkMode() const {
+    return MarkMode(ActionEditMark->data().toInt());
+}
+
+void TMainForm::SetMarkMode(MarkMode mode) {
+    // Most caret moves keep the mode; the menus and tool bar need no update then.
+    if (ActionEditMark->data().toInt() == int(mode))
+        return;
+    const MarkModeLook& look = mode == MarkMode::Unmark ? kUnmarkLook : kMarkLook;
+    // The action's data is its tag, the number the mode goes by.
+    ActionEditMark->setData(int(mode));
+    ActionEditMark->setText(QString::fromUtf8(look.caption));
+    ActionEditMark->setToolTip(QString::fromUtf8(look.shortHint));
+    ActionEditMark->setStatusTip(QString::fromUtf8(look.longHint));
+    ActionEditMark->setIcon(GlyphIcon(look.glyph));
+}
+
 void TMainForm::ActionEditMarkExecute() {
     QTextCursor selection = Editor->textCursor();
     if (!selection.hasSelection())
         return;
     const std::string text = MarkText(selection);
-    if (ActionEditMark->data().toInt() == kUnmark.tag) {
+    if (CurrentMarkMode() == MarkMode::Unmark) {
         // The editor's characters carry nothing but a colour; without one
         // they show in the window-text colour.
         selection.setCharFormat(QTextCharFormat());
-        const auto found = std::find(FMarks.begin(), FMarks.end(), text);
-        if (found != FMarks.end())
-            FMarks.erase(found);
+        const auto found = std::find(FDocument.FMarks.begin(), FDocument.FMarks.end(), text);
+        if (found != FDocument.FMarks.end())
+            FDocument.FMarks.erase(found);
         return;
     }
     QTextCharFormat red;
     red.setForeground(kMarkColour);
     selection.mergeCharFormat(red);
-    FMarks.push_back(text);
+    FDocument.FMarks.push_back(text);
 }
 
 void TMainForm::EditorSelectionChange() {
@@ -89,7 +94,7 @@ void TMainForm::EditorSelectionChange() {
     if (cursor.hasSelection())
         reader.setPosition(cursor.selectionStart() + 1);
     const QTextCharFormat format = reader.charFormat();
-    SetMarkMode(ActionEditMark, IsMarkColour(format) ? kUnmark : kMark);
+    SetMarkMode(IsMarkColour(format) ? MarkMode::Unmark : MarkMode::Mark);
 }
 
 }  // namespace veltrano

@@ -1,8 +1,13 @@
-// The View menu's toggles: the tool bar and the editor's word wrap.
+// The View menu: the tool bar and word-wrap toggles, and View as webpage.
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QToolBar>
+#include <QUrl>
 
-#include "app/source_editor.h"
 #include "app/mainform.h"
+#include "app/source_editor.h"
+#include "app/user_interface.h"
 
 namespace veltrano {
 
@@ -23,6 +28,30 @@ void TMainForm::SetToolBarShown(bool shown) {
 void TMainForm::SetWordWrap(bool on) {
     MenuWordWrap->setChecked(on);
     Editor->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+void TMainForm::ActionViewAsWebPageExecute() {
+    // The window repaints before anything comes up in front of it.
+    QCoreApplication::processEvents();
+    if (FDocument.FConverted) {
+        FUserInterface.OpenUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(FWorking.FCodeHtmPath)));
+        return;
+    }
+    MessageRequest question;
+    question.caption = QStringLiteral("Viewing as webpage not possible");
+    question.text = QStringLiteral("The text has not been converted to HTML.\n"
+                                   "Do you want to convert the text right now?");
+    question.icon = MessageIcon::Information;
+    question.buttons = MessageButtons::YesNo;
+    question.topmost = true;
+    if (FUserInterface.ShowMessage(this, question) != Answer::Yes)
+        return;
+    // As if the user chose both commands: a disabled one does nothing. After
+    // an aborted conversion the second one asks again.
+    if (ActionEditConvertToHtml->isEnabled())
+        ActionEditConvertToHtmlExecute();
+    if (ActionViewAsWebPage->isEnabled())
+        ActionViewAsWebPageExecute();
 }
 
 }  // namespace veltrano

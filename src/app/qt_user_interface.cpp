@@ -65,7 +65,7 @@ void QtUserInterface::ShowError(QWidget* owner, const QString& caption, const QS
     QMessageBox::critical(owner, caption, message);
 }
 
-int QtUserInterface::ShowMessage(QWidget* owner, const MessageRequest& request) {
+Answer QtUserInterface::ShowMessage(QWidget* owner, const MessageRequest& request) {
     QMessageBox box(IconOf(request.icon), request.caption, request.text, QMessageBox::NoButton, owner);
     if (request.topmost)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -87,10 +87,10 @@ int QtUserInterface::ShowMessage(QWidget* owner, const MessageRequest& request) 
     }
     box.exec();
     switch (box.standardButton(box.clickedButton())) {
-    case QMessageBox::Yes: return AnswerYes;
-    case QMessageBox::No: return AnswerNo;
-    case QMessageBox::Ok: return AnswerOk;
-    default: return AnswerCancel;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Ok: return Answer::Ok;
+    default: return Answer::Cancel;
     }
 }
 

@@ -10,7 +10,7 @@ namespace veltrano {
 class QtUserInterface : public UserInterface {
 public:
     void ShowError(QWidget* owner, const QString& caption, const QString& message) override;
-    int ShowMessage(QWidget* owner, const MessageRequest& request) override;
+    Answer ShowMessage(QWidget* owner, const MessageRequest& request) override;
     std::optional<FileChoice> ChooseOpenFile(QWidget* owner, const FileDialogRequest& request) override;
     std::optional<FileChoice> ChooseSaveFile(QWidget* owner, const FileDialogRequest& request) override;
     void OpenUrl(const QUrl& url) override;

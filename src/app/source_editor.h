@@ -1,10 +1,17 @@
 #pragma once
 // The document editor: a plain-text editor (it keeps character colours, undo,
 // selection, word wrap and printing, and stays fast on documents of hundreds
-// of thousands of lines) that leaves the keys of its window's commands to
-// those commands. Without this its own bindings would win: Ctrl+Z would skip
-// the window's Undo, and Ctrl+Del would delete a word instead of the selection.
+// of thousands of lines). Every event of the editor that the window has a say
+// in passes here:
+// - the keys of the window's commands go to those commands: without this the
+//   editor's own bindings would win, Ctrl+Z would skip the window's Undo and
+//   Ctrl+Del would delete a word instead of the selection;
+// - every other key goes to the window's key handler first, which may keep
+//   it from the editor;
+// - files dragged onto the editor are left to the window, which opens them;
+//   text and other addresses are the editor's to insert.
 #include <QPlainTextEdit>
+#include <functional>
 
 namespace veltrano {
 
@@ -13,11 +20,26 @@ class SourceEditor : public QPlainTextEdit {
 public:
     explicit SourceEditor(QWidget* parent = nullptr);
 
+    // Answers true when it used the key, which then does not reach the editor.
+    using KeyHandler = std::function<bool(QKeyEvent* key)>;
+    void setKeyHandler(KeyHandler handler);
+
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     bool IsWindowShortcut(const QKeyEvent& key) const;
+    // Ignores a drag that brings files; answers whether it did.
+    static bool LeaveToWindow(QDropEvent* event);
+
+    KeyHandler FKeyHandler;
 };
+
+// The first local file a drag brings; empty when it brings none.
+QString FirstLocalFile(const QMimeData* data);
 
 }  // namespace veltrano

@@ -12,11 +12,9 @@ class QWidget;
 
 namespace veltrano {
 
-// Answers of message boxes: the platform's dialog results.
-inline constexpr int AnswerOk = 1;
-inline constexpr int AnswerCancel = 2;
-inline constexpr int AnswerYes = 6;
-inline constexpr int AnswerNo = 7;
+// The button a message box was answered with. The values are the desktop's
+// classic dialog results, which the save question's answer codes are.
+enum class Answer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 
 enum class MessageIcon { Information, Warning, Question, Error };
 enum class MessageButtons { Ok, YesNo, YesNoCancel };
@@ -53,8 +51,8 @@ public:
 
     // The standard error box: the message, the error icon and OK.
     virtual void ShowError(QWidget* owner, const QString& caption, const QString& message) = 0;
-    // A modal message box; answers AnswerOk, AnswerYes, AnswerNo or AnswerCancel.
-    virtual int ShowMessage(QWidget* owner, const MessageRequest& request) = 0;
+    // A modal message box; answers the button pressed.
+    virtual Answer ShowMessage(QWidget* owner, const MessageRequest& request) = 0;
     // The Open dialog; it does not insist that the file exists. Empty when cancelled.
     virtual std::optional<FileChoice> ChooseOpenFile(QWidget* owner, const FileDialogRequest& request) = 0;
     // The Save dialog; it asks before overwriting a file. Empty when cancelled.

@@ -2,14 +2,21 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
-
-#include "support/get_dirs.h"
 
 namespace veltrano {
 namespace {
 
 constexpr int kLongestFullCaption = 30;
+
+bool IsPathSeparator(QChar c) {
+#ifdef Q_OS_WIN
+    if (c == u'\\')
+        return true;
+#endif
+    return c == u'/';
+}
 
 bool HasTwoSeparatorsInARow(const QString& name) {
     for (qsizetype i = 1; i < name.size(); ++i) {
@@ -43,7 +50,7 @@ QString TMru::BuildCaption(const QString& name, int index) {
         return number + name;
     QString head = UpToFirstSeparator(name);
     head += UpToFirstSeparator(name.mid(head.size()));
-    return number + head + QStringLiteral("...") + QDir::separator() + ExtractFileName(name);
+    return number + head + QStringLiteral("...") + QDir::separator() + QFileInfo(name).fileName();
 }
 
 void TMru::AddFile(QString fileName) {

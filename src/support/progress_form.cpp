@@ -13,11 +13,12 @@
 #include <QScreen>
 #include <QStyle>
 
-bool AbortRequested = false;
-
+namespace veltrano {
 namespace {
+
 const char* const kMainIcon = ":/icons/mainicon.svg";
 const char* const kBonusIcon = ":/icons/bonusicon.svg";
+
 }  // namespace
 
 TProgressForm::TProgressForm(QWidget* parent)
@@ -74,7 +75,9 @@ void TProgressForm::setProgress(int position, const QString& text) {
     ProgressBar1->setValue(position);
 }
 
-void TProgressForm::SetNormalLook() { setLook(QString::fromLatin1(veltrano::kProgramNameAndVersion.data(), qsizetype(veltrano::kProgramNameAndVersion.size())), kMainIcon); }
+void TProgressForm::SetNormalLook() {
+    setLook(QString::fromLatin1(kProgramNameAndVersion.data(), qsizetype(kProgramNameAndVersion.size())), kMainIcon);
+}
 
 void TProgressForm::setLook(const QString& caption, const QString& iconPath) {
     setWindowTitle(caption);
@@ -88,7 +91,7 @@ void TProgressForm::emptyBar() {
 }
 
 void TProgressForm::ButtonAbortClick() {
-    AbortRequested = true;
+    FAbortRequested = true;
     emptyBar();
     QCoreApplication::processEvents();
 }
@@ -101,14 +104,14 @@ void TProgressForm::showEvent(QShowEvent* event) {
         return;
     if (FIsHiddenArmed && FIsHiddenArmed())
         setLook("Tamsworth found!", kBonusIcon);
-    AbortRequested = false;
+    FAbortRequested = false;
 }
 
 void TProgressForm::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (event->spontaneous())
         return;
-    AbortRequested = true;
+    FAbortRequested = true;
     emptyBar();
     SetNormalLook();
     QCoreApplication::processEvents();
@@ -120,3 +123,5 @@ void TProgressForm::keyPressEvent(QKeyEvent* event) {
     else
         QWidget::keyPressEvent(event);
 }
+
+}  // namespace veltrano

@@ -1,7 +1,7 @@
 #pragma once
 // The small stay-on-top window a long conversion shows while it works through
 // the document: a two-line progress text, a bar, an icon and an Abort button.
-// It owns AbortRequested, the flag through which the user stops the run.
+// It holds AbortRequested, the flag through which the user stops the run.
 #include <QWidget>
 #include <functional>
 
@@ -10,9 +10,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-// True when the progress window was hidden or its Abort pressed since it was
-// last shown; the conversion run polls it while the window is visible.
-extern bool AbortRequested;
+namespace veltrano {
 
 class TProgressForm : public QWidget {
     Q_OBJECT
@@ -28,6 +26,10 @@ public:
     // lines) and the bar's position. Only what changes is repainted, at once,
     // so a run can call this for every line.
     void setProgress(int position, const QString& text);
+
+    // True when the window was hidden or its Abort pressed since it was last
+    // shown; the conversion run polls it while the window is visible.
+    bool AbortRequested() const { return FAbortRequested; }
 
     QProgressBar* ProgressBar1;
     QLabel* Label1;
@@ -51,4 +53,7 @@ private:
 
     std::function<bool()> FIsHiddenArmed;
     QString FProgressText;
+    bool FAbortRequested = false;
 };
+
+}  // namespace veltrano

@@ -6,16 +6,19 @@
 
 #include "support/event_sound.h"
 
+namespace veltrano {
 namespace {
+
 const char* const kMinimizeSound = "window-minimized";
 const char* const kMaximizeSound = "window-maximized";
 const char* const kRestoreUpSound = "window-unminimized";
 const char* const kRestoreDownSound = "window-unmaximized";
+
 }  // namespace
 
 TWinZoom::TWinZoom(QWidget* form, SoundPlayer playSound)
     : QObject(form), FForm(form),
-      FPlaySound(playSound ? std::move(playSound) : SoundPlayer(veltrano::PlayEventSound)) {
+      FPlaySound(playSound ? std::move(playSound) : SoundPlayer(PlayEventSound)) {
     setObjectName("WinZoom1");
     for (const TWinZoom* other : form->findChildren<TWinZoom*>(Qt::FindDirectChildrenOnly)) {
         if (other != this)
@@ -64,3 +67,5 @@ void TWinZoom::Restore() {
         emit OnRestoreDown();
     }
 }
+
+}  // namespace veltrano

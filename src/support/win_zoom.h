@@ -10,6 +10,8 @@
 
 class QWidget;
 
+namespace veltrano {
+
 // Thrown when a window that already has a TWinZoom is given a second one.
 class WinZoomDuplicateError : public std::runtime_error {
 public:
@@ -47,3 +49,5 @@ private:
     // leaves it as it is.
     std::uint8_t FLastZoom = 0;
 };
+
+}  // namespace veltrano

@@ -1,12 +1,14 @@
 #pragma once
-// Documents on disk for the window's tests, and the state a finished
-// conversion leaves the window in.
+// Documents on disk for the window's tests, and windows brought into a state
+// the way a user brings them there: a file loaded, a conversion run.
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextCursor>
 
 #include "app/source_editor.h"
+#include "convert/document_text.h"
 #include "main_form_fixture.h"
 
 namespace veltrano {
@@ -30,18 +32,49 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
     }
 
+    // A window holding text as if typed in: not converted, its commands enabled.
+    std::unique_ptr<TMainForm> StartWith(const QString& text) {
+        auto form = Start();
+        form->Editor->setPlainText(text);
+        return form;
+    }
+
+    static void Convert(TMainForm& form) { form.ActionEditConvertToHtml->trigger(); }
+
+    // A window that has loaded name, written with source, and converted it:
+    // the editor holds the page, modified, as a finished conversion leaves it.
+    std::unique_ptr<TMainForm> StartConverted(const QString& name = QStringLiteral("main.pas"),
+                                              const QByteArray& source = "unit Main;\r\nend.\r\n") {
+        auto form = Start();
+        form->LoadFile(WriteFile(name, source));
+        Convert(*form);
+        EXPECT_TRUE(form->documentState().FConverted);
+        return form;
+    }
+
+    // Selects the first occurrence of text in the editor, as a user drags over it.
+    static void SelectText(TMainForm& form, const QString& text) {
+        const qsizetype start = form.Editor->toPlainText().indexOf(text);
+        ASSERT_GE(start, 0) << text.toStdString();
+        QTextCursor cursor(form.Editor->document());
+        cursor.setPosition(int(start));
+        cursor.setPosition(int(start + text.size()), QTextCursor::KeepAnchor);
+        form.Editor->setTextCursor(cursor);
+    }
+
+    // Marks the first occurrence of text with the Mark command.
+    static void MarkText(TMainForm& form, const QString& text) {
+        SelectText(form, text);
+        form.ActionEditMark->trigger();
+    }
+
+    // What Save writes of the editor's text: every line followed by CR LF.
+    static QByteArray EditorFileText(const TMainForm& form) {
+        return QByteArray::fromStdString(JoinLines(SplitLines(form.Editor->toPlainText().toStdString())));
+    }
+
     QTemporaryDir folder;
 };
-
-// The window as a finished conversion leaves it: converted before the page
-// arrives in the editor, Mark and Convert disabled, the text modified.
-inline void MakeConverted(TMainForm& form, const QString& page = QStringLiteral("<HTML>\n<PRE>x</PRE>\n</HTML>")) {
-    form.FConverted = true;
-    form.ActionEditMark->setEnabled(false);
-    form.ActionEditConvertToHtml->setEnabled(false);
-    form.Editor->setPlainText(page);
-    form.Editor->document()->setModified(true);
-}
 
 // A file dialog's answer: the file chosen under the filter at filterIndex.
 inline std::optional<FileChoice> Chosen(const QString& path, int filterIndex = 1) {

@@ -2,7 +2,10 @@
 // A main window started as the program starts it, on an empty settings store
 // of its own, with a scripted user interface.
 #include <QApplication>
+#include <QProgressBar>
+#include <QStringList>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -12,6 +15,7 @@
 #include "app/source_editor.h"
 #include "app/mainform.h"
 #include "scripted_user_interface.h"
+#include "support/progress_form.h"
 
 namespace veltrano {
 
@@ -31,6 +35,36 @@ protected:
         form->Editor->setPlainText(text);
         form->Editor->setFocus();
         return form;
+    }
+
+    // Stores the recent-files list that the next window started reads, the
+    // newest first, as an earlier run would have left it.
+    static void StoreRecentFiles(const QStringList& newestFirst) {
+        SettingsSandbox::Store(QStringLiteral("mru/count"), QString::number(newestFirst.size()));
+        for (qsizetype i = 0; i < newestFirst.size(); ++i)
+            SettingsSandbox::Store(QStringLiteral("mru/%1").arg(i), newestFirst[i]);
+    }
+
+    // count lines of Pascal, each one different.
+    static QString PascalLines(int count) {
+        QStringList lines;
+        for (int i = 0; i < count; ++i)
+            lines << QStringLiteral("  x%1 := Foo(%1); { step }").arg(i);
+        return lines.join(u'\n');
+    }
+
+    // Runs action once, when a run that shows the progress window is about
+    // to convert the line at index.
+    static void AtLine(TMainForm& form, int index, std::function<void()> action) {
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(form.ProgressForm->ProgressBar1, &QProgressBar::valueChanged,
+                                       [connection, index, action](int value) {
+                                           if (value != index + 1)
+                                               return;
+                                           const std::function<void()> run = action;
+                                           QObject::disconnect(*connection);
+                                           run();
+                                       });
     }
 
     SettingsSandbox sandbox;

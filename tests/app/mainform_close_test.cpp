@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "main_form_fixture.h"
 #include "support/mru.h"
@@ -51,11 +52,15 @@ TEST_F(MainFormTest, FirstCloseOnAnEmptyStoreWritesBothSectionsWithEveryValue) {
 }
 
 TEST_F(MainFormTest, StoresTheChangedOptionsAtClosing) {
+    QTemporaryDir src;
+    const QString loaded = QDir(src.path()).filePath(QStringLiteral("main.pas"));
+    CreateFile(loaded);
     auto form = Start();
     form->MenuToolBar->trigger();
     form->MenuWordWrap->trigger();
     form->ActionOptionsLineNumbering->trigger();
-    form->FInitialDir = QStringLiteral("/home/ann/src");
+    // Loading a file makes its folder the one the file dialogs start in.
+    form->LoadFile(loaded);
     form->move(12, 34);
     form->resize(640, 480);
 
@@ -64,7 +69,7 @@ TEST_F(MainFormTest, StoresTheChangedOptionsAtClosing) {
     EXPECT_EQ(SettingsSandbox::Stored(QStringLiteral("settings/Toolbar")), QStringLiteral("0"));
     EXPECT_EQ(SettingsSandbox::Stored(QStringLiteral("settings/WordWrap")), QStringLiteral("1"));
     EXPECT_EQ(SettingsSandbox::Stored(QStringLiteral("settings/LineNumbering")), QStringLiteral("1"));
-    EXPECT_EQ(SettingsSandbox::Stored(QStringLiteral("settings/InitialDir")), QStringLiteral("/home/ann/src"));
+    EXPECT_EQ(SettingsSandbox::Stored(QStringLiteral("settings/InitialDir")), QDir::toNativeSeparators(src.path()));
     EXPECT_EQ(SettingsSandbox::Stored(QStringLiteral("settings/FrmLeft")), QStringLiteral("12"));
     EXPECT_EQ(SettingsSandbox::Stored(QStringLiteral("settings/FrmTop")), QStringLiteral("34"));
     EXPECT_EQ(SettingsSandbox::Stored(QStringLiteral("settings/FrmWidth")), QStringLiteral("640"));
@@ -88,8 +93,13 @@ TEST_F(MainFormTest, AMaximizedCloseKeepsTheNormalSizeStoredBefore) {
 TEST_F(MainFormTest, RecentFilesComeBackInTheirOrderAfterARestart) {
     SettingsSandbox::Store(QStringLiteral("mru/3"), QStringLiteral("stale.pas"));
     auto first = Start();
-    for (const char* name : {"/src/a.pas", "/src/b.pas", "/src/c.pas"})
-        first->FMru->AddFile(QString::fromLatin1(name));
+    // Names typed into the Open dialog: files that cannot be opened are
+    // remembered all the same.
+    for (const char* name : {"/src/a.pas", "/src/b.pas", "/src/c.pas"}) {
+        ui.fileChoices = {FileChoice{QString::fromLatin1(name), 1}};
+        first->ActionFileOpen->trigger();
+    }
+    EXPECT_EQ(ui.errors.size(), 3u);
     first->close();
 
     EXPECT_EQ(SettingsSandbox::Stored(QStringLiteral("mru/count")), QStringLiteral("3"));
@@ -97,16 +107,16 @@ TEST_F(MainFormTest, RecentFilesComeBackInTheirOrderAfterARestart) {
     EXPECT_EQ(SettingsSandbox::Stored(QStringLiteral("mru/3")), QStringLiteral("stale.pas"));
 
     auto second = Start();
-    EXPECT_EQ(second->FMru->Files(), (QStringList{"/src/c.pas", "/src/b.pas", "/src/a.pas"}));
+    EXPECT_EQ(second->recentFiles().Files(), (QStringList{"/src/c.pas", "/src/b.pas", "/src/a.pas"}));
     EXPECT_EQ(ShownItems(*second->MenuFile).mid(6),
               (QStringList{"&0   /src/c.pas", "&1   /src/b.pas", "&2   /src/a.pas", "-", "E&xit"}));
 }
 
 TEST_F(MainFormTest, ClosingRemovesTheWorkingFolderWithItsFiles) {
     auto form = Start();
-    for (const QString& path : {form->FCodeHtmPath, form->FLinesTmpPath})
+    for (const QString& path : {form->workingFiles().FCodeHtmPath, form->workingFiles().FLinesTmpPath})
         CreateFile(path);
-    const QString folder = QFileInfo(form->FCodeHtmPath).path();
+    const QString folder = QFileInfo(form->workingFiles().FCodeHtmPath).path();
 
     form->close();
 
@@ -116,16 +126,21 @@ TEST_F(MainFormTest, ClosingRemovesTheWorkingFolderWithItsFiles) {
 TEST_F(MainFormTest, ExitWhileAConversionRunsIsRefusedAndStoresNothing) {
     auto form = Start();
     form->show();
-    form->FConverting = true;
-    CreateFile(form->FCodeHtmPath);
+    form->Editor->setPlainText(PascalLines(1000));
+    bool tried = false;
+    AtLine(*form, 500, [&] {
+        tried = true;
+        form->ActionFileExit->trigger();
 
-    form->ActionFileExit->trigger();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(SettingsSandbox::Keys(QStringLiteral("settings")).isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(form->workingFiles().FLinesTmpPath));
+    });
+    form->ActionEditConvertToHtml->trigger();
+    ASSERT_TRUE(tried);
+    ASSERT_TRUE(form->documentState().FConverted);
 
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(SettingsSandbox::Keys(QStringLiteral("settings")).isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(form->FCodeHtmPath));
-
-    form->FConverting = false;
+    ui.answers = {Answer::No}; // do not save the converted text
     form->ActionFileExit->trigger();
 
     EXPECT_FALSE(form->isVisible());

@@ -13,11 +13,18 @@
 #include <QTimer>
 #include <map>
 
+#include "../support/send_keys.h"
 #include "convert_fixture.h"
 #include "support/mru.h"
 
 namespace veltrano {
 namespace {
+
+// Ctrl+Shift with the chord letter, typed into the editor.
+void ArmHiddenLook(TMainForm& form) {
+    PressKey(form.Editor, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(form.IsHiddenArmed());
+}
 
 const QColor kConvertedBlue(0, 0, 0xD7);
 
@@ -54,8 +61,15 @@ TEST_F(ConvertTest, TheWindowGivesTheGoldenPagesInThePreviewFileAndTheEditor) {
         form->ActionOptionsLineNumbering->setChecked(source.contains(QStringLiteral(".numbered")));
         form->RunCommand([&] { form->LoadFile(source); });
         if (QFileInfo::exists(stem + QStringLiteral(".marks"))) {
+            // Marked as a user marks them: the first occurrence of each text
+            // selected; a text that is not there cannot be marked, and adds
+            // nothing to the page.
             const QByteArray marks = ReadFile(stem + QStringLiteral(".marks"));
-            form->FMarks = SplitLines(DecodeText(std::string_view(marks.constData(), std::size_t(marks.size()))));
+            for (const std::string& mark : SplitLines(DecodeText(std::string_view(marks.constData(), std::size_t(marks.size()))))) {
+                const QString text = QString::fromStdString(mark);
+                if (!text.isEmpty() && form->Editor->toPlainText().contains(text))
+                    MarkText(*form, text);
+            }
         }
 
         // Called directly: an empty document leaves the command disabled.
@@ -64,7 +78,7 @@ TEST_F(ConvertTest, TheWindowGivesTheGoldenPagesInThePreviewFileAndTheEditor) {
         EXPECT_TRUE(ui.errors.empty());
         // As text, so that a difference shows readably.
         const QString golden = QString::fromUtf8(ReadFile(stem + QStringLiteral(".htm")));
-        EXPECT_EQ(QString::fromUtf8(ReadFile(form->FCodeHtmPath)), golden);
+        EXPECT_EQ(QString::fromUtf8(ReadFile(form->workingFiles().FCodeHtmPath)), golden);
         EXPECT_EQ(QString::fromUtf8(EditorFileText(*form)), golden);
     }
     EXPECT_GE(count, 5);
@@ -79,8 +93,8 @@ TEST_F(ConvertTest, AFinishedRunLeavesTheBluePageConvertedAndModified) {
 
     Convert(*form);
 
-    EXPECT_TRUE(form->FConverted);
-    EXPECT_FALSE(form->FConverting);
+    EXPECT_TRUE(form->documentState().FConverted);
+    EXPECT_FALSE(form->documentState().FConverting);
     EXPECT_TRUE(form->Editor->document()->isModified());
     EXPECT_EQ(form->Editor->palette().color(QPalette::Text), kConvertedBlue);
     EXPECT_FALSE(AnyCharacterHasAColour(*form->Editor->document()));
@@ -88,8 +102,8 @@ TEST_F(ConvertTest, AFinishedRunLeavesTheBluePageConvertedAndModified) {
     EXPECT_EQ(status.currentMessage(), QStringLiteral("Done."));
     EXPECT_EQ(form->ActionFileSave->statusTip(), QStringLiteral("Save current text"));
     EXPECT_FALSE(form->ProgressForm->isVisible());
-    EXPECT_TRUE(QFileInfo::exists(form->FLinesTmpPath));
-    EXPECT_TRUE(QFileInfo::exists(form->FMarkedTmpPath));
+    EXPECT_TRUE(QFileInfo::exists(form->workingFiles().FLinesTmpPath));
+    EXPECT_TRUE(QFileInfo::exists(form->workingFiles().FMarkedTmpPath));
     EXPECT_TRUE(TakesDroppedFile(*form, WriteFile(QStringLiteral("next.pas"), "end.")));
     const struct {
         QAction* action;
@@ -115,7 +129,7 @@ TEST_F(ConvertTest, CtrlHInTheEditorConvertsItsTextOnce) {
     QTest::keyClick(form->Editor, Qt::Key_H, Qt::ControlModifier);
 
     EXPECT_EQ(runs, 1);
-    EXPECT_TRUE(form->FConverted);
+    EXPECT_TRUE(form->documentState().FConverted);
     EXPECT_EQ(PageBody(EditorFileText(*form)), QStringList{QStringLiteral("first second")});
 }
 
@@ -123,36 +137,49 @@ TEST_F(ConvertTest, MarkedTextsComeOutRedAtTheirFirstOccurrenceUnlessTheTextHasM
     const struct {
         const char* name;
         const char* text;
-        std::vector<std::string> marks;
+        std::function<void(TMainForm&)> mark;
         QStringList body;
     } cases[] = {
-        {"one mark", "x := Foo;\nFoo;", {"Foo"}, {"x := <font color=\"red\">Foo</font>;", "Foo;"}},
-        {"the same mark twice", "x := Foo;", {"Foo", "Foo"},
+        {"one mark", "x := Foo;\nFoo;", [](TMainForm& form) { MarkText(form, "Foo"); },
+         {"x := <font color=\"red\">Foo</font>;", "Foo;"}},
+        {"the same selection marked twice", "x := Foo;",
+         [](TMainForm& form) {
+             MarkText(form, "Foo");
+             form.ActionEditMark->trigger();
+         },
          {"x := <font color=\"red\"><font color=\"red\">Foo</font></font>;"}},
-        {"a mark over two lines", "a := Foo;\nbar := 1;", {"Foo;\r\nbar"},
+        {"a mark over two lines", "a := Foo;\nbar := 1;", [](TMainForm& form) { MarkText(form, "Foo;\nbar"); },
          {"a := <font color=\"red\">Foo;", "bar</font> := 1;"}},
-        {"a mark no longer in the text, and an empty one", "x := Foo;", {"Bar", ""}, {"x := Foo;"}},
-        {"the text's own markers", "x := \u00abFoo\u00bb; y", {"y"}, {"x := <font color=\"red\">Foo</font>; y"}},
+        {"a mark no longer in the text", "x := Bar;\nFoo;",
+         [](TMainForm& form) {
+             MarkText(form, "Bar");
+             SelectText(form, "x := Bar;\n");
+             form.ActionEditDelete->trigger();
+         },
+         {"Foo;"}},
+        {"blanks marked", "x := Foo;", [](TMainForm& form) { MarkText(form, " "); }, {"x := Foo;"}},
+        {"the text's own markers", "x := \u00abFoo\u00bb; y", [](TMainForm& form) { MarkText(form, "y"); },
+         {"x := <font color=\"red\">Foo</font>; y"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto form = StartWith(QString::fromUtf8(c.text));
-        form->FMarks = c.marks;
+        c.mark(*form);
         Convert(*form);
-        EXPECT_EQ(PageBody(ReadFile(form->FCodeHtmPath)), c.body);
+        EXPECT_EQ(PageBody(ReadFile(form->workingFiles().FCodeHtmPath)), c.body);
     }
 }
 
 TEST_F(ConvertTest, EveryRunStartsWithNoCommentOpen) {
     auto form = StartWith(QStringLiteral("{ never closed"));
     Convert(*form);
-    ui.answers = {AnswerNo}; // New: do not save the converted text
+    ui.answers = {Answer::No}; // New: do not save the converted text
     form->ActionFileNew->trigger();
     form->Editor->setPlainText(QStringLiteral("begin"));
 
     Convert(*form);
 
-    EXPECT_EQ(PageBody(ReadFile(form->FCodeHtmPath)), QStringList{QStringLiteral("<b>begin</b>")});
+    EXPECT_EQ(PageBody(ReadFile(form->workingFiles().FCodeHtmPath)), QStringList{QStringLiteral("<b>begin</b>")});
 }
 
 TEST_F(ConvertTest, DocumentsOfUpTo250LinesCountInTheStatusBarRoundingHalfToEven) {
@@ -201,8 +228,8 @@ TEST_F(ConvertTest, DocumentsOfMoreThan250LinesCountInTheProgressWindow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
-        auto form = StartWith(PascalLines(c.lines));
-        form->FFileName = QStringLiteral("/src/main.pas");
+        auto form = Start();
+        form->LoadFile(WriteFile(QStringLiteral("main.pas"), PascalLines(c.lines).toUtf8()));
         const QString source = form->Editor->toPlainText();
         StatusBarRecord status(*form->StatusBar1);
         std::map<int, QString> labels;
@@ -217,7 +244,7 @@ TEST_F(ConvertTest, DocumentsOfMoreThan250LinesCountInTheProgressWindow) {
                 dropsTaken = TakesDroppedFile(*form, WriteFile(QStringLiteral("next.pas"), "end."));
                 // What the user sees of the document while it is converted.
                 EXPECT_EQ(form->Editor->toPlainText(), source);
-                EXPECT_TRUE(form->FConverting);
+                EXPECT_TRUE(form->documentState().FConverting);
             }
         });
 
@@ -230,7 +257,7 @@ TEST_F(ConvertTest, DocumentsOfMoreThan250LinesCountInTheProgressWindow) {
                 << "index " << index;
         EXPECT_EQ(status.texts, QStringList{QStringLiteral("Done.")});
         EXPECT_FALSE(form->ProgressForm->isVisible());
-        EXPECT_TRUE(form->FConverted);
+        EXPECT_TRUE(form->documentState().FConverted);
     }
 }
 
@@ -257,7 +284,7 @@ TEST_F(ConvertTest, ARunFollowsTheProgressWindowShownWhileItWorks) {
 
         Convert(*form);
 
-        EXPECT_TRUE(form->FConverted);
+        EXPECT_TRUE(form->documentState().FConverted);
         EXPECT_FALSE(form->ProgressForm->isVisible());
         for (const auto& [index, percent] : c.percentAtIndex)
             EXPECT_EQ(labels[index], QStringLiteral("Busy converting Untitled to HTML.\n%1% completed...").arg(percent))
@@ -278,24 +305,24 @@ TEST_F(ConvertTest, AnAbortLeavesTheSourceAsItWasAndTheCommandsEnabled) {
         auto form = StartWith(PascalLines(1000));
         const QString source = form->Editor->toPlainText();
         const QColor textColour = form->Editor->palette().color(QPalette::Text);
-        form->FHiddenArmed = true;
+        ArmHiddenLook(*form);
         form->StatusBar1->showMessage(QStringLiteral("before the run"));
         AtLine(*form, 500, [&] { c.abort(*form->ProgressForm); });
 
         Convert(*form);
 
         EXPECT_FALSE(form->ProgressForm->isVisible());
-        EXPECT_FALSE(form->FConverting);
-        EXPECT_FALSE(form->FConverted);
+        EXPECT_FALSE(form->documentState().FConverting);
+        EXPECT_FALSE(form->documentState().FConverted);
         EXPECT_EQ(form->Editor->toPlainText(), source);
         EXPECT_EQ(form->Editor->palette().color(QPalette::Text), textColour);
         EXPECT_FALSE(form->Editor->document()->isModified());
         EXPECT_TRUE(form->ActionEditConvertToHtml->isEnabled());
         EXPECT_TRUE(form->ActionEditMark->isEnabled());
         EXPECT_EQ(form->StatusBar1->currentMessage(), QStringLiteral("before the run"));
-        EXPECT_TRUE(form->FHiddenArmed);
-        EXPECT_FALSE(QFileInfo::exists(form->FCodeHtmPath));
-        EXPECT_TRUE(QFileInfo::exists(form->FLinesTmpPath));
+        EXPECT_TRUE(form->IsHiddenArmed());
+        EXPECT_FALSE(QFileInfo::exists(form->workingFiles().FCodeHtmPath));
+        EXPECT_TRUE(QFileInfo::exists(form->workingFiles().FLinesTmpPath));
         EXPECT_TRUE(TakesDroppedFile(*form, WriteFile(QStringLiteral("next.pas"), "end.")));
     }
 }
@@ -307,11 +334,11 @@ TEST_F(ConvertTest, ClosingTheProgressWindowLetsTheRunGoOnInTheStatusBar) {
 
     Convert(*form);
 
-    EXPECT_TRUE(form->FConverted);
+    EXPECT_TRUE(form->documentState().FConverted);
     ASSERT_FALSE(status.texts.isEmpty());
     EXPECT_EQ(status.texts.first(), QStringLiteral("Busy formatting... 50% completed"));
     EXPECT_EQ(status.texts.last(), QStringLiteral("Done."));
-    EXPECT_EQ(PageBody(ReadFile(form->FCodeHtmPath)).size(), 1000);
+    EXPECT_EQ(PageBody(ReadFile(form->workingFiles().FCodeHtmPath)).size(), 1000);
 }
 
 // A command that replaces the document while a run works through it ends the
@@ -341,19 +368,19 @@ TEST_F(ConvertTest, ACommandThatReplacesTheDocumentDuringARunEndsTheRun) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        StoreRecentFiles({other});
         auto form = StartWith(PascalLines(1000));
-        form->FMru->AddFile(other);
         AtLine(*form, 100, [&] { c.command(*form); });
 
         Convert(*form);
 
         EXPECT_TRUE(ui.errors.empty());
         EXPECT_FALSE(form->ProgressForm->isVisible());
-        EXPECT_FALSE(form->FConverting);
-        EXPECT_FALSE(form->FConverted);
+        EXPECT_FALSE(form->documentState().FConverting);
+        EXPECT_FALSE(form->documentState().FConverted);
         EXPECT_EQ(form->Editor->toPlainText(), c.text);
         EXPECT_EQ(form->ActionEditConvertToHtml->isEnabled(), !c.text.isEmpty());
-        EXPECT_FALSE(QFileInfo::exists(form->FCodeHtmPath));
+        EXPECT_FALSE(QFileInfo::exists(form->workingFiles().FCodeHtmPath));
     }
 }
 
@@ -361,30 +388,31 @@ TEST_F(ConvertTest, ConvertGivenDuringARunConvertsTheDocumentOnce) {
     const QString source = PascalLines(1000);
     auto reference = StartWith(source);
     Convert(*reference);
-    const QByteArray page = ReadFile(reference->FCodeHtmPath);
+    const QByteArray page = ReadFile(reference->workingFiles().FCodeHtmPath);
 
     auto form = StartWith(source);
     AtLine(*form, 100, [&] { Convert(*form); });
     Convert(*form);
 
-    EXPECT_TRUE(form->FConverted);
-    EXPECT_FALSE(form->FConverting);
-    EXPECT_EQ(ReadFile(form->FCodeHtmPath), page);
+    EXPECT_TRUE(form->documentState().FConverted);
+    EXPECT_FALSE(form->documentState().FConverting);
+    EXPECT_EQ(ReadFile(form->workingFiles().FCodeHtmPath), page);
     EXPECT_EQ(EditorFileText(*form), page);
 }
 
 TEST_F(ConvertTest, APreviewPageThatCannotBeWrittenWindsTheRunUpWithTheSourceKept) {
     auto form = StartWith(PascalLines(300));
     const QString source = form->Editor->toPlainText();
-    form->FCodeHtmPath = PathOf(QStringLiteral("missing/code.htm"));
+    // Something that is no file stands where the page is to go.
+    ASSERT_TRUE(QDir().mkdir(form->workingFiles().FCodeHtmPath));
 
     Convert(*form);
 
     ASSERT_EQ(ui.errors.size(), 1u);
-    EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot create file %1.").arg(form->FCodeHtmPath));
+    EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot create file %1.").arg(form->workingFiles().FCodeHtmPath));
     EXPECT_FALSE(form->ProgressForm->isVisible());
-    EXPECT_FALSE(form->FConverting);
-    EXPECT_FALSE(form->FConverted);
+    EXPECT_FALSE(form->documentState().FConverting);
+    EXPECT_FALSE(form->documentState().FConverted);
     EXPECT_TRUE(form->ActionEditConvertToHtml->isEnabled());
     EXPECT_TRUE(form->ActionEditMark->isEnabled());
     EXPECT_EQ(form->Editor->toPlainText(), source);
@@ -403,24 +431,24 @@ TEST_F(ConvertTest, TheHiddenLookShowsForOneFinishedRunAndAgainAfterAnAbortedOne
         return caption;
     };
     const auto startAgain = [&] {
-        ui.answers = {AnswerNo}; // New: do not save the converted text
+        ui.answers = {Answer::No}; // New: do not save the converted text
         form->ActionFileNew->trigger();
         form->Editor->setPlainText(source);
     };
     const QString hidden = QStringLiteral("Tamsworth found!");
     const QString normal = QStringLiteral("Veltrano 1.1");
 
-    form->FHiddenArmed = true;
+    ArmHiddenLook(*form);
     EXPECT_EQ(convertSeeingCaption(false), hidden);
-    EXPECT_FALSE(form->FHiddenArmed);
+    EXPECT_FALSE(form->IsHiddenArmed());
     EXPECT_EQ(form->ProgressForm->windowTitle(), normal);
     startAgain();
     EXPECT_EQ(convertSeeingCaption(false), normal);
 
     startAgain();
-    form->FHiddenArmed = true;
+    ArmHiddenLook(*form);
     EXPECT_EQ(convertSeeingCaption(true), hidden);
-    EXPECT_TRUE(form->FHiddenArmed);
+    EXPECT_TRUE(form->IsHiddenArmed());
     EXPECT_EQ(convertSeeingCaption(false), hidden);
 }
 

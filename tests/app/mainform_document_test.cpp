@@ -27,20 +27,20 @@ struct DocumentView {
     bool modified;
 
     explicit DocumentView(const TMainForm& form)
-        : text(form.Editor->toPlainText()), marks(form.FMarks), caption(form.windowTitle()),
-          fileName(form.FFileName), converted(form.FConverted), modified(form.Editor->document()->isModified()) {}
+        : text(form.Editor->toPlainText()), marks(form.documentState().FMarks), caption(form.windowTitle()),
+          fileName(form.documentState().FFileName), converted(form.documentState().FConverted),
+          modified(form.Editor->document()->isModified()) {}
     bool operator==(const DocumentView&) const = default;
 };
 
 class SaveQuestionTest : public DocumentsTest {
 protected:
-    // A converted, modified document of /src/main.pas with one mark.
+    // A converted, modified document of main.pas with one mark.
     std::unique_ptr<TMainForm> StartConverted() {
         auto form = Start();
-        form->FFileName = QStringLiteral("/src/main.pas");
-        form->setWindowTitle(QStringLiteral("Veltrano 1.1 [main.pas]"));
-        form->FMarks = {"Main"};
-        MakeConverted(*form, QStringLiteral("<HTML>\n<B>unit</B> Main;\n</HTML>"));
+        form->LoadFile(WriteFile(QStringLiteral("main.pas"), "unit Main;\r\n"));
+        MarkText(*form, QStringLiteral("Main"));
+        Convert(*form);
         return form;
     }
 };
@@ -48,32 +48,46 @@ protected:
 TEST_F(SaveQuestionTest, IsAskedOnlyAboutConvertedModifiedText) {
     const struct {
         const char* name;
-        bool converted;
-        std::function<void(TMainForm&)> arrange;
+        std::function<std::unique_ptr<TMainForm>()> arrange;
     } cases[] = {
-        {"source text, modified", false, [](TMainForm&) {}},
-        {"converted, then saved", true, [](TMainForm& form) { form.Editor->document()->setModified(false); }},
-        {"converted, then emptied by the user", true, [](TMainForm& form) { form.Editor->clear(); }},
+        {"source text, modified",
+         [&] {
+             auto form = Start();
+             form->LoadFile(WriteFile(QStringLiteral("main.pas"), "unit Main;\r\n"));
+             form->Editor->insertPlainText(QStringLiteral("x"));
+             return form;
+         }},
+        {"converted, then saved",
+         [&] {
+             auto form = StartConverted();
+             ui.fileChoices = {Chosen(PathOf(QStringLiteral("main.htm")))};
+             form->ActionFileSave->trigger();
+             return form;
+         }},
+        {"converted, then emptied by the user",
+         [&] {
+             auto form = StartConverted();
+             form->Editor->clear();
+             return form;
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto form = StartConverted();
-        form->FConverted = c.converted;
-        c.arrange(*form);
+        auto form = c.arrange();
 
         form->ActionFileNew->trigger();
 
         EXPECT_TRUE(ui.messages.empty());
         EXPECT_TRUE(form->Editor->toPlainText().isEmpty());
-        EXPECT_FALSE(form->FConverted);
-        EXPECT_EQ(form->FFileName, QStringLiteral("Untitled"));
+        EXPECT_FALSE(form->documentState().FConverted);
+        EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
     }
 }
 
 TEST_F(SaveQuestionTest, CancelKeepsTheConvertedDocumentAndRefusesTheClose) {
     auto form = StartConverted();
     const DocumentView before(*form);
-    ui.answers = {AnswerCancel, AnswerCancel};
+    ui.answers = {Answer::Cancel, Answer::Cancel};
 
     form->ActionFileNew->trigger();
 
@@ -92,7 +106,7 @@ TEST_F(SaveQuestionTest, CancelKeepsTheConvertedDocumentAndRefusesTheClose) {
 TEST_F(SaveQuestionTest, YesThenCancellingTheSaveDialogAnswersCancel) {
     auto form = StartConverted();
     const DocumentView before(*form);
-    ui.answers = {AnswerYes, AnswerYes};
+    ui.answers = {Answer::Yes, Answer::Yes};
     ui.fileChoices = {std::nullopt, std::nullopt};
 
     form->ActionFileNew->trigger();
@@ -104,7 +118,10 @@ TEST_F(SaveQuestionTest, YesThenCancellingTheSaveDialogAnswersCancel) {
 
 TEST_F(SaveQuestionTest, YesSavesTheConvertedTextToTheChosenFileOnly) {
     auto form = StartConverted();
-    ui.answers = {AnswerYes};
+    const QByteArray preview = ReadFile(form->workingFiles().FCodeHtmPath);
+    form->Editor->appendPlainText(QStringLiteral("<!-- edited -->"));
+    const QByteArray edited = EditorFileText(*form);
+    ui.answers = {Answer::Yes};
     const QString chosen = PathOf(QStringLiteral("main.htm"));
     ui.fileChoices = {Chosen(chosen)};
 
@@ -116,11 +133,11 @@ TEST_F(SaveQuestionTest, YesSavesTheConvertedTextToTheChosenFileOnly) {
     EXPECT_EQ(dialog.proposedName, QStringLiteral("main"));
     EXPECT_EQ(dialog.filter, QStringLiteral("html file (*.html;* htm)|*.html;*.htm|text file (*.txt)|*.txt"));
     EXPECT_EQ(dialog.defaultExtension, QStringLiteral("htm"));
-    EXPECT_EQ(ReadFile(chosen), QByteArray("<HTML>\r\n<B>unit</B> Main;\r\n</HTML>\r\n"));
-    EXPECT_FALSE(QFile::exists(form->FCodeHtmPath));
+    EXPECT_EQ(ReadFile(chosen), edited);
+    EXPECT_EQ(ReadFile(form->workingFiles().FCodeHtmPath), preview);
     // The document is then reset as New asked.
     EXPECT_TRUE(form->Editor->toPlainText().isEmpty());
-    EXPECT_TRUE(form->FHtmlFileName.isEmpty());
+    EXPECT_TRUE(form->documentState().FHtmlFileName.isEmpty());
 }
 
 TEST_F(SaveQuestionTest, NamesTheSavedPageWhileItIsStillThere) {
@@ -137,11 +154,15 @@ TEST_F(SaveQuestionTest, NamesTheSavedPageWhileItIsStillThere) {
         ui.messages.clear();
         ui.fileDialogs.clear();
         auto form = StartConverted();
-        form->FHtmlFileName = WriteFile(QStringLiteral("saved.htm"), "old");
+        const QString saved = PathOf(QStringLiteral("saved.htm"));
+        ui.fileChoices = {Chosen(saved)};
+        form->ActionFileSave->trigger();
+        form->Editor->appendPlainText(QStringLiteral("<!-- edited -->"));
+        const QByteArray edited = EditorFileText(*form);
         if (!c.pageStillThere)
-            QFile::remove(form->FHtmlFileName);
-        const QString saved = form->FHtmlFileName;
-        ui.answers = {AnswerYes};
+            QFile::remove(saved);
+        ui.fileDialogs.clear();
+        ui.answers = {Answer::Yes};
         ui.fileChoices = {std::nullopt};
 
         form->ActionFileNew->trigger();
@@ -150,11 +171,11 @@ TEST_F(SaveQuestionTest, NamesTheSavedPageWhileItIsStillThere) {
         EXPECT_EQ(ui.messages[0].text, QString::fromLatin1(c.question));
         EXPECT_EQ(ui.fileDialogs.size(), c.dialogs);
         if (c.pageStillThere) {
-            EXPECT_EQ(ReadFile(saved), QByteArray("<HTML>\r\n<B>unit</B> Main;\r\n</HTML>\r\n"));
-            EXPECT_EQ(form->FFileName, QStringLiteral("Untitled"));
+            EXPECT_EQ(ReadFile(saved), edited);
+            EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
         } else {
             EXPECT_FALSE(QFile::exists(saved));
-            EXPECT_EQ(form->FFileName, QStringLiteral("/src/main.pas"));
+            EXPECT_EQ(form->documentState().FFileName, PathOf(QStringLiteral("main.pas")));
         }
     }
 }
@@ -162,7 +183,7 @@ TEST_F(SaveQuestionTest, NamesTheSavedPageWhileItIsStillThere) {
 TEST_F(SaveQuestionTest, AFailedWriteEndsTheCommandThatAsked) {
     auto form = StartConverted();
     const DocumentView before(*form);
-    ui.answers = {AnswerYes};
+    ui.answers = {Answer::Yes};
     const QString unwritable = PathOf(QStringLiteral("gone/main.htm"));
     ui.fileChoices = {Chosen(unwritable)};
 
@@ -176,29 +197,28 @@ TEST_F(SaveQuestionTest, AFailedWriteEndsTheCommandThatAsked) {
 TEST_F(DocumentsTest, NewEmptiesTheDocumentAndLeavesFolderRecentFilesPrintAndOptions) {
     auto form = Start();
     form->LoadFile(WriteFile(QStringLiteral("main.pas"), "unit Main;\r\n"));
-    const QString folderBefore = form->FInitialDir;
-    form->FMarks = {"Main", ""};
-    form->FHtmlFileName = PathOf(QStringLiteral("main.htm"));
-    form->FConverting = true;
-    form->ActionFileSave->setStatusTip(QStringLiteral("Save current text"));
-    QPalette blue = form->Editor->palette();
-    blue.setColor(QPalette::Text, QColor(0, 0, 0xD7));
-    form->Editor->setPalette(blue);
-    form->ActionOptionsLineNumbering->setChecked(true);
-    form->StatusBar1->showMessage(QStringLiteral("Done."));
+    const QString folderBefore = form->documentState().FInitialDir;
+    MarkText(*form, QStringLiteral("Main"));
+    ui.fileChoices = {Chosen(PathOf(QStringLiteral("main.htm")))};
+    form->ActionFileSaveAs->trigger();
+    form->ActionOptionsLineNumbering->trigger();
+    // Converted: blue, the other hint of Save, "Done." in the status bar.
+    Convert(*form);
+    ASSERT_NE(form->Editor->palette().color(QPalette::Text), QPalette().color(QPalette::Text));
+    ui.answers = {Answer::No}; // "Save changes to main.htm?"
 
     form->ActionFileNew->trigger();
 
-    EXPECT_TRUE(form->FLines.empty());
-    EXPECT_TRUE(form->FMarks.empty());
-    EXPECT_TRUE(form->FHtmlFileName.isEmpty());
-    EXPECT_EQ(form->FFileName, QStringLiteral("Untitled"));
+    EXPECT_TRUE(form->documentState().FLines.empty());
+    EXPECT_TRUE(form->documentState().FMarks.empty());
+    EXPECT_TRUE(form->documentState().FHtmlFileName.isEmpty());
+    EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
     for (QAction* action : {form->ActionViewAsWebPage, form->ActionEditConvertToHtml, form->ActionEditMark,
                             form->ActionEditSelectAll, form->ActionEditDelete})
         EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
     EXPECT_EQ(form->ActionFileSave->statusTip(), QStringLiteral("Save current text along with any marks you made"));
-    EXPECT_FALSE(form->FConverted);
-    EXPECT_FALSE(form->FConverting);
+    EXPECT_FALSE(form->documentState().FConverted);
+    EXPECT_FALSE(form->documentState().FConverting);
     EXPECT_TRUE(form->Editor->toPlainText().isEmpty());
     EXPECT_FALSE(form->Editor->document()->isModified());
     const SourceEditor fresh;
@@ -206,8 +226,8 @@ TEST_F(DocumentsTest, NewEmptiesTheDocumentAndLeavesFolderRecentFilesPrintAndOpt
     EXPECT_EQ(form->Editor->palette().color(QPalette::Base), fresh.palette().color(QPalette::Base));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1"));
 
-    EXPECT_EQ(form->FInitialDir, folderBefore);
-    EXPECT_EQ(form->FMru->Files(), QStringList{PathOf(QStringLiteral("main.pas"))});
+    EXPECT_EQ(form->documentState().FInitialDir, folderBefore);
+    EXPECT_EQ(form->recentFiles().Files(), QStringList{PathOf(QStringLiteral("main.pas"))});
     EXPECT_TRUE(form->ActionFilePrint->isEnabled());
     EXPECT_TRUE(form->ActionOptionsLineNumbering->isChecked());
     EXPECT_EQ(form->StatusBar1->currentMessage(), QStringLiteral("Done."));
@@ -248,9 +268,8 @@ TEST_F(DocumentsTest, LoadsEveryLineEndingEncodingAndTheTextUpToItsFirstNul) {
 
         form->LoadFile(WriteFile(QStringLiteral("a.pas"), c.bytes));
 
-        EXPECT_EQ(form->FLines, c.lines);
-        form->LinesFromEditor();
-        EXPECT_EQ(form->FLines, c.lines);
+        EXPECT_EQ(form->documentState().FLines, c.lines);
+        EXPECT_EQ(SplitLines(form->Editor->toPlainText().toStdString()), c.lines);
         EXPECT_FALSE(form->Editor->document()->isModified());
         EXPECT_TRUE(form->ActionEditConvertToHtml->isEnabled());
     }
@@ -262,7 +281,7 @@ TEST_F(DocumentsTest, AnEmptyFileLoadsAsItsOwnEmptyDocument) {
 
     form->LoadFile(path);
 
-    EXPECT_EQ(form->FFileName, path);
+    EXPECT_EQ(form->documentState().FFileName, path);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1 [empty.pas]"));
     EXPECT_FALSE(form->ActionEditConvertToHtml->isEnabled());
 }
@@ -270,15 +289,15 @@ TEST_F(DocumentsTest, AnEmptyFileLoadsAsItsOwnEmptyDocument) {
 TEST_F(DocumentsTest, LoadingNamesTheFileInTheCaptionAndRemembersItsFolder) {
     QDir(folder.path()).mkdir(QStringLiteral("src"));
     const QString path = WriteFile(QStringLiteral("src/main.pas"), "unit Main;\r\n");
+    StoreRecentFiles({QStringLiteral("/old/other.pas")});
     auto form = Start();
-    form->FMru->AddFile(QStringLiteral("/old/other.pas"));
 
     form->LoadFile(path);
 
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1 [main.pas]"));
-    EXPECT_EQ(form->FInitialDir, PathOf(QStringLiteral("src")));
-    EXPECT_EQ(form->FFileName, path);
-    EXPECT_EQ(form->FMru->Files(), (QStringList{path, "/old/other.pas"}));
+    EXPECT_EQ(form->documentState().FInitialDir, PathOf(QStringLiteral("src")));
+    EXPECT_EQ(form->documentState().FFileName, path);
+    EXPECT_EQ(form->recentFiles().Files(), (QStringList{path, "/old/other.pas"}));
     EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("unit Main;\n"));
 }
 
@@ -289,8 +308,8 @@ TEST_F(DocumentsTest, AFileThatCannotBeOpenedStillSetsTheFolderAndTheRecentFile)
     } cases[] = {
         {"/veltrano-gone/src/main.pas", "/veltrano-gone/src"},
         {"/veltrano-gone.pas", "/"},
-        {"/veltrano-gone//main.pas", "/veltrano-gone//"},
-        {"veltrano-gone.pas", ""},
+        {"/veltrano-gone//main.pas", "/veltrano-gone/"},
+        {"veltrano-gone.pas", "."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -301,9 +320,9 @@ TEST_F(DocumentsTest, AFileThatCannotBeOpenedStillSetsTheFolderAndTheRecentFile)
 
         ASSERT_EQ(ui.errors.size(), 1u);
         EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot open file %1.").arg(path));
-        EXPECT_EQ(form->FInitialDir, QDir::toNativeSeparators(QString::fromLatin1(c.folder)));
-        EXPECT_EQ(form->FMru->Files(), QStringList{path});
-        EXPECT_EQ(form->FFileName, QStringLiteral("Untitled"));
+        EXPECT_EQ(form->documentState().FInitialDir, QDir::toNativeSeparators(QString::fromLatin1(c.folder)));
+        EXPECT_EQ(form->recentFiles().Files(), QStringList{path});
+        EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
         EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1"));
         EXPECT_TRUE(form->acceptDrops());
     }
@@ -320,8 +339,8 @@ TEST_F(DocumentsTest, ALongFileLoadsWholeWithItsFirstLineOnTop) {
 
     form->LoadFile(WriteFile(QStringLiteral("long.pas"), bytes));
 
-    ASSERT_EQ(form->FLines.size(), 120000u);
-    EXPECT_EQ(form->FLines.back(), "  WriteLn(119999);");
+    ASSERT_EQ(form->documentState().FLines.size(), 120000u);
+    EXPECT_EQ(form->documentState().FLines.back(), "  WriteLn(119999);");
     EXPECT_EQ(form->Editor->document()->blockCount(), 120001);
     EXPECT_EQ(form->Editor->verticalScrollBar()->value(), 0);
 }
@@ -333,26 +352,25 @@ void ChooseRecentFile(TMainForm& form, int index) {
 
 TEST_F(DocumentsTest, ARecentFileOpensAndMovesToTheTopWithoutChangingTheFolder) {
     const QString older = WriteFile(QStringLiteral("older.pas"), "program Older;\n");
+    StoreRecentFiles({QStringLiteral("/src/newer.pas"), older});
+    SettingsSandbox::Store(QStringLiteral("settings/InitialDir"), QStringLiteral("/home/ann"));
     auto form = Start();
-    form->FMru->AddFile(older);
-    form->FMru->AddFile(QStringLiteral("/src/newer.pas"));
-    form->FInitialDir = QStringLiteral("/home/ann");
 
     ChooseRecentFile(*form, 1);
 
-    EXPECT_EQ(form->FFileName, older);
+    EXPECT_EQ(form->documentState().FFileName, older);
     EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("program Older;\n"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1 [older.pas]"));
-    EXPECT_EQ(form->FMru->Files(), (QStringList{older, "/src/newer.pas"}));
-    EXPECT_EQ(form->FInitialDir, QStringLiteral("/home/ann"));
+    EXPECT_EQ(form->recentFiles().Files(), (QStringList{older, "/src/newer.pas"}));
+    EXPECT_EQ(form->documentState().FInitialDir, QStringLiteral("/home/ann"));
     EXPECT_TRUE(ui.errors.empty());
 }
 
 TEST_F(DocumentsTest, ARecentFileThatVanishedIsReportedThenSoughtInItsFolder) {
     const QString gone = PathOf(QStringLiteral("gone.pas"));
+    StoreRecentFiles({gone});
     auto form = Start();
-    form->FMru->AddFile(gone);
-    ui.answers = {AnswerOk};
+    ui.answers = {Answer::Ok};
     ui.fileChoices = {std::nullopt};
 
     ChooseRecentFile(*form, 0);
@@ -365,17 +383,17 @@ TEST_F(DocumentsTest, ARecentFileThatVanishedIsReportedThenSoughtInItsFolder) {
     ASSERT_EQ(ui.fileDialogs.size(), 1u);
     EXPECT_FALSE(ui.fileDialogs[0].save);
     EXPECT_EQ(ui.fileDialogs[0].request.initialDir, QDir::toNativeSeparators(folder.path()));
-    EXPECT_EQ(form->FMru->Files(), QStringList{gone});
-    EXPECT_EQ(form->FFileName, QStringLiteral("Untitled"));
+    EXPECT_EQ(form->recentFiles().Files(), QStringList{gone});
+    EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
 }
 
 TEST_F(SaveQuestionTest, CancelOnChoosingARecentFileKeepsTheConvertedDocument) {
+    StoreRecentFiles({WriteFile(QStringLiteral("other.pas"), "program Other;\n")});
     auto form = StartConverted();
-    form->FMru->AddFile(WriteFile(QStringLiteral("other.pas"), "program Other;\n"));
     const DocumentView before(*form);
-    ui.answers = {AnswerCancel};
+    ui.answers = {Answer::Cancel};
 
-    ChooseRecentFile(*form, 0);
+    ChooseRecentFile(*form, 1); // 0 is the converted main.pas
 
     EXPECT_EQ(DocumentView(*form), before);
 }

@@ -41,11 +41,11 @@ TEST_F(DocumentsTest, TheDocumentsActionsFollowItThroughItsLife) {
     } steps[] = {
         {"window created", [] {}, {false, false, false, false}},
         {"text typed", [&] { TypeText(form->Editor, QStringLiteral("unit A;")); }, {true, true, true, true}},
-        {"conversion finished", [&] { MakeConverted(*form); }, {true, false, true, true}},
+        {"conversion finished", [&] { Convert(*form); }, {true, false, true, true}},
         {"converted text edited", [&] { TypeText(form->Editor, QStringLiteral("x")); }, {true, false, true, true}},
         {"New",
          [&] {
-             ui.answers = {AnswerNo};
+             ui.answers = {Answer::No};
              form->ActionFileNew->trigger();
          },
          {false, false, false, true}},
@@ -70,18 +70,74 @@ TEST_F(DocumentsTest, DeletingTheLastCharacterResetsTheDocument) {
     auto form = Start();
     const QString path = WriteFile(QStringLiteral("a.pas"), "x");
     form->LoadFile(path);
-    form->FMarks = {"x"};
+    MarkText(*form, QStringLiteral("x"));
     form->Editor->moveCursor(QTextCursor::End);
     // The loaded text ends with its line break.
     PressKey(form->Editor, Qt::Key_Backspace);
-    EXPECT_EQ(form->FFileName, path);
+    EXPECT_EQ(form->documentState().FFileName, path);
 
     PressKey(form->Editor, Qt::Key_Backspace);
 
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1"));
-    EXPECT_EQ(form->FFileName, QStringLiteral("Untitled"));
-    EXPECT_TRUE(form->FMarks.empty());
+    EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
+    EXPECT_TRUE(form->documentState().FMarks.empty());
     EXPECT_EQ(StatesOf(*form), (ActionStates{false, false, false, true}));
+}
+
+// Cut and Copy need a selection, Paste text on the clipboard: at start, after
+// loading, after a reset and after a conversion alike.
+TEST_F(DocumentsTest, CutCopyAndPasteFollowTheSelectionAndTheClipboard) {
+    const struct {
+        const char* situation;
+        std::function<std::unique_ptr<TMainForm>()> arrange;
+    } situations[] = {
+        {"at start", [&] { return Start(); }},
+        {"after loading",
+         [&] {
+             auto form = Start();
+             form->LoadFile(WriteFile(QStringLiteral("a.pas"), "unit A;\r\n"));
+             return form;
+         }},
+        {"after a reset",
+         [&] {
+             auto form = StartWith(QStringLiteral("unit A;"));
+             form->Editor->selectAll();
+             form->ActionFileNew->trigger();
+             return form;
+         }},
+        {"after a conversion",
+         [&] {
+             auto form = StartWith(QStringLiteral("unit A;"));
+             form->Editor->selectAll();
+             Convert(*form);
+             return form;
+         }},
+    };
+    for (const QString& clipboard : {QString(), QStringLiteral("pasted")}) {
+        for (const auto& s : situations) {
+            SCOPED_TRACE(std::string(s.situation) + (clipboard.isEmpty() ? ", clipboard empty" : ", text on the clipboard"));
+            if (clipboard.isEmpty())
+                QApplication::clipboard()->clear();
+            else
+                QApplication::clipboard()->setText(clipboard);
+
+            auto form = s.arrange();
+
+            EXPECT_FALSE(form->ActionEditCut->isEnabled());
+            EXPECT_FALSE(form->ActionEditCopy->isEnabled());
+            EXPECT_EQ(form->ActionEditPaste->isEnabled(), !clipboard.isEmpty());
+            // The clipboard changing while the window is open.
+            QApplication::clipboard()->setText(QStringLiteral("later"));
+            EXPECT_TRUE(form->ActionEditPaste->isEnabled());
+            QApplication::clipboard()->clear();
+            EXPECT_FALSE(form->ActionEditPaste->isEnabled());
+            if (!form->Editor->document()->isEmpty()) {
+                form->Editor->selectAll();
+                EXPECT_TRUE(form->ActionEditCut->isEnabled());
+                EXPECT_TRUE(form->ActionEditCopy->isEnabled());
+            }
+        }
+    }
 }
 
 class EditorCommandsTest : public DocumentsTest {
@@ -148,7 +204,7 @@ TEST_F(DocumentsTest, CtrlShiftWithTheChordLetterArmsTheHiddenLook) {
 
         PressKey(form->Editor, c.key, c.modifiers);
 
-        EXPECT_EQ(form->FHiddenArmed, c.arms);
+        EXPECT_EQ(form->IsHiddenArmed(), c.arms);
         EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("unit A;"));
     }
 }

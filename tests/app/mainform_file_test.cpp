@@ -26,11 +26,8 @@ const QString kTextFilter = QStringLiteral("Text file (*.txt)|*.txt");
 const QString kHtmlFilter = QStringLiteral("HTML file (*.htm; *.html)|*.htm;*.html|Text file (*.txt)|*.txt");
 
 TEST_F(DocumentsTest, OpenEmptiesTheDocumentBeforeItsDialogAndKeepsAnEmptyOneOnCancel) {
-    auto form = Start();
-    form->FFileName = QStringLiteral("/src/main.pas");
-    MakeConverted(*form);
-    form->FInitialDir = QStringLiteral("/home/ann/src");
-    ui.answers = {AnswerNo};
+    auto form = StartConverted();
+    ui.answers = {Answer::No};
     ui.fileChoices = {std::nullopt};
 
     form->ActionFileOpen->trigger();
@@ -40,13 +37,13 @@ TEST_F(DocumentsTest, OpenEmptiesTheDocumentBeforeItsDialogAndKeepsAnEmptyOneOnC
     ASSERT_EQ(ui.fileDialogs.size(), 1u);
     const FileDialogRequest& dialog = ui.fileDialogs[0].request;
     EXPECT_FALSE(ui.fileDialogs[0].save);
-    EXPECT_EQ(dialog.initialDir, QStringLiteral("/home/ann/src"));
+    EXPECT_EQ(dialog.initialDir, QDir::toNativeSeparators(folder.path()));
     EXPECT_EQ(dialog.filter, QStringLiteral("Delphi file (*.pas;*.bpg;*.dpr;*.dpk)|*.pas;*.bpg;*.dpr;*.dpk|"
                                             "Text file (*.txt)|*.txt|Any file (*.*)|*.*"));
     EXPECT_EQ(dialog.defaultExtension, QStringLiteral("pas"));
     EXPECT_TRUE(form->Editor->toPlainText().isEmpty());
-    EXPECT_EQ(form->FFileName, QStringLiteral("Untitled"));
-    EXPECT_FALSE(form->FConverted);
+    EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
+    EXPECT_FALSE(form->documentState().FConverted);
 }
 
 TEST_F(DocumentsTest, OpenLoadsTheChosenFileAndTheDialogKeepsTheFilterChosen) {
@@ -56,9 +53,9 @@ TEST_F(DocumentsTest, OpenLoadsTheChosenFileAndTheDialogKeepsTheFilterChosen) {
 
     form->ActionFileOpen->trigger();
 
-    EXPECT_EQ(form->FFileName, path);
+    EXPECT_EQ(form->documentState().FFileName, path);
     EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("hello\n"));
-    EXPECT_EQ(form->FInitialDir, QDir::toNativeSeparators(folder.path()));
+    EXPECT_EQ(form->documentState().FInitialDir, QDir::toNativeSeparators(folder.path()));
 
     form->ActionFileOpen->trigger();
 
@@ -76,29 +73,34 @@ TEST_F(DocumentsTest, OpeningATypedNameOfAMissingFileLeavesTheDocumentEmpty) {
 
     ASSERT_EQ(ui.errors.size(), 1u);
     EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot open file %1.").arg(missing));
-    EXPECT_EQ(form->FFileName, QStringLiteral("Untitled"));
-    EXPECT_EQ(form->FMru->Files(), QStringList{missing});
+    EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
+    EXPECT_EQ(form->recentFiles().Files(), QStringList{missing});
 }
 
 TEST_F(DocumentsTest, SaveBeforeAConversionAsksNothingAndClearsTheModifiedFlag) {
-    auto form = Start();
-    form->Editor->setPlainText(QStringLiteral("unit Main;"));
-    form->Editor->document()->setModified(true);
-    form->FHtmlFileName = PathOf(QStringLiteral("main.txt"));
+    auto form = StartWith(QStringLiteral("unit Main;"));
+    // A Save As names a file for Save to write once the text is converted.
+    const QString named = PathOf(QStringLiteral("main.txt"));
+    ui.fileChoices = {Chosen(named)};
+    form->ActionFileSaveAs->trigger();
+    QFile::remove(named);
+    ui.fileDialogs.clear();
+    form->Editor->insertPlainText(QStringLiteral("x"));
+    ASSERT_TRUE(form->Editor->document()->isModified());
 
     form->ActionFileSave->trigger();
 
     EXPECT_TRUE(ui.fileDialogs.empty());
     EXPECT_TRUE(ui.errors.empty());
     EXPECT_FALSE(form->Editor->document()->isModified());
-    EXPECT_FALSE(QFile::exists(form->FHtmlFileName));
-    EXPECT_FALSE(QFile::exists(form->FCodeHtmPath));
+    EXPECT_FALSE(QFile::exists(named));
+    EXPECT_FALSE(QFile::exists(form->workingFiles().FCodeHtmPath));
 }
 
 TEST_F(DocumentsTest, FirstSaveAfterAConversionAsksForTheFileAndLaterOnesDoNot) {
-    auto form = Start();
-    form->FFileName = QStringLiteral("/src/main.pas");
-    MakeConverted(*form, QStringLiteral("<HTML>\n<PRE>caf\u00E9</PRE>\n</HTML>"));
+    auto form = StartConverted(QStringLiteral("main.pas"), "{ caf\xC3\xA9 }\r\n");
+    const QByteArray page = EditorFileText(*form);
+    ASSERT_TRUE(page.contains("caf\xC3\xA9"));
     const QString chosen = PathOf(QStringLiteral("main.htm"));
     ui.fileChoices = {Chosen(chosen, 2)};
 
@@ -111,48 +113,52 @@ TEST_F(DocumentsTest, FirstSaveAfterAConversionAsksForTheFileAndLaterOnesDoNot) 
     EXPECT_EQ(dialog.filter, kDesignedSaveFilter);
     EXPECT_EQ(dialog.defaultExtension, QStringLiteral("htm"));
     EXPECT_TRUE(dialog.initialDir.isEmpty());
-    const QByteArray page("<HTML>\r\n<PRE>caf\xC3\xA9</PRE>\r\n</HTML>\r\n");
     EXPECT_EQ(ReadFile(chosen), page);
-    EXPECT_EQ(ReadFile(form->FCodeHtmPath), page);
-    EXPECT_EQ(form->FHtmlFileName, chosen);
+    EXPECT_EQ(ReadFile(form->workingFiles().FCodeHtmPath), page);
+    EXPECT_EQ(form->documentState().FHtmlFileName, chosen);
     EXPECT_FALSE(form->Editor->document()->isModified());
 
     form->Editor->appendPlainText(QStringLiteral("<!-- edited -->"));
     form->ActionFileSave->trigger();
 
     EXPECT_EQ(ui.fileDialogs.size(), 1u);
-    const QByteArray edited = page + "<!-- edited -->\r\n";
+    const QByteArray edited = EditorFileText(*form);
+    ASSERT_TRUE(edited.startsWith(page) && edited.endsWith("<!-- edited -->\r\n"));
     EXPECT_EQ(ReadFile(chosen), edited);
-    EXPECT_EQ(ReadFile(form->FCodeHtmPath), edited);
+    EXPECT_EQ(ReadFile(form->workingFiles().FCodeHtmPath), edited);
 }
 
 TEST_F(DocumentsTest, CancellingTheSaveDialogChangesNothing) {
-    auto form = Start();
-    MakeConverted(*form);
+    auto form = StartConverted();
+    const QByteArray preview = ReadFile(form->workingFiles().FCodeHtmPath);
+    form->Editor->appendPlainText(QStringLiteral("<!-- edited -->"));
     ui.fileChoices = {std::nullopt};
 
     form->ActionFileSave->trigger();
 
-    EXPECT_TRUE(form->FHtmlFileName.isEmpty());
+    EXPECT_TRUE(form->documentState().FHtmlFileName.isEmpty());
     EXPECT_TRUE(form->Editor->document()->isModified());
-    EXPECT_FALSE(QFile::exists(form->FCodeHtmPath));
+    EXPECT_EQ(ReadFile(form->workingFiles().FCodeHtmPath), preview);
 }
 
 TEST_F(DocumentsTest, SaveDialogsProposeTheFileNameUpToItsFirstFullStop) {
     const struct {
-        const char* fileName;
+        const char* fileName; // in the test's folder; empty: a new document, "Untitled"
         const char* proposed;
     } cases[] = {
-        {"/src/main.pas", "main"},
-        {"/src/a.b.pas", "a"},
-        {"Untitled", ""},
-        {"/src.d/README", ""},
+        {"main.pas", "main"},
+        {"a.b.pas", "a"},
+        {"", ""},
+        {"src.d/README", ""},
     };
+    QDir(folder.path()).mkdir(QStringLiteral("src.d"));
     auto form = Start();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fileName);
         ui.fileDialogs.clear();
-        form->FFileName = QDir::toNativeSeparators(QString::fromLatin1(c.fileName));
+        form->ActionFileNew->trigger();
+        if (*c.fileName)
+            form->LoadFile(WriteFile(QString::fromLatin1(c.fileName), "unit A;\r\n"));
         ui.fileChoices = {std::nullopt};
 
         form->ActionFileSaveAs->trigger();
@@ -170,9 +176,10 @@ TEST_F(DocumentsTest, SaveAsOffersTheFiltersOfTheTextItHolds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.converted);
         ui.fileDialogs.clear();
-        auto form = Start();
-        form->FInitialDir = QStringLiteral("/home/ann/src");
-        form->FConverted = c.converted;
+        SettingsSandbox::Store(QStringLiteral("settings/InitialDir"), QStringLiteral("/home/ann/src"));
+        auto form = StartWith(QStringLiteral("unit A;"));
+        if (c.converted)
+            Convert(*form);
         ui.fileChoices = {std::nullopt};
 
         form->ActionFileSaveAs->trigger();
@@ -186,41 +193,41 @@ TEST_F(DocumentsTest, SaveAsOffersTheFiltersOfTheTextItHolds) {
 
 TEST_F(DocumentsTest, SaveAsBeforeAConversionNamesTheFileThatSaveWritesAfterIt) {
     auto form = Start();
-    form->FFileName = QStringLiteral("/src/notes.pas");
-    form->Editor->setPlainText(QStringLiteral("unit Notes;\n\nend."));
+    form->LoadFile(WriteFile(QStringLiteral("notes.pas"), "unit Notes;\n\nend."));
     const QString notes = PathOf(QStringLiteral("notes.txt"));
     ui.fileChoices = {Chosen(notes)};
 
     form->ActionFileSaveAs->trigger();
 
     EXPECT_EQ(ReadFile(notes), QByteArray("unit Notes;\r\n\r\nend.\r\n"));
-    EXPECT_FALSE(QFile::exists(form->FCodeHtmPath));
-    EXPECT_EQ(form->FHtmlFileName, notes);
+    EXPECT_FALSE(QFile::exists(form->workingFiles().FCodeHtmPath));
+    EXPECT_EQ(form->documentState().FHtmlFileName, notes);
 
-    MakeConverted(*form, QStringLiteral("<HTML>Notes</HTML>"));
+    Convert(*form);
+    form->Editor->appendPlainText(QStringLiteral("<!-- edited -->"));
     form->ActionFileSave->trigger();
 
     EXPECT_EQ(ui.fileDialogs.size(), 1u);
-    EXPECT_EQ(ReadFile(notes), QByteArray("<HTML>Notes</HTML>\r\n"));
-    EXPECT_EQ(ReadFile(form->FCodeHtmPath), QByteArray("<HTML>Notes</HTML>\r\n"));
+    EXPECT_TRUE(ReadFile(notes).endsWith("<!-- edited -->\r\n"));
+    EXPECT_EQ(ReadFile(notes), EditorFileText(*form));
+    EXPECT_EQ(ReadFile(form->workingFiles().FCodeHtmPath), EditorFileText(*form));
 }
 
 TEST_F(DocumentsTest, TheFilterOfTheLastSaveAsStaysForSaveAndTheSaveQuestion) {
-    auto form = Start();
-    form->Editor->setPlainText(QStringLiteral("unit Notes;"));
-    ui.fileChoices = {Chosen(PathOf(QStringLiteral("notes.txt"))), std::nullopt, std::nullopt};
+    auto form = StartWith(QStringLiteral("unit Notes;"));
+    // Cancelled, so that no file is named for Save; the filter stays all the same.
+    ui.fileChoices = {std::nullopt, std::nullopt, std::nullopt};
     form->ActionFileSaveAs->trigger();
-    form->FHtmlFileName.clear();
-    MakeConverted(*form);
+    Convert(*form);
 
     form->ActionFileSave->trigger();
-    ui.answers = {AnswerYes};
+    ui.answers = {Answer::Yes};
     form->ActionFileNew->trigger();
 
     ASSERT_EQ(ui.fileDialogs.size(), 3u);
     EXPECT_EQ(ui.fileDialogs[1].request.filter, kTextFilter);
     EXPECT_EQ(ui.fileDialogs[2].request.filter, kTextFilter);
-    EXPECT_EQ(ui.fileDialogs[2].request.initialDir, form->FInitialDir);
+    EXPECT_EQ(ui.fileDialogs[2].request.initialDir, form->documentState().FInitialDir);
 }
 
 #ifdef Q_OS_UNIX
@@ -255,7 +262,7 @@ TEST_F(DocumentsTest, AFailedSaveLeavesTheFileThatWasThereIntact) {
          }},
         {"Save As, disk full",
          [this](TMainForm& form) {
-             ui.fileChoices = {Chosen(form.FHtmlFileName)};
+             ui.fileChoices = {Chosen(form.documentState().FHtmlFileName)};
              FileSizeLimit full(16);
              form.ActionFileSaveAs->trigger();
          }},
@@ -263,36 +270,44 @@ TEST_F(DocumentsTest, AFailedSaveLeavesTheFileThatWasThereIntact) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ui.errors.clear();
-        auto form = Start();
-        const QString page = WriteFile(QStringLiteral("page.htm"), "<HTML>old</HTML>\r\n");
-        form->FHtmlFileName = page;
-        MakeConverted(*form, QStringLiteral("<HTML>\n") + QString(200, u'x') + QStringLiteral("\n</HTML>"));
+        auto form = StartConverted();
+        const QString page = PathOf(QStringLiteral("page.htm"));
+        ui.fileChoices = {Chosen(page)};
+        form->ActionFileSave->trigger();
+        // What an earlier save left there.
+        WriteFile(QStringLiteral("page.htm"), "<HTML>old</HTML>\r\n");
+        const QByteArray preview = ReadFile(form->workingFiles().FCodeHtmPath);
+        form->Editor->appendPlainText(QString(200, u'x'));
 
         c.save(*form);
 
         ASSERT_EQ(ui.errors.size(), 1u);
         EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot create file %1.").arg(page));
         EXPECT_EQ(ReadFile(page), QByteArray("<HTML>old</HTML>\r\n"));
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"page.htm"});
-        EXPECT_EQ(form->FHtmlFileName, page);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"main.pas", "page.htm"}));
+        EXPECT_EQ(form->documentState().FHtmlFileName, page);
         EXPECT_TRUE(form->Editor->document()->isModified());
-        EXPECT_FALSE(QFile::exists(form->FCodeHtmPath));
+        EXPECT_EQ(ReadFile(form->workingFiles().FCodeHtmPath), preview);
     }
 }
 #endif
 
 TEST_F(DocumentsTest, SavingIntoAFolderThatVanishedIsReported) {
-    auto form = Start();
+    auto form = StartConverted();
+    QDir(folder.path()).mkdir(QStringLiteral("gone"));
     const QString page = PathOf(QStringLiteral("gone/page.htm"));
-    form->FHtmlFileName = page;
-    MakeConverted(*form);
+    ui.fileChoices = {Chosen(page)};
+    form->ActionFileSave->trigger();
+    QDir(PathOf(QStringLiteral("gone"))).removeRecursively();
+    const QByteArray preview = ReadFile(form->workingFiles().FCodeHtmPath);
+    form->Editor->appendPlainText(QStringLiteral("<!-- edited -->"));
 
     form->ActionFileSave->trigger();
 
     ASSERT_EQ(ui.errors.size(), 1u);
     EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot create file %1.").arg(page));
     EXPECT_TRUE(form->Editor->document()->isModified());
-    EXPECT_FALSE(QFile::exists(form->FCodeHtmPath));
+    EXPECT_EQ(ReadFile(form->workingFiles().FCodeHtmPath), preview);
 }
 
 TEST_F(DocumentsTest, PrintTitlesTheJobWithTheDocumentsPathAndKeepsTheColours) {
@@ -450,55 +465,64 @@ TEST_F(DropTest, OnlyTheFirstOfThreeDroppedFilesIsLoaded) {
 
         EXPECT_TRUE(DragAndDrop(target, Files(dropped)));
 
-        EXPECT_EQ(form->FFileName, first);
+        EXPECT_EQ(form->documentState().FFileName, first);
         EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("unit First;\n"));
         EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1 [first.pas]"));
-        EXPECT_EQ(form->FMru->Files(), QStringList{first});
+        EXPECT_EQ(form->recentFiles().Files(), QStringList{first});
     }
 }
 
 TEST_F(DropTest, ADroppedFolderOnlyResetsTheDocument) {
-    auto form = Start();
-    form->FFileName = QStringLiteral("/src/main.pas");
-    MakeConverted(*form);
-    form->Editor->document()->setModified(false);
+    auto form = StartConverted();
+    // Saved, so that nothing is asked.
+    ui.fileChoices = {Chosen(PathOf(QStringLiteral("main.htm")))};
+    form->ActionFileSave->trigger();
 
     EXPECT_TRUE(DragAndDrop(form.get(), Files({folder.path()})));
 
     EXPECT_TRUE(form->Editor->toPlainText().isEmpty());
-    EXPECT_EQ(form->FFileName, QStringLiteral("Untitled"));
-    EXPECT_FALSE(form->FConverted);
+    EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
+    EXPECT_FALSE(form->documentState().FConverted);
     EXPECT_TRUE(ui.errors.empty());
 }
 
 TEST_F(DropTest, NothingIsTakenWhileAConversionRuns) {
     const QString file = WriteFile(QStringLiteral("main.pas"), "unit Main;\r\n");
-    auto form = Start();
-    form->Editor->setPlainText(QStringLiteral("program Running;"));
-    form->FConverting = true;
-    for (const auto& [part, target] : PartsOf(*form)) {
-        SCOPED_TRACE(part);
+    auto form = StartWith(PascalLines(1000));
+    const QString source = form->Editor->toPlainText();
+    bool tried = false;
+    AtLine(*form, 500, [&] {
+        tried = true;
+        for (const auto& [part, target] : PartsOf(*form)) {
+            SCOPED_TRACE(part);
 
-        EXPECT_FALSE(DragAndDrop(target, Files({file})));
+            EXPECT_FALSE(DragAndDrop(target, Files({file})));
 
-        EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("program Running;"));
-        EXPECT_TRUE(form->FConverting);
-    }
+            EXPECT_EQ(form->Editor->toPlainText(), source);
+            EXPECT_TRUE(form->documentState().FConverting);
+        }
+    });
+
+    Convert(*form);
+
+    EXPECT_TRUE(tried);
+    EXPECT_TRUE(form->documentState().FConverted);
+    EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
 }
 
 TEST_F(DropTest, ADropOnUnsavedConvertedTextAsksFirstAndCancelKeepsIt) {
     const QString file = WriteFile(QStringLiteral("main.pas"), "unit Main;\r\n");
-    auto form = Start();
-    MakeConverted(*form);
-    ui.answers = {AnswerCancel};
+    auto form = StartWith(QStringLiteral("program Typed;"));
+    Convert(*form);
+    ui.answers = {Answer::Cancel};
 
     DragAndDrop(form.get(), Files({file}));
 
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, QStringLiteral("Save converted version of Untitled?"));
-    EXPECT_TRUE(form->FConverted);
-    EXPECT_EQ(form->FFileName, QStringLiteral("Untitled"));
-    EXPECT_TRUE(form->FMru->Files().isEmpty());
+    EXPECT_TRUE(form->documentState().FConverted);
+    EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
+    EXPECT_TRUE(form->recentFiles().Files().isEmpty());
 }
 
 TEST_F(DropTest, AddressesThatAreNoFilesAreLeftToTheEditor) {
@@ -513,7 +537,7 @@ TEST_F(DropTest, AddressesThatAreNoFilesAreLeftToTheEditor) {
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(form->Editor->viewport(), &enter);
     EXPECT_TRUE(enter.isAccepted());
-    EXPECT_EQ(form->FFileName, QStringLiteral("Untitled"));
+    EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST_F(FindTest, ThreeOccurrencesInTurnThenNotFoundThenTheFirstAgain) {
     auto form = StartWithText("one\ntwo one\none three");
     FirstSearch(*form, "one", Down);
     EXPECT_EQ(Selected(*form), (Selection{0, "one"}));
-    EXPECT_TRUE(form->FFindDlgOpen);
+    EXPECT_TRUE(form->findState().FFindDlgOpen);
     form->MenuFindNext->trigger();
     EXPECT_EQ(Selected(*form), (Selection{8, "one"}));
     form->MenuFindNext->trigger();
@@ -36,18 +36,18 @@ TEST_F(FindTest, ThreeOccurrencesInTurnThenNotFoundThenTheFirstAgain) {
     EXPECT_EQ(ui.messages[0].icon, MessageIcon::Information);
     EXPECT_EQ(ui.messages[0].buttons, MessageButtons::Ok);
     EXPECT_TRUE(ui.messages[0].topmost);
-    EXPECT_EQ(form->FFoundPos, -1);
-    EXPECT_EQ(form->FSearchPos, 0);
+    EXPECT_EQ(form->findState().FFoundPos, -1);
+    EXPECT_EQ(form->findState().FSearchPos, 0);
     EXPECT_EQ(Selected(*form), (Selection{12, "one"}));
     ProcessEvents();
     EXPECT_FALSE(DialogShown(*form));
-    EXPECT_FALSE(form->FFindDlgOpen);
+    EXPECT_FALSE(form->findState().FFindDlgOpen);
 
     // Out of find mode F3 opens the dialog again; its search starts at the top.
     form->MenuFindNext->trigger();
     EXPECT_TRUE(DialogShown(*form));
-    EXPECT_FALSE(form->FFindDlgOpen);
-    EXPECT_EQ(form->FFoundPos, 0);
+    EXPECT_FALSE(form->findState().FFindDlgOpen);
+    EXPECT_EQ(form->findState().FFoundPos, 0);
     PressFindNext(*form);
     EXPECT_EQ(Selected(*form), (Selection{0, "one"}));
     EXPECT_EQ(ui.messages.size(), 1u);
@@ -59,7 +59,7 @@ TEST_F(FindTest, UpAfterAMatchAtTheStartGoesOnFromTheEndWithoutABox) {
     EXPECT_EQ(Selected(*form), (Selection{8, "one"}));
     form->MenuFindNext->trigger();
     EXPECT_EQ(Selected(*form), (Selection{0, "one"}));
-    EXPECT_EQ(form->FSearchPos, 0);
+    EXPECT_EQ(form->findState().FSearchPos, 0);
     form->MenuFindNext->trigger();
     EXPECT_EQ(Selected(*form), (Selection{8, "one"}));
     EXPECT_TRUE(ui.messages.empty());
@@ -111,11 +111,10 @@ TEST_F(FindTest, UpwardsWholeWordsEndAtAnythingButAsciiLettersAndDigitsAndOnlyAT
         {"\u00C9a \u00E9a", "\u00C9A", {}, 0},
         {"\u00C9a", "\u00E9a", {}, -1},
     };
-    auto form = StartWithText(QString());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        form->Editor->setPlainText(QString::fromUtf8(c.text));
-        form->FSearchPos = 0;
+        // A window of its own: the search starts at the end.
+        auto form = StartWithText(QString::fromUtf8(c.text));
         if (c.found == -1)
             ExpectNotFound();
         const std::size_t boxesBefore = ui.messages.size();
@@ -169,10 +168,10 @@ TEST_F(FindTest, EnterAndEscapeInTheEditorSearchAndCloseOnlyInFindMode) {
     EXPECT_EQ(form->Editor->toPlainText(), "\none one one one");
 
     QTest::keyClick(form->Editor, Qt::Key_Escape);
-    EXPECT_TRUE(form->FFindDlgOpen) << "the close is a queued request";
+    EXPECT_TRUE(form->findState().FFindDlgOpen) << "the close is a queued request";
     ProcessEvents();
     EXPECT_FALSE(DialogShown(*form));
-    EXPECT_FALSE(form->FFindDlgOpen);
+    EXPECT_FALSE(form->findState().FFindDlgOpen);
 
     QTest::keyClick(form->Editor, Qt::Key_Return);
     EXPECT_EQ(form->Editor->toPlainText(), "\none one one \n");
@@ -197,12 +196,12 @@ TEST_F(FindTest, AltOrCtrlWithF4ClosesTheDialogInFindMode) {
         QTest::keyClick(form->Editor, Qt::Key_F4, c.modifiers);
         ProcessEvents();
         EXPECT_EQ(DialogShown(*form), !c.closes);
-        EXPECT_EQ(form->FFindDlgOpen, !c.closes);
+        EXPECT_EQ(form->findState().FFindDlgOpen, !c.closes);
     }
 }
 
 TEST_F(FindTest, TheFindCommandRereadsTheSettingsUntilTheFirstSearchAndIsIgnoredInFindMode) {
-    auto form = StartWithText("one one");
+    auto form = StartWithText("two one");
     form->ActionFind->trigger();
     const QPoint stored = form->pos() + QPoint(10, 100);
     EXPECT_EQ(form->FindDialog->position(), stored);
@@ -213,11 +212,11 @@ TEST_F(FindTest, TheFindCommandRereadsTheSettingsUntilTheFirstSearchAndIsIgnored
 
     Enter(*form, "one", Down);
     PressFindNext(*form);
+    ASSERT_EQ(form->findState().FFoundPos, 4);
     form->FindDialog->setPosition({40, 50});
-    form->FFoundPos = 7;
     form->ActionFind->trigger();
     EXPECT_EQ(form->FindDialog->position(), QPoint(40, 50));
-    EXPECT_EQ(form->FFoundPos, 7);
+    EXPECT_EQ(form->findState().FFoundPos, 4);
 }
 
 TEST_F(FindTest, TheDialogReopensWhereAndAsItClosedAlsoAfterARestart) {
@@ -232,7 +231,7 @@ TEST_F(FindTest, TheDialogReopensWhereAndAsItClosedAlsoAfterARestart) {
         QTest::mouseClick(DialogControl<QPushButton>(*form, "Cancel"), Qt::LeftButton);
         ProcessEvents();
         EXPECT_FALSE(DialogShown(*form));
-        EXPECT_EQ(form->FFindDlgPos, QPoint(123, 234));
+        EXPECT_EQ(form->findState().FFindDlgPos, QPoint(123, 234));
     }
     const struct {
         const char* key;
@@ -246,7 +245,7 @@ TEST_F(FindTest, TheDialogReopensWhereAndAsItClosedAlsoAfterARestart) {
         EXPECT_EQ(SettingsSandbox::Stored(s.key), s.text) << s.key;
 
     auto form = StartWithText("one");
-    EXPECT_EQ(form->FFindDlgPos, QPoint(123, 234));
+    EXPECT_EQ(form->findState().FFindDlgPos, QPoint(123, 234));
     form->ActionFind->trigger();
     EXPECT_EQ(form->FindDialog->position(), QPoint(123, 234));
     EXPECT_EQ(form->FindDialog->options(), Up | MatchCase | WholeWord);
@@ -262,10 +261,10 @@ TEST_F(FindTest, TheSearchPositionOutlivesTheDocument) {
 
     auto form = StartWithText("two one");
     FirstSearch(*form, "one", Down);
-    EXPECT_EQ(form->FSearchPos, 7);
+    EXPECT_EQ(form->findState().FSearchPos, 7);
     form->LoadFile(shorter);
-    EXPECT_EQ(form->FSearchPos, 7);
-    EXPECT_TRUE(form->FFindDlgOpen);
+    EXPECT_EQ(form->findState().FSearchPos, 7);
+    EXPECT_TRUE(form->findState().FFindDlgOpen);
 
     ExpectNotFound();
     form->MenuFindNext->trigger();
@@ -286,9 +285,9 @@ TEST_F(FindTest, AConversionClosesTheDialogOnlyInFindMode) {
             PressFindNext(*form);
         form->ActionEditConvertToHtml->trigger();
         ProcessEvents();
-        EXPECT_TRUE(form->FConverted);
+        EXPECT_TRUE(form->documentState().FConverted);
         EXPECT_EQ(DialogShown(*form), !findMode);
-        EXPECT_FALSE(form->FFindDlgOpen);
+        EXPECT_FALSE(form->findState().FFindDlgOpen);
     }
 }
 

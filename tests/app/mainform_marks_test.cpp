@@ -4,6 +4,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "../support/send_keys.h"
 #include "app/glyphs.h"
 #include "convert_fixture.h"
 
@@ -53,11 +54,11 @@ protected:
             const char* caption;
             const char* toolTip;
             const char* statusTip;
-            int glyph;
+            Glyph glyph;
         } modes[] = {
-            {"&Mark Selection", "Mark Selection", "Make the selection appear red when converted to HTML", 10},
+            {"&Mark Selection", "Mark Selection", "Make the selection appear red when converted to HTML", Glyph::Mark},
             {"Un&mark Selection", "Unmark Selection",
-             "Make the selection appear normal again when converted to HTML", 16},
+             "Make the selection appear normal again when converted to HTML", Glyph::Unmark},
         };
         const auto& mode = modes[unmark ? 1 : 0];
         EXPECT_EQ(mark.data().toInt(), unmark ? 2 : 1);
@@ -91,7 +92,7 @@ TEST_F(MarksTest, MarkingRecordsTheSelectedTextWithoutTheBlanksAndBreaksAroundIt
 
         Mark(*form, c.anchor, c.position);
 
-        EXPECT_EQ(form->FMarks, std::vector<std::string>{c.mark});
+        EXPECT_EQ(form->documentState().FMarks, std::vector<std::string>{c.mark});
         EXPECT_EQ(Colours(*form), c.colours);
     }
 }
@@ -103,13 +104,13 @@ TEST_F(MarksTest, AnEmptySelectionMarksAndUnmarksNothing) {
     ASSERT_TRUE(IsUnmarkMode(*form));
 
     form->ActionEditMark->trigger();
-    EXPECT_EQ(form->FMarks, std::vector<std::string>{"Foo"});
+    EXPECT_EQ(form->documentState().FMarks, std::vector<std::string>{"Foo"});
     EXPECT_EQ(Colours(*form), ".....rrr.");
 
     MoveCaret(*form, 2);
     ASSERT_FALSE(IsUnmarkMode(*form));
     form->ActionEditMark->trigger();
-    EXPECT_EQ(form->FMarks, std::vector<std::string>{"Foo"});
+    EXPECT_EQ(form->documentState().FMarks, std::vector<std::string>{"Foo"});
     EXPECT_EQ(Colours(*form), ".....rrr.");
 }
 
@@ -117,37 +118,62 @@ TEST_F(MarksTest, TheSameSelectionMarkedTwiceIsRecordedTwiceAndOneUnmarkTakesOne
     auto form = StartWith(QStringLiteral("x := Foo;"));
     Mark(*form, 5, 8);
     form->ActionEditMark->trigger();
-    EXPECT_EQ(form->FMarks, (std::vector<std::string>{"Foo", "Foo"}));
+    EXPECT_EQ(form->documentState().FMarks, (std::vector<std::string>{"Foo", "Foo"}));
 
     Mark(*form, 5, 8); // selected anew: the command now unmarks
-    EXPECT_EQ(form->FMarks, std::vector<std::string>{"Foo"});
+    EXPECT_EQ(form->documentState().FMarks, std::vector<std::string>{"Foo"});
     EXPECT_EQ(Colours(*form), ".........");
 }
 
 TEST_F(MarksTest, UnmarkingResetsTheColourButTakesOnlyAnEqualMarkAway) {
+    // Each case marks "Foo" (or its stand-in) at 5 to 8 in its own way first.
     const struct {
         const char* name;
         const char* text;
-        std::vector<std::string> marks;
+        std::function<void(TMainForm&)> arrange;
         int anchor;
         int position;
         std::vector<std::string> marksAfter;
         std::string coloursAfter;
     } cases[] = {
-        {"an equal mark", "x := Foo;", {"Bar", "Foo", "Foo"}, 5, 8, {"Bar", "Foo"}, "........."},
-        {"a mark that differs in case", "x := foo;", {"Foo"}, 5, 8, {"Foo"}, "........."},
-        {"part of a marked passage", "x := Foo;", {"Foo"}, 6, 8, {"Foo"}, ".....r..."},
-        {"no marks at all", "x := Foo;", {}, 5, 8, {}, "........."},
+        {"an equal mark", "x := Foo; Bar",
+         [](TMainForm& form) {
+             Mark(form, 10, 13);
+             Mark(form, 5, 8);
+             form.ActionEditMark->trigger();
+         },
+         5, 8, {"Bar", "Foo"}, "..........rrr"},
+        {"a mark that differs in case", "x := Foo;",
+         [](TMainForm& form) {
+             Mark(form, 5, 8);
+             // Typed over a red letter, the new one is red too.
+             Select(form, 5, 6);
+             TypeText(form.Editor, QStringLiteral("f"));
+             ASSERT_EQ(form.Editor->toPlainText(), QStringLiteral("x := foo;"));
+             ASSERT_EQ(Colours(form), ".....rrr.");
+         },
+         5, 8, {"Foo"}, "........."},
+        {"part of a marked passage", "x := Foo;", [](TMainForm& form) { Mark(form, 5, 8); }, 6, 8, {"Foo"},
+         ".....r..."},
+        {"no marks at all", "x := Foo;",
+         [](TMainForm& form) {
+             Mark(form, 5, 8);
+             Mark(form, 5, 8);
+             // The editor's undo brings the colour back, and not the mark.
+             form.ActionEditUndo->trigger();
+             ASSERT_EQ(Colours(form), ".....rrr.");
+             ASSERT_TRUE(form.documentState().FMarks.empty());
+         },
+         5, 8, {}, "........."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto form = StartWith(QString::fromUtf8(c.text));
-        Mark(*form, 5, 8);
-        form->FMarks = c.marks;
+        c.arrange(*form);
 
         Mark(*form, c.anchor, c.position);
 
-        EXPECT_EQ(form->FMarks, c.marksAfter);
+        EXPECT_EQ(form->documentState().FMarks, c.marksAfter);
         EXPECT_EQ(Colours(*form), c.coloursAfter);
     }
 }

@@ -19,18 +19,17 @@ const QString kViewQuestion = QStringLiteral("The text has not been converted to
                                              "Do you want to convert the text right now?");
 
 TEST_F(ShellCommandTest, ViewAsWebpageOpensThePreviewPageOfConvertedTextAtOnce) {
-    auto form = StartWithText("<HTML></HTML>");
-    form->FConverted = true;
-    form->ActionViewAsWebPage->setEnabled(true);
+    auto form = StartWithText("program P; begin end.");
+    form->ActionEditConvertToHtml->trigger();
     form->ActionViewAsWebPage->trigger();
     EXPECT_TRUE(ui.messages.empty());
     ASSERT_EQ(ui.openedUrls.size(), 1u);
-    EXPECT_EQ(ui.openedUrls[0], QUrl::fromLocalFile(QDir::fromNativeSeparators(form->FCodeHtmPath)));
+    EXPECT_EQ(ui.openedUrls[0], QUrl::fromLocalFile(QDir::fromNativeSeparators(form->workingFiles().FCodeHtmPath)));
 }
 
 TEST_F(ShellCommandTest, ViewAsWebpageOfUnconvertedTextAsksAndNoLeavesAllAsItWas) {
     auto form = StartWithText("program P; begin end.");
-    ui.answers = {AnswerNo};
+    ui.answers = {Answer::No};
     form->ActionViewAsWebPage->trigger();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].caption, "Viewing as webpage not possible");
@@ -39,19 +38,19 @@ TEST_F(ShellCommandTest, ViewAsWebpageOfUnconvertedTextAsksAndNoLeavesAllAsItWas
     EXPECT_EQ(ui.messages[0].buttons, MessageButtons::YesNo);
     EXPECT_TRUE(ui.messages[0].topmost);
     EXPECT_TRUE(ui.openedUrls.empty());
-    EXPECT_FALSE(form->FConverted);
+    EXPECT_FALSE(form->documentState().FConverted);
     EXPECT_EQ(form->Editor->toPlainText(), "program P; begin end.");
 }
 
 TEST_F(ShellCommandTest, ViewAsWebpageYesConvertsAndThenOpensThePage) {
     auto form = StartWithText("program P; begin end.");
-    ui.answers = {AnswerYes};
+    ui.answers = {Answer::Yes};
     form->ActionViewAsWebPage->trigger();
     EXPECT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(form->FConverted);
-    EXPECT_TRUE(ReadWholeFile(form->FCodeHtmPath).value_or("").contains("<b>program</b> P;"));
+    EXPECT_TRUE(form->documentState().FConverted);
+    EXPECT_TRUE(ReadWholeFile(form->workingFiles().FCodeHtmPath).value_or("").contains("<b>program</b> P;"));
     ASSERT_EQ(ui.openedUrls.size(), 1u);
-    EXPECT_EQ(ui.openedUrls[0], QUrl::fromLocalFile(QDir::fromNativeSeparators(form->FCodeHtmPath)));
+    EXPECT_EQ(ui.openedUrls[0], QUrl::fromLocalFile(QDir::fromNativeSeparators(form->workingFiles().FCodeHtmPath)));
 }
 
 // Presses the progress window's Abort as soon as the window shows.
@@ -72,13 +71,13 @@ TEST_F(ShellCommandTest, ViewAsWebpageAsksAgainAfterAnAbortedConversion) {
     auto form = StartWithText(lines.join('\n'));
     AbortOnShow abortOnShow;
     form->ProgressForm->installEventFilter(&abortOnShow);
-    ui.answers = {AnswerYes, AnswerNo};
+    ui.answers = {Answer::Yes, Answer::No};
 
     form->ActionViewAsWebPage->trigger();
 
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[1].text, kViewQuestion);
-    EXPECT_FALSE(form->FConverted);
+    EXPECT_FALSE(form->documentState().FConverted);
     EXPECT_FALSE(form->ProgressForm->isVisible());
     EXPECT_TRUE(ui.openedUrls.empty());
     EXPECT_EQ(form->Editor->toPlainText(), lines.join('\n'));
@@ -91,14 +90,14 @@ TEST_F(ShellCommandTest, HelpPutsTheBundledPageBesideThePreviewPageAndOpensIt) {
     ASSERT_EQ(ui.openedUrls.size(), 1u);
     const QString shown = ui.openedUrls[0].toLocalFile();
     EXPECT_EQ(QFileInfo(shown).fileName(), "help.html");
-    EXPECT_EQ(QFileInfo(shown).dir(), QFileInfo(form->FCodeHtmPath).dir());
+    EXPECT_EQ(QFileInfo(shown).dir(), QFileInfo(form->workingFiles().FCodeHtmPath).dir());
     EXPECT_EQ(ReadWholeFile(shown), ReadWholeFile(":/help/index.html"));
     EXPECT_TRUE(ui.errors.empty());
 }
 
 TEST_F(ShellCommandTest, HelpThatCannotBeWrittenIsReportedAndNotOpened) {
     auto form = Start();
-    const QString helpPath = QFileInfo(form->FCodeHtmPath).dir().filePath("help.html");
+    const QString helpPath = QFileInfo(form->workingFiles().FCodeHtmPath).dir().filePath("help.html");
     ASSERT_TRUE(QDir().mkdir(helpPath));
     form->ActionHelpShowTopics->trigger();
     EXPECT_TRUE(ui.openedUrls.empty());
@@ -108,7 +107,7 @@ TEST_F(ShellCommandTest, HelpThatCannotBeWrittenIsReportedAndNotOpened) {
 
 TEST_F(ShellCommandTest, AboutShowsTheProgramsInformation) {
     auto form = Start();
-    ui.answers = {AnswerOk};
+    ui.answers = {Answer::Ok};
     form->ActionHelpAbout->trigger();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].caption, "Veltrano 1.1");
@@ -126,20 +125,19 @@ TEST_F(ShellCommandTest, AboutShowsTheProgramsInformation) {
 }
 
 TEST_F(ShellCommandTest, UninstallStartsTheUninstallerAndEndsWithNoneOfTheClosingSteps) {
-    auto form = StartWithText("<HTML></HTML>");
+    auto form = StartWithText("program P; begin end.");
     // Converted, unsaved text would make a close ask.
-    form->FConverted = true;
-    form->Editor->document()->setModified(true);
-    ASSERT_TRUE(WriteWholeFile(form->FCodeHtmPath, "<HTML></HTML>"));
+    form->ActionEditConvertToHtml->trigger();
+    ASSERT_TRUE(form->documentState().FConverted);
     form->MenuToolBar->trigger();
 
     form->MenuUninstall->trigger();
 
-    EXPECT_EQ(ui.startedPrograms, QStringList{AppendBackslash(GetProgramDir()) + "unins000"});
+    EXPECT_EQ(ui.startedPrograms, QStringList{QDir::toNativeSeparators(QDir(GetProgramDir()).filePath("unins000"))});
     EXPECT_EQ(ui.programEnds, 1);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(QFile::exists(form->FCodeHtmPath));
+    EXPECT_TRUE(QFile::exists(form->workingFiles().FCodeHtmPath));
     form.reset();
     EXPECT_TRUE(SettingsSandbox::Keys("settings").isEmpty());
     EXPECT_TRUE(SettingsSandbox::Keys("mru").isEmpty());
@@ -196,26 +194,34 @@ TEST_F(ZoomTest, WindowStateChangesFireTheEventsByTheLastZoom) {
 }
 
 TEST_F(ZoomTest, DuringARunTheProgressWindowHidesOnMinimizeAndReturnsOnRestore) {
-    form->FConverting = true;
-    form->ProgressForm->show();
-    AbortRequested = false;
+    form->Editor->setPlainText(PascalLines(1000));
+    bool zoomed = false;
+    AtLine(*form, 100, [&] {
+        zoomed = true;
+        ASSERT_TRUE(ProgressShown());
+        ASSERT_FALSE(form->ProgressForm->AbortRequested());
 
-    Zoom(Qt::WindowMinimized);
+        Zoom(Qt::WindowMinimized);
+        EXPECT_FALSE(ProgressShown());
+        // The run goes on in the status bar; it looks at the flag only while
+        // the progress window shows.
+        EXPECT_TRUE(form->ProgressForm->AbortRequested());
+
+        Zoom(Qt::WindowNoState);
+        EXPECT_TRUE(ProgressShown());
+        EXPECT_FALSE(form->ProgressForm->AbortRequested());
+
+        // Maximizing and restoring down leave it alone.
+        Zoom(Qt::WindowMaximized);
+        Zoom(Qt::WindowNoState);
+        EXPECT_TRUE(ProgressShown());
+    });
+
+    form->ActionEditConvertToHtml->trigger();
+
+    EXPECT_TRUE(zoomed);
+    EXPECT_TRUE(form->documentState().FConverted);
     EXPECT_FALSE(ProgressShown());
-    // The run goes on in the status bar; it looks at the flag only while the
-    // progress window shows.
-    EXPECT_TRUE(AbortRequested);
-
-    Zoom(Qt::WindowNoState);
-    EXPECT_TRUE(ProgressShown());
-    EXPECT_FALSE(AbortRequested);
-
-    // Maximizing and restoring down leave it alone.
-    Zoom(Qt::WindowMaximized);
-    Zoom(Qt::WindowNoState);
-    EXPECT_TRUE(ProgressShown());
-    form->FConverting = false;
-    form->ProgressForm->hide();
 }
 
 TEST_F(ZoomTest, WithoutARunRestoringDoesNotShowTheProgressWindow) {

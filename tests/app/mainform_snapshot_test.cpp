@@ -14,16 +14,6 @@ const QColor kRed(255, 0, 0);
 
 class SnapshotTest : public ConvertTest {
 protected:
-    // Selects the first occurrence of text in the editor.
-    static void Select(TMainForm& form, const QString& text) {
-        const qsizetype start = form.Editor->toPlainText().indexOf(text);
-        ASSERT_GE(start, 0) << text.toStdString();
-        QTextCursor cursor(form.Editor->document());
-        cursor.setPosition(int(start));
-        cursor.setPosition(int(start + text.size()), QTextCursor::KeepAnchor);
-        form.Editor->setTextCursor(cursor);
-    }
-
     // The colour of the character at position in the editor; none: invalid.
     static QColor ColourAt(const TMainForm& form, int position) {
         QTextCursor cursor(form.Editor->document());
@@ -35,10 +25,9 @@ protected:
     // Source text with "Foo" marked through the Mark command, converted.
     std::unique_ptr<TMainForm> StartConverted() {
         auto form = StartWith(kSource);
-        Select(*form, QStringLiteral("Foo"));
-        form->ActionEditMark->trigger();
+        MarkText(*form, QStringLiteral("Foo"));
         Convert(*form);
-        EXPECT_TRUE(form->FConverted);
+        EXPECT_TRUE(form->documentState().FConverted);
         return form;
     }
 
@@ -54,7 +43,7 @@ protected:
 TEST_F(SnapshotTest, UndoAsksBeforeUndoingAConversionThatWasNotSaved) {
     auto form = StartConverted();
     TypeAtEnd(*form);
-    ui.answers = {AnswerNo};
+    ui.answers = {Answer::No};
 
     form->ActionEditUndo->trigger();
 
@@ -73,15 +62,15 @@ TEST_F(SnapshotTest, UndoPicksBetweenTheConversionAndTheEditorsLastEdit) {
         const char* name;
         bool convert;
         bool saveConvertedText;
-        std::deque<int> answers; // to "Undo conversion?" and then the save question
+        std::deque<Answer> answers; // to "Undo conversion?" and then the save question
         Result result;
     } cases[] = {
         {"not converted", false, false, {}, Result::EditUndone},
         {"converted text saved", true, true, {}, Result::EditUndone},
-        {"converted, answer No", true, false, {AnswerNo}, Result::EditUndone},
-        {"converted, Yes, then Cancel to the save question", true, false, {AnswerYes, AnswerCancel},
+        {"converted, answer No", true, false, {Answer::No}, Result::EditUndone},
+        {"converted, Yes, then Cancel to the save question", true, false, {Answer::Yes, Answer::Cancel},
          Result::NothingChanged},
-        {"converted, Yes, then No to the save question", true, false, {AnswerYes, AnswerNo}, Result::SourceBack},
+        {"converted, Yes, then No to the save question", true, false, {Answer::Yes, Answer::No}, Result::SourceBack},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,15 +91,15 @@ TEST_F(SnapshotTest, UndoPicksBetweenTheConversionAndTheEditorsLastEdit) {
         switch (c.result) {
         case Result::EditUndone:
             EXPECT_EQ(form->Editor->toPlainText() + u'!', edited);
-            EXPECT_EQ(form->FConverted, c.convert);
+            EXPECT_EQ(form->documentState().FConverted, c.convert);
             break;
         case Result::NothingChanged:
             EXPECT_EQ(form->Editor->toPlainText(), edited);
-            EXPECT_TRUE(form->FConverted);
+            EXPECT_TRUE(form->documentState().FConverted);
             break;
         case Result::SourceBack:
             EXPECT_EQ(form->Editor->toPlainText(), kSource);
-            EXPECT_FALSE(form->FConverted);
+            EXPECT_FALSE(form->documentState().FConverted);
             break;
         }
     }
@@ -118,18 +107,18 @@ TEST_F(SnapshotTest, UndoPicksBetweenTheConversionAndTheEditorsLastEdit) {
 
 TEST_F(SnapshotTest, UndoingAConversionBringsBackTheSourceWithItsMarksRed) {
     auto form = StartConverted();
-    ui.answers = {AnswerYes, AnswerNo};
+    ui.answers = {Answer::Yes, Answer::No};
 
     form->ActionEditUndo->trigger();
 
     EXPECT_TRUE(ui.errors.empty());
     EXPECT_EQ(form->Editor->toPlainText(), kSource);
-    EXPECT_EQ(form->FMarks, std::vector<std::string>{"Foo"});
+    EXPECT_EQ(form->documentState().FMarks, std::vector<std::string>{"Foo"});
     for (int position = 0; position < kSource.size(); ++position) {
         const bool marked = position >= 5 && position < 8;
         EXPECT_EQ(ColourAt(*form, position), marked ? kRed : QColor()) << "at " << position;
     }
-    EXPECT_EQ(form->FFileName, QStringLiteral("Untitled"));
+    EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1"));
     EXPECT_EQ(form->Editor->palette().color(QPalette::Text), QPalette().color(QPalette::Text));
     // The source is back as unconverted text: it can be marked and converted again.
@@ -138,58 +127,62 @@ TEST_F(SnapshotTest, UndoingAConversionBringsBackTheSourceWithItsMarksRed) {
 }
 
 TEST_F(SnapshotTest, TheMarksFileHoldsOneMarkALine) {
-    auto form = StartWith(QStringLiteral("x := Foo;\nbar := 1;"));
-    form->FMarks = {"Foo", "", "Foo;\r\nbar"};
+    auto form = StartWith(QStringLiteral("Foo x\nFoo;\nbar := 1;"));
+    MarkText(*form, QStringLiteral("Foo"));
+    MarkText(*form, QStringLiteral(" ")); // blanks only: an empty mark
+    MarkText(*form, QStringLiteral("Foo;\nbar"));
+    ASSERT_EQ(form->documentState().FMarks, (std::vector<std::string>{"Foo", "", "Foo;\r\nbar"}));
 
-    form->WriteSnapshot();
+    form->ActionFileSave->trigger();
 
-    EXPECT_EQ(ReadFile(form->FMarkedTmpPath), QByteArray("Foo\r\n\r\nFoo;\r\nbar\r\n"));
-    MakeConverted(*form);
-    ui.answers = {AnswerYes, AnswerNo};
+    EXPECT_EQ(ReadFile(form->workingFiles().FMarkedTmpPath), QByteArray("Foo\r\n\r\nFoo;\r\nbar\r\n"));
+    Convert(*form);
+    ui.answers = {Answer::Yes, Answer::No};
     form->ActionEditUndo->trigger();
     // A mark over two lines comes back as one mark a line.
-    EXPECT_EQ(form->FMarks, (std::vector<std::string>{"Foo", "", "Foo;", "bar"}));
+    EXPECT_EQ(form->documentState().FMarks, (std::vector<std::string>{"Foo", "", "Foo;", "bar"}));
 }
 
 TEST_F(SnapshotTest, ASnapshotThatCannotBeWrittenStopsTheRunBeforeItStarts) {
     auto form = StartWith(kSource);
-    form->FLinesTmpPath = PathOf(QStringLiteral("missing/lines.tmp"));
+    // Something that is no file stands where the snapshot is to go.
+    ASSERT_TRUE(QDir().mkdir(form->workingFiles().FLinesTmpPath));
 
     Convert(*form);
 
     ASSERT_EQ(ui.errors.size(), 1u);
-    EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot create file %1.").arg(form->FLinesTmpPath));
-    EXPECT_FALSE(form->FConverting);
-    EXPECT_FALSE(form->FConverted);
+    EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot create file %1.").arg(form->workingFiles().FLinesTmpPath));
+    EXPECT_FALSE(form->documentState().FConverting);
+    EXPECT_FALSE(form->documentState().FConverted);
     EXPECT_EQ(form->Editor->toPlainText(), kSource);
-    EXPECT_FALSE(QFile::exists(form->FCodeHtmPath));
+    EXPECT_FALSE(QFile::exists(form->workingFiles().FCodeHtmPath));
 }
 
 TEST_F(SnapshotTest, AMissingSnapshotFileEndsTheUndoAfterTheReset) {
     const struct {
         const char* name;
-        QString TMainForm::*file;
+        QString TMainForm::WorkingFiles::*file;
         QString text;
         std::vector<std::string> marks;
     } cases[] = {
-        {"lines.tmp", &TMainForm::FLinesTmpPath, QString(), {}},
-        {"marked.tmp", &TMainForm::FMarkedTmpPath, QStringLiteral("x := Foo;\nend."), {}},
+        {"lines.tmp", &TMainForm::WorkingFiles::FLinesTmpPath, QString(), {}},
+        {"marked.tmp", &TMainForm::WorkingFiles::FMarkedTmpPath, QStringLiteral("x := Foo;\nend."), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto form = StartConverted();
-        const QString path = (*form).*c.file;
+        const QString path = form->workingFiles().*c.file;
         QFile::remove(path);
-        ui.answers = {AnswerYes, AnswerNo};
+        ui.answers = {Answer::Yes, Answer::No};
         ui.errors.clear();
 
         form->ActionEditUndo->trigger();
 
         ASSERT_EQ(ui.errors.size(), 1u);
         EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot open file %1.").arg(path));
-        EXPECT_FALSE(form->FConverted);
+        EXPECT_FALSE(form->documentState().FConverted);
         EXPECT_EQ(form->Editor->toPlainText(), c.text);
-        EXPECT_EQ(form->FMarks, c.marks);
+        EXPECT_EQ(form->documentState().FMarks, c.marks);
     }
 }
 

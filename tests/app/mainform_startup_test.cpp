@@ -1,5 +1,6 @@
 // Start-up: the window as designed, then the stored settings applied.
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -16,19 +17,19 @@ TEST_F(MainFormTest, StartsWithTheDefaultsOnAnEmptyStore) {
     auto form = Start();
 
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1"));
-    EXPECT_EQ(form->FFileName, QStringLiteral("Untitled"));
+    EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
     EXPECT_FALSE(form->ToolBar1->isHidden());
     EXPECT_TRUE(form->MenuToolBar->isChecked());
     EXPECT_FALSE(form->MenuWordWrap->isChecked());
     EXPECT_EQ(form->Editor->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_FALSE(form->ActionOptionsLineNumbering->isChecked());
-    EXPECT_EQ(form->FMru->Count(), 0);
+    EXPECT_EQ(form->recentFiles().Count(), 0);
     EXPECT_EQ(form->windowState(), Qt::WindowNoState);
-    EXPECT_EQ(form->FInitialDir,
+    EXPECT_EQ(form->documentState().FInitialDir,
               QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)));
     // As designed, and higher by the tool bar, which every start adds.
     EXPECT_EQ(form->ClientSize(), QSize(498, 337));
-    EXPECT_EQ(form->FFindDlgPos, form->pos() + QPoint(10, 100));
+    EXPECT_EQ(form->findState().FFindDlgPos, form->pos() + QPoint(10, 100));
     EXPECT_EQ(form->Editor->font().pixelSize(), 12);
 }
 
@@ -97,15 +98,15 @@ TEST_F(MainFormTest, RestoresThePlacementAndIgnoresAnUnknownWindowState) {
         EXPECT_EQ(form->windowState(), c.state);
         EXPECT_EQ(form->pos(), QPoint(40, 50));
         EXPECT_EQ(form->size(), QSize(600, 400));
-        EXPECT_EQ(form->FFindDlgPos, QPoint(50, 150));
-        EXPECT_EQ(form->FInitialDir, QStringLiteral("/home/ann/src"));
+        EXPECT_EQ(form->findState().FFindDlgPos, QPoint(50, 150));
+        EXPECT_EQ(form->documentState().FInitialDir, QStringLiteral("/home/ann/src"));
     }
 }
 
 TEST_F(MainFormTest, ReadsTheFindDialogPositionStored) {
     SettingsSandbox::Store(QStringLiteral("settings/FindDlgXpos"), QStringLiteral("-4"));
     SettingsSandbox::Store(QStringLiteral("settings/FindDlgYpos"), QStringLiteral("612"));
-    EXPECT_EQ(Start()->FFindDlgPos, QPoint(-4, 612));
+    EXPECT_EQ(Start()->findState().FFindDlgPos, QPoint(-4, 612));
 }
 
 TEST_F(MainFormTest, ShowsOnlyTheFirstFourOfSixStoredRecentFiles) {
@@ -115,13 +116,14 @@ TEST_F(MainFormTest, ShowsOnlyTheFirstFourOfSixStoredRecentFiles) {
 
     auto form = Start();
 
-    EXPECT_EQ(form->FMru->Files(), (QStringList{"file0.pas", "file1.pas", "file2.pas", "file3.pas"}));
+    EXPECT_EQ(form->recentFiles().Files(), (QStringList{"file0.pas", "file1.pas", "file2.pas", "file3.pas"}));
     EXPECT_EQ(ShownItems(*form->MenuFile),
               (QStringList{"&New", "&Open", "&Save", "Save &As...", "&Print", "-", "&0   file0.pas", "&1   file1.pas",
                            "&2   file2.pas", "&3   file3.pas", "-", "E&xit"}));
 }
 
 TEST_F(MainFormTest, EnablesTheActionsAsTheWindowIsCreated) {
+    QApplication::clipboard()->clear();
     auto form = Start();
     const struct {
         const char* name;
@@ -135,9 +137,10 @@ TEST_F(MainFormTest, EnablesTheActionsAsTheWindowIsCreated) {
         {"Print", form->ActionFilePrint, false},
         {"Exit", form->ActionFileExit, true},
         {"Undo", form->ActionEditUndo, true},
-        {"Cut", form->ActionEditCut, true},
-        {"Copy", form->ActionEditCopy, true},
-        {"Paste", form->ActionEditPaste, true},
+        // Nothing selected, nothing on the clipboard.
+        {"Cut", form->ActionEditCut, false},
+        {"Copy", form->ActionEditCopy, false},
+        {"Paste", form->ActionEditPaste, false},
         {"Select All", form->ActionEditSelectAll, false},
         {"Delete", form->ActionEditDelete, false},
         {"Mark", form->ActionEditMark, false},
@@ -160,14 +163,14 @@ TEST_F(MainFormTest, EnablesTheActionsAsTheWindowIsCreated) {
 TEST_F(MainFormTest, KeepsItsWorkingFilesInAFolderOfItsOwn) {
     auto first = Start();
     auto second = Start();
-    const QFileInfo page(first->FCodeHtmPath);
+    const QFileInfo page(first->workingFiles().FCodeHtmPath);
 
     EXPECT_EQ(page.fileName(), QStringLiteral("code.htm"));
     EXPECT_TRUE(page.dir().exists());
-    EXPECT_EQ(QFileInfo(first->FLinesTmpPath).dir(), page.dir());
-    EXPECT_EQ(QFileInfo(first->FMarkedTmpPath).fileName(), QStringLiteral("marked.tmp"));
-    EXPECT_EQ(QFileInfo(first->FLinesTmpPath).fileName(), QStringLiteral("lines.tmp"));
-    EXPECT_NE(QFileInfo(second->FCodeHtmPath).dir(), page.dir());
+    EXPECT_EQ(QFileInfo(first->workingFiles().FLinesTmpPath).dir(), page.dir());
+    EXPECT_EQ(QFileInfo(first->workingFiles().FMarkedTmpPath).fileName(), QStringLiteral("marked.tmp"));
+    EXPECT_EQ(QFileInfo(first->workingFiles().FLinesTmpPath).fileName(), QStringLiteral("lines.tmp"));
+    EXPECT_NE(QFileInfo(second->workingFiles().FCodeHtmPath).dir(), page.dir());
 }
 
 }  // namespace

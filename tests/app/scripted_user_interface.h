@@ -32,13 +32,13 @@ public:
     void ShowError(QWidget*, const QString& caption, const QString& message) override {
         errors.push_back({caption, message});
     }
-    int ShowMessage(QWidget*, const MessageRequest& request) override {
+    Answer ShowMessage(QWidget*, const MessageRequest& request) override {
         messages.push_back(request);
         if (answers.empty()) {
             ADD_FAILURE() << "unexpected message box: " << request.text.toStdString();
-            return AnswerCancel;
+            return Answer::Cancel;
         }
-        const int answer = answers.front();
+        const Answer answer = answers.front();
         answers.pop_front();
         return answer;
     }
@@ -59,7 +59,7 @@ public:
     void EndProgram() override { ++programEnds; }
 
     // Answers to give, in order.
-    std::deque<int> answers;
+    std::deque<Answer> answers;
     std::deque<std::optional<FileChoice>> fileChoices;
 
     // What was asked.

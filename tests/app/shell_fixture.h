@@ -70,7 +70,7 @@ protected:
     static bool DialogShown(const TMainForm& form) { return form.FindDialog && form.FindDialog->isVisible(); }
 
     // Answers the next not-found box.
-    void ExpectNotFound() { ui.answers.push_back(AnswerOk); }
+    void ExpectNotFound() { ui.answers.push_back(Answer::Ok); }
 };
 
 }  // namespace veltrano

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include "qt_print.h"
@@ -9,35 +10,10 @@
 namespace veltrano {
 namespace {
 
-// Writes a path with the platform's separator in place of "/".
-QString Native(const char* path) {
-    return QDir::toNativeSeparators(QString::fromUtf8(path));
-}
-
-TEST(GetDirsTest, AppendAndStripTheSeparatorLookOnlyAtTheLastCharacter) {
-    EXPECT_EQ(AppendBackslash(Native("/opt/veltrano")), Native("/opt/veltrano/"));
-    EXPECT_EQ(AppendBackslash(Native("/opt/veltrano/")), Native("/opt/veltrano/"));
-    EXPECT_EQ(AppendBackslash(Native("/")), Native("/"));
-
-    QString twice = Native("/opt//");
-    StripBackslash(twice);
-    EXPECT_EQ(twice, Native("/opt/"));
-    QString none = Native("/opt");
-    StripBackslash(none);
-    EXPECT_EQ(none, Native("/opt"));
-}
-
-TEST(GetDirsTest, ProgramDirIsTheFolderWithoutItsSeparatorButKeepsTheRoot) {
-    EXPECT_EQ(ProgramDirOf(Native("/usr/bin/veltrano")), Native("/usr/bin"));
-    EXPECT_EQ(AppendBackslash(ProgramDirOf(Native("/veltrano"))) + QStringLiteral("code.htm"),
-              Native("/code.htm"));
+TEST(GetDirsTest, FoldersComeInThePlatformsOwnForm) {
     EXPECT_EQ(GetProgramDir(), QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
-}
-
-TEST(GetDirsTest, FileNameIsWhatFollowsTheLastSeparator) {
-    EXPECT_EQ(ExtractFileName(Native("/home/ann/src/main.pas")), QStringLiteral("main.pas"));
-    EXPECT_EQ(ExtractFileName(QStringLiteral("main.pas")), QStringLiteral("main.pas"));
-    EXPECT_EQ(ExtractFileName(Native("/home/ann/")), QString());
+    EXPECT_EQ(GetDesktopDir(),
+              QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)));
 }
 
 }  // namespace

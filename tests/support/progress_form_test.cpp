@@ -10,6 +10,7 @@
 
 #include "send_keys.h"
 
+namespace veltrano {
 namespace {
 
 class ProgressFormTest : public ::testing::Test {
@@ -31,17 +32,18 @@ protected:
 
     void SetUp() override {
         form.setHiddenArmedQuery([this] { return hiddenArmed; });
-        AbortRequested = false;
+        ASSERT_FALSE(form.AbortRequested());
     }
 };
 
 TEST_F(ProgressFormTest, ShowClearsTheFlagAndLeavesBarAndLabelAlone) {
     form.setProgress(7, "Busy\r\n7% completed...");
-    AbortRequested = true;
+    form.ButtonAbortClick(); // the flag set as a run's Abort leaves it
+    ASSERT_TRUE(form.AbortRequested());
     form.ProgressBar1->setMaximum(20);
     form.ProgressBar1->setValue(5);
     form.show();
-    EXPECT_FALSE(AbortRequested);
+    EXPECT_FALSE(form.AbortRequested());
     EXPECT_EQ(form.ProgressBar1->value(), 5);
     EXPECT_EQ(form.Label1->text(), "Busy\n7% completed...");
 }
@@ -63,9 +65,9 @@ TEST_F(ProgressFormTest, EveryWayOfStoppingSetsTheFlagAndEmptiesTheBar) {
         SCOPED_TRACE(c.name);
         showForRun(300);
         form.setProgress(120, "Busy converting a.pas to HTML.\r\n40% completed...");
-        ASSERT_FALSE(AbortRequested);
+        ASSERT_FALSE(form.AbortRequested());
         c.stop(form);
-        EXPECT_TRUE(AbortRequested);
+        EXPECT_TRUE(form.AbortRequested());
         EXPECT_EQ(form.ProgressBar1->value(), 0);
         EXPECT_EQ(form.ProgressBar1->maximum(), 0);
         EXPECT_EQ(form.isVisible(), c.staysVisible);
@@ -78,7 +80,7 @@ TEST_F(ProgressFormTest, OtherKeysDoNotAbort) {
     form.setProgress(10, "x");
     PressKey(form.ButtonAbort, Qt::Key_A, Qt::NoModifier, "a");
     PressKey(&form, Qt::Key_Return);
-    EXPECT_FALSE(AbortRequested);
+    EXPECT_FALSE(form.AbortRequested());
     EXPECT_EQ(form.ProgressBar1->value(), 10);
 }
 
@@ -131,3 +133,4 @@ TEST_F(ProgressFormTest, HiddenLookOnlyWhileArmedAndUntilTheNextHide) {
 }
 
 }  // namespace
+}  // namespace veltrano

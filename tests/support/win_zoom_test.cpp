@@ -7,6 +7,7 @@
 
 #include "support/event_sound.h"
 
+namespace veltrano {
 namespace {
 
 using Steps = std::vector<std::string>;
@@ -103,3 +104,4 @@ TEST(WinZoom, DesktopSoundsStaySilentWithoutASoundSystem) {
 }
 
 }  // namespace
+}  // namespace veltrano

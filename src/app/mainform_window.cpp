@@ -1,9 +1,12 @@
+// The window: its construction and start-up, its layout, running commands,
+// the editor's keys and the window's zoom events.
 #include "app/mainform.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -13,23 +16,29 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <exception>
+#include <optional>
 
-#include "app/source_editor.h"
 #include "app/glyphs.h"
+#include "app/settings_keys.h"
+#include "app/source_editor.h"
 #include "app/user_interface.h"
 #include "support/get_dirs.h"
 #include "support/mru.h"
 #include "support/progress_form.h"
 #include "support/settings_store.h"
+#include "support/win_zoom.h"
 
 namespace veltrano {
 namespace {
 
 constexpr int kToolBarHeight = 30;
 constexpr QSize kMinimumSize{302, 174};
-constexpr int kNoGlyph = -1;
 // The recent files go after the File menu's separator, before Exit.
 constexpr int kMruPosition = 6;
+// The chord letter's key: Ctrl+Shift with it arms the progress window's
+// hidden look. Qt names a letter key by the letter the keyboard layout types
+// with it, so this is the key that types "k" on any layout.
+constexpr int kHiddenChordKey = Qt::Key_K;
 
 // A hint is "short|long": the short part is the tool-tip, the long part the
 // status-bar text; a hint without a bar is both.
@@ -67,16 +76,17 @@ TMainForm::TMainForm(UserInterface& userInterface, const QString& commandLineFil
     ProgressForm = std::make_unique<TProgressForm>();
     ProgressForm->setHiddenArmedQuery([this] { return FHiddenArmed; });
     CreateWinZoom();
+    updateActionStates();
 }
 
 TMainForm::~TMainForm() = default;
 
 void TMainForm::FormCreate(const QString& commandLineFile) {
     setWindowTitle(AppCaption);
-    FFileName = QStringLiteral("Untitled");
+    FDocument.FFileName = QStringLiteral("Untitled");
     FSettings = std::make_unique<SettingsStore>();
     CreateWorkingFolder();
-    FInitialDir = FSettings->ReadString(SettingsSection, QStringLiteral("initialdir"), GetDesktopDir());
+    FDocument.FInitialDir = FSettings->ReadString(SettingsKeys::Settings, SettingsKeys::InitialDir, GetDesktopDir());
     ReadViewOptions();
     FMru = std::make_unique<TMru>(MenuFile, kMruPosition);
     FMru->OnClick = [this](TMru*) { RunCommand([this] { OpenRecentFile(); }); };
@@ -90,10 +100,10 @@ void TMainForm::FormCreate(const QString& commandLineFile) {
 
 void TMainForm::CreateWorkingFolder() {
     FWorkingFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/veltrano-XXXXXX"));
-    const QString folder = AppendBackslash(QDir::toNativeSeparators(FWorkingFolder->path()));
-    FCodeHtmPath = folder + QStringLiteral("code.htm");
-    FLinesTmpPath = folder + QStringLiteral("lines.tmp");
-    FMarkedTmpPath = folder + QStringLiteral("marked.tmp");
+    const QDir folder(FWorkingFolder->path());
+    FWorking.FCodeHtmPath = QDir::toNativeSeparators(folder.filePath(QStringLiteral("code.htm")));
+    FWorking.FLinesTmpPath = QDir::toNativeSeparators(folder.filePath(QStringLiteral("lines.tmp")));
+    FWorking.FMarkedTmpPath = QDir::toNativeSeparators(folder.filePath(QStringLiteral("marked.tmp")));
 }
 
 QSize TMainForm::ClientSize() const {
@@ -127,51 +137,51 @@ void TMainForm::createActions() {
         const char* caption;
         QKeyCombination shortcut; // {}: none
         const char* hint;
-        int glyph;
+        std::optional<Glyph> glyph;
     };
     const ActionDesign actions[] = {
-        {&TMainForm::ActionFileNew, "&New", Qt::CTRL | Qt::Key_N, "New|Create a new file or or empty the editor ", 5},
-        {&TMainForm::ActionFileOpen, "&Open", Qt::CTRL | Qt::Key_O, "Open|Open a (Pascal) file", 6},
+        {&TMainForm::ActionFileNew, "&New", Qt::CTRL | Qt::Key_N, "New|Create a new file or or empty the editor ", Glyph::New},
+        {&TMainForm::ActionFileOpen, "&Open", Qt::CTRL | Qt::Key_O, "Open|Open a (Pascal) file", Glyph::Open},
         {&TMainForm::ActionFileSave, "&Save", Qt::CTRL | Qt::Key_S,
-         "Save|Save current text along with any marks you made", 7},
+         "Save|Save current text along with any marks you made", Glyph::Save},
         {&TMainForm::ActionFileSaveAs, "Save &As...", {},
-         "Save current file as...|Save current file as html or text file", kNoGlyph},
-        {&TMainForm::ActionFilePrint, "&Print", Qt::CTRL | Qt::Key_P, "Print|Print current text", 8},
-        {&TMainForm::ActionFileExit, "E&xit", {}, "Exit|Exit Veltrano", kNoGlyph},
-        {&TMainForm::ActionEditUndo, "&Undo", Qt::CTRL | Qt::Key_Z, "Undo|Undo last modifications to the text", 3},
+         "Save current file as...|Save current file as html or text file", std::nullopt},
+        {&TMainForm::ActionFilePrint, "&Print", Qt::CTRL | Qt::Key_P, "Print|Print current text", Glyph::Print},
+        {&TMainForm::ActionFileExit, "E&xit", {}, "Exit|Exit Veltrano", std::nullopt},
+        {&TMainForm::ActionEditUndo, "&Undo", Qt::CTRL | Qt::Key_Z, "Undo|Undo last modifications to the text", Glyph::Undo},
         {&TMainForm::ActionEditCut, "Cu&t", Qt::CTRL | Qt::Key_X, "Cut|Cuts the selection and puts it on the Clipboard",
-         0},
+         Glyph::Cut},
         {&TMainForm::ActionEditCopy, "&Copy", Qt::CTRL | Qt::Key_C,
-         "Copy|Copies the selection and puts it on the Clipboard", 1},
-        {&TMainForm::ActionEditPaste, "&Paste", Qt::CTRL | Qt::Key_V, "Paste|Inserts Clipboard contents", 2},
+         "Copy|Copies the selection and puts it on the Clipboard", Glyph::Copy},
+        {&TMainForm::ActionEditPaste, "&Paste", Qt::CTRL | Qt::Key_V, "Paste|Inserts Clipboard contents", Glyph::Paste},
         {&TMainForm::ActionEditSelectAll, "Select &All", Qt::CTRL | Qt::Key_A,
-         "Select All|Select all text in the editor", kNoGlyph},
-        {&TMainForm::ActionEditDelete, "&Delete", Qt::CTRL | Qt::Key_Delete, "Delete|Delete selection", 4},
+         "Select All|Select all text in the editor", std::nullopt},
+        {&TMainForm::ActionEditDelete, "&Delete", Qt::CTRL | Qt::Key_Delete, "Delete|Delete selection", Glyph::Delete},
         {&TMainForm::ActionEditMark, "&Mark Selection", Qt::CTRL | Qt::Key_M,
-         "Mark Selection|Make the selection appear red when converted to HTML", 10},
+         "Mark Selection|Make the selection appear red when converted to HTML", Glyph::Mark},
         {&TMainForm::ActionEditConvertToHtml, "Show as HTML", Qt::CTRL | Qt::Key_H,
-         "Convert to HTML|Convert current text to HTML", 11},
-        {&TMainForm::ActionFind, "&Find...", Qt::CTRL | Qt::Key_F, "Search|Search in current text", 15},
+         "Convert to HTML|Convert current text to HTML", Glyph::ConvertToHtml},
+        {&TMainForm::ActionFind, "&Find...", Qt::CTRL | Qt::Key_F, "Search|Search in current text", Glyph::Find},
         {&TMainForm::ActionViewAsWebPage, "View as webpage", Qt::CTRL | Qt::Key_W,
-         "View as webpage|View converted text as webpage", 14},
+         "View as webpage|View converted text as webpage", Glyph::ViewAsWebPage},
         {&TMainForm::ActionOptionsLineNumbering, "Apply Line&numbering", {},
-         "Apply Linenumbering|Number every line in current text when converted to HTML", 13},
-        {&TMainForm::ActionHelpShowTopics, "Contents", QKeyCombination(Qt::Key_F1), "", 17},
+         "Apply Linenumbering|Number every line in current text when converted to HTML", Glyph::LineNumbering},
+        {&TMainForm::ActionHelpShowTopics, "Contents", QKeyCombination(Qt::Key_F1), "", Glyph::HelpContents},
         {&TMainForm::ActionHelpAbout, "&About...", {},
-         "About|Displays program information, version number, and copyright", kNoGlyph},
-        {&TMainForm::MenuFindNext, "Find &Next", QKeyCombination(Qt::Key_F3), "", kNoGlyph},
-        {&TMainForm::MenuToolBar, "&ToolBar", Qt::CTRL | Qt::Key_T, "Toolbar|Show or hide the toolbar", kNoGlyph},
+         "About|Displays program information, version number, and copyright", std::nullopt},
+        {&TMainForm::MenuFindNext, "Find &Next", QKeyCombination(Qt::Key_F3), "", std::nullopt},
+        {&TMainForm::MenuToolBar, "&ToolBar", Qt::CTRL | Qt::Key_T, "Toolbar|Show or hide the toolbar", std::nullopt},
         {&TMainForm::MenuWordWrap, "&Wrap Text", {},
-         "Wrap Text|Wrap the lines in the editor when they exceed its width", kNoGlyph},
-        {&TMainForm::MenuUninstall, "Uninstall Veltrano", {}, "Uninstall|Uninstall Veltrano", 12},
+         "Wrap Text|Wrap the lines in the editor when they exceed its width", std::nullopt},
+        {&TMainForm::MenuUninstall, "Uninstall Veltrano", {}, "Uninstall|Uninstall Veltrano", Glyph::Uninstall},
     };
     for (const ActionDesign& design : actions) {
         auto* action = new QAction(QString::fromUtf8(design.caption), this);
         if (design.shortcut.key() != Qt::Key_unknown)
             action->setShortcut(design.shortcut);
         SetHint(action, QString::fromUtf8(design.hint));
-        if (design.glyph != kNoGlyph)
-            action->setIcon(GlyphIcon(design.glyph));
+        if (design.glyph)
+            action->setIcon(GlyphIcon(*design.glyph));
         // Added to the window itself, its shortcut works with the tool bar hidden.
         addAction(action);
         this->*design.action = action;
@@ -179,14 +189,10 @@ void TMainForm::createActions() {
 
     ActionOptionsLineNumbering->setCheckable(true);
     ActionOptionsLineNumbering->setChecked(true);
-    ActionEditMark->setData(1); // the mode: 1 marks, 2 unmarks
     MenuToolBar->setCheckable(true);
     MenuToolBar->setChecked(true);
     MenuWordWrap->setCheckable(true);
-
-    for (QAction* documentAction : {ActionFilePrint, ActionEditSelectAll, ActionEditDelete, ActionEditMark,
-                                    ActionEditConvertToHtml, ActionViewAsWebPage})
-        documentAction->setEnabled(false);
+    SetMarkMode(MarkMode::Mark);
 }
 
 QAction* TMainForm::createMenuItemFor(QAction* action, const QString& caption, const QString& hint) {
@@ -291,44 +297,50 @@ void TMainForm::OnTriggered(QAction* action, void (TMainForm::*handler)()) {
 }
 
 void TMainForm::connectCommands() {
-    OnTriggered(ActionFileExit, &TMainForm::ActionFileExitExecute);
-    OnTriggered(MenuToolBar, &TMainForm::MenuToolBarClick);
-    OnTriggered(MenuWordWrap, &TMainForm::MenuWordWrapClick);
-
-    // Documents, files and editor commands.
+    // In the order of the files the handlers live in.
     OnTriggered(ActionFileNew, &TMainForm::ActionFileNewExecute);
     OnTriggered(ActionFileOpen, &TMainForm::ActionFileOpenExecute);
     OnTriggered(ActionFileSave, &TMainForm::ActionFileSaveExecute);
     OnTriggered(ActionFileSaveAs, &TMainForm::ActionFileSaveAsExecute);
     OnTriggered(ActionFilePrint, &TMainForm::ActionFilePrintExecute);
+    OnTriggered(ActionFileExit, &TMainForm::ActionFileExitExecute);
+
     OnTriggered(ActionEditSelectAll, &TMainForm::ActionEditSelectAllExecute);
     OnTriggered(ActionEditDelete, &TMainForm::ActionEditDeleteExecute);
-    connectEditorEvents();
+    // Cut, Copy and Paste are the editor's own.
+    connect(ActionEditCut, &QAction::triggered, Editor, &QPlainTextEdit::cut);
+    connect(ActionEditCopy, &QAction::triggered, Editor, &QPlainTextEdit::copy);
+    connect(ActionEditPaste, &QAction::triggered, Editor, &QPlainTextEdit::paste);
+    connect(Editor, &QPlainTextEdit::textChanged, this, [this] { RunCommand([this] { EditorChange(); }); });
+    connect(Editor, &QPlainTextEdit::copyAvailable, this, &TMainForm::updateActionStates);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TMainForm::updateActionStates);
 
-    // Conversion, undo and marks.
-    OnTriggered(ActionEditConvertToHtml, &TMainForm::ActionEditConvertToHtmlExecute);
     OnTriggered(ActionEditUndo, &TMainForm::ActionEditUndoExecute);
+
     OnTriggered(ActionEditMark, &TMainForm::ActionEditMarkExecute);
     // Moving the caret changes what is selected as much as selecting does.
     connect(Editor, &QPlainTextEdit::selectionChanged, this, &TMainForm::EditorSelectionChange);
     connect(Editor, &QPlainTextEdit::cursorPositionChanged, this, &TMainForm::EditorSelectionChange);
 
-    // Find, web view, help, about and uninstall.
+    OnTriggered(ActionEditConvertToHtml, &TMainForm::ActionEditConvertToHtmlExecute);
+
     OnTriggered(ActionFind, &TMainForm::ActionFindExecute);
     OnTriggered(MenuFindNext, &TMainForm::MenuFindNextClick);
+
+    OnTriggered(MenuToolBar, &TMainForm::MenuToolBarClick);
+    OnTriggered(MenuWordWrap, &TMainForm::MenuWordWrapClick);
     OnTriggered(ActionViewAsWebPage, &TMainForm::ActionViewAsWebPageExecute);
+
     OnTriggered(ActionHelpShowTopics, &TMainForm::ActionHelpShowTopicsExecute);
     OnTriggered(ActionHelpAbout, &TMainForm::ActionHelpAboutExecute);
     OnTriggered(MenuUninstall, &TMainForm::MenuUninstallClick);
 
-    // Cut, Copy and Paste are the editor's own, enabled as it can carry them out.
-    connect(ActionEditCut, &QAction::triggered, Editor, &QPlainTextEdit::cut);
-    connect(ActionEditCopy, &QAction::triggered, Editor, &QPlainTextEdit::copy);
-    connect(ActionEditPaste, &QAction::triggered, Editor, &QPlainTextEdit::paste);
-    connect(Editor, &QPlainTextEdit::copyAvailable, ActionEditCut, &QAction::setEnabled);
-    connect(Editor, &QPlainTextEdit::copyAvailable, ActionEditCopy, &QAction::setEnabled);
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
-            [this] { ActionEditPaste->setEnabled(Editor->canPaste()); });
+    // Every key typed into the editor passes the window's key preview, then
+    // the keys of find mode.
+    Editor->setKeyHandler([this](QKeyEvent* key) {
+        FormKeyDown(key);
+        return EditorKeyDown(key);
+    });
 }
 
 void TMainForm::RunCommand(const std::function<void()>& command) {
@@ -349,8 +361,31 @@ void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
 }
 
-void TMainForm::ActionFileExitExecute() {
-    close();
+void TMainForm::FormKeyDown(QKeyEvent* event) {
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (held == (Qt::ShiftModifier | Qt::ControlModifier) && event->key() == kHiddenChordKey)
+        FHiddenArmed = true;
+}
+
+void TMainForm::CreateWinZoom() {
+    try {
+        auto* WinZoom1 = new TWinZoom(this);
+        connect(WinZoom1, &TWinZoom::OnMinimize, this, &TMainForm::WinZoom1Minimize);
+        connect(WinZoom1, &TWinZoom::OnRestoreUp, this, &TMainForm::WinZoom1RestoreUp);
+    } catch (const WinZoomDuplicateError& error) {
+        FUserInterface.ShowError(nullptr, QStringLiteral("Error"), QString::fromStdString(error.what()));
+    }
+}
+
+void TMainForm::WinZoom1Minimize() {
+    ProgressForm->hide();
+}
+
+// A run too short to have shown the progress window shows it now all the same.
+void TMainForm::WinZoom1RestoreUp() {
+    if (FDocument.FConverting)
+        ProgressForm->show();
 }
 
 }  // namespace veltrano

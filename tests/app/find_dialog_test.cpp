@@ -6,12 +6,13 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
-#include "qt_print.h"
+#include "../support/qt_print.h"
 #include <utility>
 #include <vector>
 
-#include "send_keys.h"
+#include "../support/send_keys.h"
 
+namespace veltrano {
 namespace {
 
 using Options = TFindDialog::TFindOptions;
@@ -131,3 +132,4 @@ TEST_F(FindDialogTest, FindTextHoldsAtMost255Characters) {
 }
 
 }  // namespace
+}  // namespace veltrano

@@ -1,0 +1,48 @@
+// Undo: of a conversion, from the snapshot the conversion keeps of the text
+// and its marks, or else the editor's last edit.
+#include <QStringList>
+#include <stdexcept>
+
+#include "app/mainform.h"
+#include "app/source_editor.h"
+#include "app/user_interface.h"
+#include "support/rich_text_snapshot.h"
+#include "support/snapshot_marks.h"
+
+namespace veltrano {
+
+void TMainForm::ActionEditUndoExecute() {
+    // Once the page is saved as a file, the conversion is kept: Undo is the
+    // editor's own.
+    if (FDocument.FConverted && FDocument.FHtmlFileName.isEmpty()) {
+        const MessageRequest question{AppCaption, QStringLiteral("Undo conversion to HTML?"), MessageIcon::Question,
+                                      MessageButtons::YesNo, true};
+        if (FUserInterface.ShowMessage(this, question) == Answer::Yes) {
+            if (!ResetDocument())
+                return;
+            if (!LoadRichTextFile(*Editor->document(), FWorking.FLinesTmpPath))
+                throw std::runtime_error("Cannot open file " + FWorking.FLinesTmpPath.toStdString());
+            // The reset has emptied FMarks.
+            QStringList marks;
+            if (!LoadMarksFile(marks, FWorking.FMarkedTmpPath))
+                throw std::runtime_error("Cannot open file " + FWorking.FMarkedTmpPath.toStdString());
+            for (const QString& mark : marks)
+                FDocument.FMarks.push_back(mark.toStdString());
+            return;
+        }
+    }
+    Editor->undo();
+}
+
+void TMainForm::WriteSnapshot() {
+    if (!SaveRichTextFile(*Editor->document(), FWorking.FLinesTmpPath))
+        throw std::runtime_error("Cannot create file " + FWorking.FLinesTmpPath.toStdString());
+    QStringList marks;
+    marks.reserve(static_cast<qsizetype>(FDocument.FMarks.size()));
+    for (const std::string& mark : FDocument.FMarks)
+        marks << QString::fromStdString(mark);
+    if (!SaveMarksFile(marks, FWorking.FMarkedTmpPath))
+        throw std::runtime_error("Cannot create file " + FWorking.FMarkedTmpPath.toStdString());
+}
+
+}  // namespace veltrano
