@@ -166,6 +166,50 @@ private:
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+// Reads one line of a page's markup into parser: onChar gets the style of
+// each character the page shows (an entity reference is one), onMarker is
+// told of each mark tag, which stands where the line had « or ».
+template <class OnChar, class OnMarker>
+void ReadMarkup(std::string_view m, PageParser& parser, OnChar&& onChar, OnMarker&& onMarker) {
+    bool afterItalicClose = false; // "</i></font>" closes a comment; a lone "</font>" a mark
+    for (std::size_t i = 0; i < m.size();) {
+        const std::string_view rest = m.substr(i);
+        const bool wasAfterItalicClose = afterItalicClose;
+        afterItalicClose = false;
+        if (rest[0] == '<') {
+            const std::size_t length = std::min(rest.find('>'), rest.size() - 1) + 1;
+            const std::string_view tag = rest.substr(0, length);
+            if (tag == "</b>") {
+                parser.EndTag(kBold);
+            } else if (tag == "</i>") {
+                parser.EndTag(kItalic);
+                afterItalicClose = true;
+            } else if (tag == "</font>") {
+                parser.EndTag(kNavyFont);
+                if (!wasAfterItalicClose)
+                    onMarker();
+            } else if (const auto found = std::find(kStartTags.begin(), kStartTags.end(), tag);
+                       found != kStartTags.end()) {
+                const auto kind = Kind(found - kStartTags.begin());
+                parser.StartTag(kind);
+                if (kind == kRedFont)
+                    onMarker();
+            }
+            i += length;
+            continue;
+        }
+        parser.Reconstruct();
+        onChar(parser.Style());
+        if (rest[0] == '&') {
+            i += std::min(rest.find(';'), rest.size() - 1) + 1; // &lt; &gt; &amp;
+        } else {
+            ++i;
+            while (i < m.size() && IsContinuationByte(m[i]))
+                ++i;
+        }
+    }
+}
+
 }  // namespace
 
 std::string StyleState::Key() const {
@@ -183,7 +227,7 @@ LineStyles LineStyler::Styles(std::string_view line, StyleState& state) {
     PageParser parser(state.pageFont_, state.open_);
     LineStyles styles;
     std::size_t column = 0;
-    auto put = [&](const CharStyle& style) {
+    ReadMarkup(markup_, parser, [&](const CharStyle& style) {
         if (style != CharStyle{}) {
             if (!styles.empty() && styles.back().end == column && styles.back().style == style)
                 ++styles.back().end;
@@ -191,47 +235,15 @@ LineStyles LineStyler::Styles(std::string_view line, StyleState& state) {
                 styles.push_back({column, column + 1, style});
         }
         ++column;
-    };
-    const std::string_view m = markup_;
-    bool afterItalicClose = false; // "</i></font>" closes a comment; a lone "</font>" a mark
-    for (std::size_t i = 0; i < m.size();) {
-        const std::string_view rest = m.substr(i);
-        const bool wasAfterItalicClose = afterItalicClose;
-        afterItalicClose = false;
-        if (rest[0] == '<') {
-            const std::size_t length = std::min(rest.find('>'), rest.size() - 1) + 1;
-            const std::string_view tag = rest.substr(0, length);
-            if (tag == "</b>") {
-                parser.EndTag(kBold);
-            } else if (tag == "</i>") {
-                parser.EndTag(kItalic);
-                afterItalicClose = true;
-            } else if (tag == "</font>") {
-                parser.EndTag(kNavyFont);
-                if (!wasAfterItalicClose)
-                    ++column; // the line's »
-            } else {
-                const auto found = std::find(kStartTags.begin(), kStartTags.end(), tag);
-                const auto kind = Kind(found - kStartTags.begin());
-                parser.StartTag(kind);
-                if (kind == kRedFont)
-                    ++column; // the line's «
-            }
-            i += length;
-            continue;
-        }
-        parser.Reconstruct();
-        put(parser.Style());
-        if (rest[0] == '&') {
-            i += std::min(rest.find(';'), rest.size() - 1) + 1; // &lt; &gt; &amp;
-        } else {
-            ++i;
-            while (i < m.size() && IsContinuationByte(m[i]))
-                ++i;
-        }
-    }
+    }, [&] { ++column; });
     parser.Store(state.pageFont_, state.open_);
     return styles;
+}
+
+void ReadPageLine(std::string_view markup, StyleState& state) {
+    PageParser parser(state.pageFont_, state.open_);
+    ReadMarkup(markup, parser, [](const CharStyle&) {}, [] {});
+    parser.Store(state.pageFont_, state.open_);
 }
 
 std::string OpenTags(const StyleState& state) {

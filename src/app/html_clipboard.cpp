@@ -1,0 +1,121 @@
+#include "app/html_clipboard.h"
+
+#include <QMimeData>
+#include <QTextDocument>
+#include <algorithm>
+#include <string_view>
+
+#include "convert/line_styles.h"
+#include "convert/markers.h"
+
+namespace veltrano {
+namespace {
+
+std::size_t CodePoints(std::string_view text) {
+    return std::size_t(std::count_if(text.begin(), text.end(),
+                                     [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+bool HoldsMarkers(const std::vector<std::string>& lines) {
+    return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find(MarkOpen) != std::string::npos || line.find(MarkClose) != std::string::npos;
+    });
+}
+
+// The marks as the page of the lines up to last has them: those that start
+// later left out, those that end later cut at its end.
+MarkRanges MarksUpTo(const HtmlCopySource& source, std::size_t last) {
+    MarkRanges marks;
+    for (MarkRange mark : source.marks) {
+        if (mark.line > last)
+            break;
+        if (mark.endLine > last) {
+            mark.endLine = last;
+            mark.endColumn = CodePoints(source.lines[last]);
+        }
+        marks.push_back(mark);
+    }
+    return marks;
+}
+
+bool IsBreak(QChar c) {
+    return c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == u'\n' || c == u'\r';
+}
+
+// The line position stands on, as the window's conversion splits the
+// editor's text: paragraph and line separators are line breaks, and CR LF,
+// a lone CR and a lone LF each end a line.
+std::size_t LineOf(const QString& text, int position) {
+    std::size_t line = 0;
+    for (int i = 0; i < position && i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r')
+            line += i + 1 < text.size() && IsBreak(text[i + 1]) && text[i + 1] != u'\r' ? 0 : 1;
+        else if (IsBreak(c))
+            ++line;
+    }
+    return line;
+}
+
+}  // namespace
+
+std::string CopiedPage(const HtmlCopySource& source, std::optional<LineSpan> span) {
+    const std::vector<std::string_view> lines(source.lines.begin(), source.lines.end());
+    PageOptions options;
+    options.numbering = source.numbering;
+    const bool ownMarkers = HoldsMarkers(source.lines);
+    const Marks allMarks = ownMarkers ? MarkRanges{} : source.marks;
+    std::string page;
+    CommentState comment;
+    if (!span || lines.empty()) {
+        BuildPage(lines, source.title, options, allMarks, comment, page);
+        return page;
+    }
+    const std::size_t last = std::min(span->last, lines.size() - 1);
+    const std::size_t first = std::min(span->first, last);
+
+    // The lines after the span change nothing in it: the page's lines up to
+    // its end are those of the whole page, the marks going on past it closed
+    // at its end.
+    std::string markup;
+    AppendPageLines(std::span(lines).first(last + 1), options, ownMarkers ? MarkRanges{} : MarksUpTo(source, last),
+                    comment, markup);
+
+    AppendPageHead(source.title, options, page);
+    StyleState open;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i <= last; ++i) {
+        const std::size_t end = markup.find("\r\n", at);
+        const std::string_view line(markup.data() + at, end - at);
+        if (i < first) {
+            ReadPageLine(line, open);
+        } else {
+            if (i == first)
+                page += OpenTags(open);
+            page.append(line).append("\r\n");
+        }
+        at = end + 2;
+    }
+    AppendPageFoot(options, page);
+    return page;
+}
+
+LineSpan SelectedLines(const QTextDocument& document, int start, int end) {
+    if (start > end)
+        std::swap(start, end);
+    const QString text = document.toRawText();
+    const bool endsAfterBreak = end > start && end <= text.size() && IsBreak(text[end - 1]);
+    return {LineOf(text, start), LineOf(text, endsAfterBreak ? end - 1 : end)};
+}
+
+std::unique_ptr<QMimeData> HtmlMimeData(const std::string& page, const QString& plainText) {
+    auto data = std::make_unique<QMimeData>();
+    data->setHtml(QString::fromUtf8(page.data(), qsizetype(page.size())));
+    // The editor's paragraph separators as the line breaks other programs read.
+    QString text = plainText;
+    text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+    data->setText(text);
+    return data;
+}
+
+}  // namespace veltrano

@@ -1,0 +1,53 @@
+#pragma once
+// What "Copy as HTML" puts on the clipboard: the page Convert to HTML would
+// make, of the whole document or of the selected lines, for pasting coloured
+// code into a mail, a document or a web form. Nothing here touches the
+// document, the editor or the window.
+#include <QString>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "convert/page_builder.h"
+
+class QMimeData;
+class QTextDocument;
+
+namespace veltrano {
+
+// The unconverted document as a conversion takes it.
+struct HtmlCopySource {
+    std::vector<std::string> lines; // the document's lines (UTF-8)
+    MarkRanges marks;               // its red passages, as places in lines
+    std::string title;              // the page's title: the document's file name
+    bool numbering = false;         // the line-numbering option
+};
+
+// Lines first to last of a document, both included, 0-based.
+struct LineSpan {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    friend bool operator==(const LineSpan&, const LineSpan&) = default;
+};
+
+// The page of the whole document, byte for byte the one Convert to HTML
+// makes; with span, the page of those lines only, each looking as it does in
+// the whole page: the comment state and the elements still open where the
+// first of them starts are those of the whole page there (an open comment's
+// font is opened again in front of the first line), the numbers are the
+// lines' own, and the marks in the span are kept, cut at its ends. A span
+// past the document's end is cut at it.
+std::string CopiedPage(const HtmlCopySource& source, std::optional<LineSpan> span);
+
+// The lines of document that the selection from start to end (positions, in
+// any order) touches, counted as a conversion counts the document's lines; a
+// selection that ends at the very start of a line leaves that line out.
+LineSpan SelectedLines(const QTextDocument& document, int start, int end);
+
+// The clipboard's data: text/html page (UTF-8), text/plain the text as the
+// editor holds it. For a converted document page is the editor's text.
+std::unique_ptr<QMimeData> HtmlMimeData(const std::string& page, const QString& plainText);
+
+}  // namespace veltrano
