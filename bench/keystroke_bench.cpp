@@ -16,7 +16,9 @@
 #include <cstdio>
 #include <functional>
 
+#include "app/html_clipboard.h"
 #include "app/red_runs.h"
+#include "convert/document_text.h"
 #include "app/source_highlighter.h"
 #include "corpus.h"
 
@@ -168,5 +170,19 @@ int main(int argc, char** argv) {
     timer.start();
     const auto runs = veltrano::RedRuns(*editor.document());
     std::printf("        red runs of %zu marked passages: %.1f ms\n", runs.size(), Ms(timer.nsecsElapsed()));
+
+    // Copy as HTML of the whole document and of its last hundred lines.
+    veltrano::HtmlCopySource copy;
+    copy.lines = veltrano::SplitLines(editor.document()->toPlainText().toStdString());
+    copy.marks = runs;
+    copy.title = "bench.pas";
+    copy.numbering = true;
+    timer.restart();
+    const std::size_t wholeSize = veltrano::CopiedPage(copy, std::nullopt).size();
+    const double whole = Ms(timer.nsecsElapsed());
+    timer.restart();
+    const std::size_t partSize = veltrano::CopiedPage(copy, veltrano::LineSpan{kLines - 100, kLines - 1}).size();
+    std::printf("        Copy as HTML: the whole document %.0f ms (%zu bytes), its last 100 lines %.0f ms (%zu bytes)\n",
+                whole, wholeSize, Ms(timer.nsecsElapsed()), partSize);
     return met ? 0 : 1;
 }

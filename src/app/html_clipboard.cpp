@@ -81,21 +81,16 @@ std::string CopiedPage(const HtmlCopySource& source, std::optional<LineSpan> spa
     AppendPageLines(std::span(lines).first(last + 1), options, ownMarkers ? MarkRanges{} : MarksUpTo(source, last),
                     comment, markup);
 
-    AppendPageHead(source.title, options, page);
+    // The page's own lines from the first in the span on; those before it
+    // only for what they leave open.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < first; ++i)
+        from = markup.find("\r\n", from) + 2;
     StyleState open;
-    std::size_t at = 0;
-    for (std::size_t i = 0; i <= last; ++i) {
-        const std::size_t end = markup.find("\r\n", at);
-        const std::string_view line(markup.data() + at, end - at);
-        if (i < first) {
-            ReadPageLine(line, open);
-        } else {
-            if (i == first)
-                page += OpenTags(open);
-            page.append(line).append("\r\n");
-        }
-        at = end + 2;
-    }
+    ReadPageLines(std::string_view(markup).substr(0, from), open);
+    AppendPageHead(source.title, options, page);
+    page += OpenTags(open);
+    page.append(markup, from);
     AppendPageFoot(options, page);
     return page;
 }

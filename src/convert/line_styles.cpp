@@ -50,6 +50,7 @@ public:
             active_.erase(std::find_if(active_.begin(), active_.end(), same));
         active_.push_back(element);
         styleKnown_ = false;
+        Trim();
     }
 
     void EndTag(Kind kind) {
@@ -98,6 +99,7 @@ public:
             stack_.push_back(active_[i]);
         }
         styleKnown_ = false;
+        Trim();
     }
 
     // The style of a character put in now (after Reconstruct).
@@ -121,12 +123,6 @@ public:
     // active elements are open again).
     void Store(bool& pageFont, std::vector<std::uint8_t>& open) {
         Reconstruct();
-        if (stack_.size() > kMaxOpen) {
-            const std::size_t drop = stack_.size() - kMaxOpen;
-            for (std::size_t i = 0; i < drop; ++i)
-                std::erase_if(active_, [id = stack_[i].id](const Element& e) { return e.id == id; });
-            stack_.erase(stack_.begin(), stack_.begin() + std::ptrdiff_t(drop));
-        }
         pageFont = pageFont_;
         open.clear();
         for (const Element& e : stack_)
@@ -138,6 +134,15 @@ private:
         Kind kind;
         std::uint32_t id;
     };
+
+    void Trim() {
+        if (stack_.size() <= kMaxOpen)
+            return;
+        const std::size_t drop = stack_.size() - kMaxOpen;
+        for (std::size_t i = 0; i < drop; ++i)
+            std::erase_if(active_, [id = stack_[i].id](const Element& e) { return e.id == id; });
+        stack_.erase(stack_.begin(), stack_.begin() + std::ptrdiff_t(drop));
+    }
 
     // Closes the elements from first on; those still active open again
     // before the next text.
@@ -240,7 +245,7 @@ LineStyles LineStyler::Styles(std::string_view line, StyleState& state) {
     return styles;
 }
 
-void ReadPageLine(std::string_view markup, StyleState& state) {
+void ReadPageLines(std::string_view markup, StyleState& state) {
     PageParser parser(state.pageFont_, state.open_);
     ReadMarkup(markup, parser, [](const CharStyle&) {}, [] {});
     parser.Store(state.pageFont_, state.open_);

@@ -50,7 +50,7 @@ public:
 
 private:
     friend class LineStyler;
-    friend void ReadPageLine(std::string_view markup, StyleState& state);
+    friend void ReadPageLines(std::string_view markup, StyleState& state);
     friend std::string OpenTags(const StyleState& state);
     bool pageFont_ = true;         // the page's own font element is still open
     std::vector<std::uint8_t> open_; // the elements open inside <pre>, outermost first
@@ -67,10 +67,10 @@ private:
     std::string markup_;
 };
 
-// Reads the markup of one page line (as the page holds it, without its line
+// Reads the markup of page lines (as the page holds them, each with its line
 // break) into state's open elements; the comment state stays as it is. For
 // those who have the page's lines already.
-void ReadPageLine(std::string_view markup, StyleState& state);
+void ReadPageLines(std::string_view markup, StyleState& state);
 
 // The start tags that open, at the start of a page's line, the elements the
 // whole page has open there: what a page made of a document's later lines
