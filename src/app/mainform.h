@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "app/user_interface.h"
+#include "convert/page_builder.h"
 #include "convert/version.h"
 
 class QAction;
@@ -332,10 +333,12 @@ private:
     void SetMarkMode(MarkMode mode);
 
     // ---- mainform_convert.cpp ----
-    // The markup of every line, one after another, into body; false when the
-    // run is to end early: aborted, or overtaken by a command that cleared
-    // FConverting.
-    bool ConvertLines(const std::vector<std::string>& lines, std::string& body);
+    // What a run does before each line: lets other handlers run now and then,
+    // shows how far it is, and answers false when the run is to end early:
+    // aborted, or overtaken by a command that cleared FConverting.
+    PageProgress ConversionProgress();
+    // The end of a finished run: the page in the editor, converted.
+    void ShowConvertedPage(const std::string& page);
 
     // ---- mainform_find.cpp ----
     // The editor's keys that find mode changes; true when the key was used.

@@ -1,22 +1,24 @@
-// The conversion run: the whole document into the HTML page, with progress in
-// the progress window or the status bar, and its abort.
+// Convert to HTML: the core makes the page; the window shows the run's
+// progress in the status bar or the progress window, lets the user abort it,
+// and puts the page into the preview file and the editor.
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPalette>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextCharFormat>
 #include <cmath>
+#include <stdexcept>
 
 #include "app/mainform.h"
 #include "app/source_editor.h"
-#include "convert/document_text.h"
-#include "convert/highlighter.h"
 #include "convert/html_document.h"
-#include "convert/markers.h"
+#include "convert/page_builder.h"
 #include "support/progress_form.h"
+#include "support/whole_file.h"
 
 namespace veltrano {
 namespace {
@@ -42,7 +44,9 @@ int Percent(std::size_t done, std::size_t total) {
 }  // namespace
 
 void TMainForm::ActionEditConvertToHtmlExecute() {
-    LinesFromEditor();
+    // The run's own lines: whatever other commands do while the run lets
+    // them, it cannot run short of lines.
+    const std::vector<std::string> lines = EditorLines();
     // Save writes the snapshot of the unconverted text; when it cannot, its
     // error ends the run before anything else changes.
     ActionFileSaveExecute();
@@ -58,27 +62,73 @@ void TMainForm::ActionEditConvertToHtmlExecute() {
         return;
     }
 
-    // The run's own lines: whatever other commands do to FLines while the run
-    // lets them, it cannot run short of lines.
-    const std::vector<std::string> lines = SplitLines(InsertMarkers(JoinLines(FDocument.FLines), FDocument.FMarks));
     if (lines.size() > kStatusBarLines) {
         ProgressForm->show();
         ProgressForm->ProgressBar1->setMaximum(static_cast<int>(lines.size()));
     }
-    std::string body;
-    if (!ConvertLines(lines, body)) {
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
+    PageOptions options;
+    options.numbering = ActionOptionsLineNumbering->isChecked();
+    // Every run starts with no comment open: a page does not depend on the
+    // document converted before it.
+    CommentState comment;
+    std::string page;
+    if (!BuildPage(views, ExtractFileName(FDocument.FFileName.toStdString()), options, MarkTexts(FDocument.FMarks),
+                   comment, page, ConversionProgress())) {
         AbortConversion();
         return;
     }
-
-    FDocument.FLines = SplitLines(BuildHtmlDocument(ExtractFileName(FDocument.FFileName.toStdString()), body));
-    try {
-        WriteLines(FWorking.FCodeHtmPath);
-    } catch (...) {
-        // The editor keeps the source text; the error box follows.
+    page += "\r\n";
+    if (!WriteWholeFile(FWorking.FCodeHtmPath, QByteArray::fromRawData(page.data(), qsizetype(page.size())))) {
+        // The editor keeps the source text.
         AbortConversion();
-        throw;
+        throw std::runtime_error("Cannot create file " + FWorking.FCodeHtmPath.toStdString());
     }
+    ShowConvertedPage(page);
+}
+
+PageProgress TMainForm::ConversionProgress() {
+    struct Shown {
+        QElapsedTimer sinceEvents;
+        // The texts on show change with the percentage only.
+        int windowPercent = -1;
+        int statusPercent = -1;
+        QString windowText;
+    };
+    auto shown = std::make_shared<Shown>();
+    shown->sinceEvents.start();
+    const QString fileName = QFileInfo(FDocument.FFileName).fileName();
+    return [this, shown, fileName](std::size_t done, std::size_t total) {
+        if (done == 0 || shown->sinceEvents.elapsed() >= kEventInterval) {
+            QApplication::processEvents();
+            shown->sinceEvents.restart();
+        }
+        if (!FDocument.FConverting)
+            return false;
+        // The window can come and go during the run (the main window
+        // minimized and restored); the run follows it.
+        if (ProgressForm->isVisible()) {
+            if (ProgressForm->AbortRequested())
+                return false;
+            const int percent = Percent(done, total - 1);
+            if (percent != shown->windowPercent) {
+                shown->windowPercent = percent;
+                shown->windowText =
+                    QStringLiteral("Busy converting %1 to HTML.\r\n%2% completed...").arg(fileName).arg(percent);
+            }
+            ProgressForm->setProgress(static_cast<int>(done + 1), shown->windowText);
+        } else {
+            const int percent = Percent(done, total);
+            if (percent != shown->statusPercent) {
+                shown->statusPercent = percent;
+                StatusBar1->showMessage(QStringLiteral("Busy formatting... %1% completed").arg(percent));
+            }
+        }
+        return true;
+    };
+}
+
+void TMainForm::ShowConvertedPage(const std::string& page) {
     ActionFileSave->setStatusTip(QStringLiteral("Save current text"));
     StatusBar1->showMessage(QStringLiteral("Done."));
     FDocument.FConverting = false;
@@ -92,7 +142,9 @@ void TMainForm::ActionEditConvertToHtmlExecute() {
     Editor->setPalette(palette);
     Editor->setTextCursor(QTextCursor(Editor->document()));
     Editor->setCurrentCharFormat(QTextCharFormat());
-    EditorFromLines();
+    QString text = QString::fromUtf8(page.data(), qsizetype(page.size()));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Editor->setPlainText(text);
     Editor->verticalScrollBar()->setValue(0);
     Editor->viewport()->repaint();
     Editor->document()->setModified(true);
@@ -100,52 +152,6 @@ void TMainForm::ActionEditConvertToHtmlExecute() {
     repaint();
     FHiddenArmed = false;
     QApplication::processEvents();
-}
-
-bool TMainForm::ConvertLines(const std::vector<std::string>& lines, std::string& body) {
-    const QString fileName = QString::fromStdString(ExtractFileName(FDocument.FFileName.toStdString()));
-    const bool numbering = ActionOptionsLineNumbering->isChecked();
-    const std::size_t n = lines.size();
-    LineHighlighter highlighter;
-    // Every run starts with no comment open: a page does not depend on the
-    // document converted before it.
-    CommentState comment;
-    QElapsedTimer sinceEvents;
-    sinceEvents.start();
-    // The texts on show change with the percentage only.
-    int windowPercent = -1;
-    int statusPercent = -1;
-    QString windowText;
-
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i == 0 || sinceEvents.elapsed() >= kEventInterval) {
-            QApplication::processEvents();
-            sinceEvents.restart();
-        }
-        if (!FDocument.FConverting)
-            return false;
-        // The window can come and go during the run (the main window
-        // minimized and restored); the run follows it.
-        if (ProgressForm->isVisible()) {
-            if (ProgressForm->AbortRequested())
-                return false;
-            const int percent = Percent(i, n - 1);
-            if (percent != windowPercent) {
-                windowPercent = percent;
-                windowText = QStringLiteral("Busy converting %1 to HTML.\r\n%2% completed...").arg(fileName).arg(percent);
-            }
-            ProgressForm->setProgress(static_cast<int>(i + 1), windowText);
-        } else {
-            const int percent = Percent(i, n);
-            if (percent != statusPercent) {
-                statusPercent = percent;
-                StatusBar1->showMessage(QStringLiteral("Busy formatting... %1% completed").arg(percent));
-            }
-        }
-        highlighter.AppendMarkup(lines[i], static_cast<std::int32_t>(i), numbering, comment, body);
-        body += "\r\n";
-    }
-    return true;
 }
 
 void TMainForm::AbortConversion() {
