@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Builds in Release with the benchmarks, generates the corpus, measures the
-# conversion core, the command-line converter and a conversion in the window,
-# and says whether each speed target is met. Exit status 1 when one is missed.
+# conversion core, the command-line converter (against its peers GNU enscript
+# and KDE's kate-syntax-highlighter on a real file: the Free Pascal RTL
+# sources joined) and a conversion in the window, and says whether each target
+# is met. Exit status 1 when one is not.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh time
+# time: peak memory; enscript and kate-syntax-highlighter: the peers; the
+# Free Pascal sources: the real file.
+scripts/install-deps.sh time enscript libkf5syntaxhighlighting-tools fpc-source-3.2.2
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANO_BENCH=ON \
       -DVELTRANO_TESTS=OFF -DVELTRANO_APP=ON >/dev/null
@@ -20,22 +24,44 @@ echo "== Conversion core (Google Benchmark) =="
 "$build/bench/veltrano_bench" || status=1
 
 verdict() { # met(0/1) text
-  if [ "$1" -eq 1 ]; then echo "MET     $2"; else echo "MISSED  $2"; status=1; fi
+  if [ "$1" -eq 1 ]; then echo "MET      $2"; else echo "NOT MET  $2"; status=1; fi
 }
-# Runs the converter under /usr/bin/time; sets seconds (wall clock),
-# cpu_seconds (user and system) and rss_kb (peak resident memory).
-measure() {
+# Runs a command under /usr/bin/time; sets seconds (wall clock), cpu_seconds
+# (user and system) and rss_kb (peak resident memory).
+measure_cmd() {
   local report="$build/time.txt"
-  /usr/bin/time -v -o "$report" "$convert" "$@" >/dev/null
+  /usr/bin/time -v -o "$report" "$@" >/dev/null 2>"$build/stderr.txt"
   rss_kb=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$report")
   seconds=$(awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, t, ":"); s = 0;
             for (i = 1; i <= n; i++) s = s * 60 + t[i]; print s}' "$report")
   cpu_seconds=$(awk -F': ' '/(User|System) time/ {s += $2} END {print s}' "$report")
 }
+measure() { measure_cmd "$convert" "$@"; }
+# The wall-clock seconds of one run, to the microsecond.
+wall() {
+  local t0 t1
+  t0=$(date +%s%N)
+  "$@" >/dev/null 2>&1
+  t1=$(date +%s%N)
+  awk -v ns=$((t1 - t0)) 'BEGIN {printf "%.4f", ns / 1e9}'
+}
+# The best of runs: best RUNS command...; a busy machine only ever adds time.
+best() {
+  local runs=$1 b="" t
+  shift
+  for ((r = 0; r < runs; r++)); do
+    t=$(wall "$@")
+    b=$(awk -v a="$b" -v t="$t" 'BEGIN {print (a == "" || t < a) ? t : a}')
+  done
+  echo "$b"
+}
+lt() { awk -v a="$1" -v b="$2" 'BEGIN {print (a < b) ? 1 : 0}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.1f", a / (b > 0 ? b : 0.0001)}'; }
 # lines per second: lines seconds
 rate() { awk -v l="$1" -v s="$2" 'BEGIN {printf "%.0f", l / (s > 0 ? s : 0.01)}'; }
 lines_of() { cat "$@" | wc -l; }
 bytes_of() { cat "$@" | wc -c; }
+mb() { awk -v b="$1" 'BEGIN {printf "%.1f", b / 1048576}'; }
 
 echo
 echo "== veltrano-convert =="
@@ -57,15 +83,84 @@ limit_kb=$(( 4 * (in_bytes + out_bytes) / 1024 ))
 verdict "$(( rss_kb < limit_kb ))" \
   "peak memory on it: $((rss_kb / 1024)) MB for $((in_bytes >> 20)) MB in and $((out_bytes >> 20)) MB out (under $((limit_kb / 1024)) MB, 4 times input plus output)"
 
-measure -o "$pages/long_line.htm" "$corpus/long_line.pas"
-verdict "$(awk -v s="$seconds" 'BEGIN {print (s < 1)}')" \
-  "1 MB line of \"begin x := 'begin'; end \": ${seconds} s (under 1 s)"
-
 measure -o "$pages/ordinary.htm" "$corpus/ordinary.pas"
 ordinary=$seconds
 measure -o "$pages/open_braces.htm" "$corpus/open_braces.pas"
 echo "20,000 lines: ${ordinary} s ordinary, ${seconds} s with an unclosed { on every line" \
      "(too short for the clock here; the benchmark above compares them)"
+
+echo
+echo "== veltrano-convert against its peers, on a real file =="
+# The Free Pascal run-time library's sources joined: about 100,000 lines.
+rtl=/usr/share/fpcsrc/3.2.2/rtl
+real="$build/rtl.pas"
+(cd "$rtl" && LC_ALL=C cat inc/*.inc inc/*.pp objpas/*.pp objpas/*.inc unix/*.pp unix/*.inc \
+                          linux/*.pp linux/*.inc) > "$real"
+real_lines=$(lines_of "$real")
+ours=""; ens=""; kate=""
+# Side by side: each round runs all three, so that a busy moment hits them alike.
+for round in 1 2 3 4 5 6 7; do
+  t=$(wall "$convert" -o "$pages/rtl.htm" "$real")
+  ours=$(awk -v a="$ours" -v t="$t" 'BEGIN {print (a == "" || t < a) ? t : a}')
+  t=$(wall enscript -q --highlight=pascal --language=html --color -o "$pages/rtl.enscript.html" "$real")
+  ens=$(awk -v a="$ens" -v t="$t" 'BEGIN {print (a == "" || t < a) ? t : a}')
+  t=$(wall kate-syntax-highlighter -s Pascal -o "$pages/rtl.kate.html" "$real")
+  kate=$(awk -v a="$kate" -v t="$t" 'BEGIN {print (a == "" || t < a) ? t : a}')
+done
+fastest=$(awk -v e="$ens" -v k="$kate" 'BEGIN {print (e < k) ? e : k}')
+echo "$real_lines lines ($(mb "$(bytes_of "$real")") MB), whole process, best of 7:" \
+     "veltrano-convert ${ours} s, enscript ${ens} s, kate-syntax-highlighter ${kate} s"
+echo "         $(ratio "$ens" "$ours") times as fast as enscript, $(ratio "$kate" "$ours") times as fast as kate-syntax-highlighter"
+verdict "$(awk -v f="$fastest" -v o="$ours" 'BEGIN {print (f >= 5 * o) ? 1 : 0}')" \
+  "at least 5 times as fast as the fastest peer: $(ratio "$fastest" "$ours") times"
+
+# A million lines: ten copies of the real file.
+million="$build/rtl10.pas"
+for i in 1 2 3 4 5 6 7 8 9 10; do cat "$real"; done > "$million"
+measure -o "$pages/rtl10.htm" "$million"
+verdict "$(( rss_kb < 32 * 1024 ))" \
+  "$(lines_of "$million") lines without marks: peak memory $((rss_kb / 1024)) MB (under 32 MB), ${seconds} s"
+marks="$build/marks2.txt"
+printf 'begin\nprocedure\n' > "$marks"
+measure --marks-file "$marks" -o "$pages/rtl10m.htm" "$million"
+in_bytes=$(bytes_of "$million")
+out_bytes=$(bytes_of "$pages/rtl10m.htm")
+limit_kb=$(( 2 * (in_bytes + out_bytes) / 1024 ))
+verdict "$(( rss_kb < limit_kb ))" \
+  "the same with marks: peak memory $((rss_kb / 1024)) MB (under $((limit_kb / 1024)) MB, twice input plus output)"
+
+# The 1 MB line of "begin x := 'begin'; end ".
+long_line=$(best 5 "$convert" -o "$pages/long_line.htm" "$corpus/long_line.pas")
+verdict "$(lt "$long_line" 0.03)" "1 MB line of \"begin x := 'begin'; end \": ${long_line} s, whole process (under 0.03 s)"
+
+# 1,000 marks, spread over the first 4 MB of the real file.
+four="$build/rtl4.pas"
+head -c 4194304 "$real" | sed '$d' > "$four"
+marks="$build/marks1000.txt"
+candidates=$(awk 'length($0) >= 12 && !seen[$0]++' "$four" | wc -l)
+awk 'length($0) >= 12 && !seen[$0]++' "$four" |
+  awk -v step=$((candidates / 1000)) 'NR % step == 0 && n++ < 1000 {sub(/^[ \t]+/, ""); print}' > "$marks"
+many=$(best 5 "$convert" --marks-file "$marks" -o "$pages/rtl4m.htm" "$four")
+verdict "$(lt "$many" 0.15)" \
+  "$(wc -l < "$marks") marks on $(mb "$(bytes_of "$four")") MB: ${many} s, whole process (under 0.15 s)"
+
+# One line dense with reserved words, and four times as much: time grows with
+# the line, memory stays within 3 times input plus output.
+dense="$build/dense1.pas"; dense4="$build/dense4.pas"
+{ yes 'begin if x then y else end; ' || true; } | head -c 8388608 | tr -d '\n' > "$dense"
+for i in 1 2 3 4; do cat "$dense"; done > "$dense4"
+measure -o "$pages/dense1.htm" "$dense"
+t1=$cpu_seconds; r1=$rss_kb
+measure -o "$pages/dense4.htm" "$dense4"
+t4=$cpu_seconds; r4=$rss_kb
+growth=$(ratio "$t4" "$t1")
+verdict "$(lt "$growth" 4.6)" \
+  "a line dense with reserved words, $(mb "$(bytes_of "$dense")") MB and 4 times as much: ${t1} s and ${t4} s of CPU, ${growth} times (linear: under 4.6)"
+in_bytes=$(bytes_of "$dense4")
+out_bytes=$(bytes_of "$pages/dense4.htm")
+limit_kb=$(( 3 * (in_bytes + out_bytes) / 1024 ))
+verdict "$(( r1 < limit_kb / 4 && r4 < limit_kb ))" \
+  "peak memory on them: $((r1 / 1024)) MB and $((r4 / 1024)) MB (the larger under $((limit_kb / 1024)) MB, 3 times input plus output)"
 
 echo
 echo "== The window (offscreen) =="

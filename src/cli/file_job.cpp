@@ -11,6 +11,7 @@
 #include <set>
 
 #include "cli/input_file.h"
+#include "cli/mark_places.h"
 #include "convert/document_text.h"
 #include "convert/html_document.h"
 #include "convert/markers.h"
@@ -339,7 +340,7 @@ JobOutcome RunJob(const FileJob& job, const JobOptions& options) {
             if (marksGiven && !marksUnused) {
                 std::string joined = LineListText(shown);
                 std::string().swap(text);
-                joined = InsertMarkers(std::move(joined), options.marks);
+                joined = PlaceMarks(std::move(joined), options.marks);
                 written = sink.Lines(joined);
             } else {
                 written = sink.Lines(shown);
