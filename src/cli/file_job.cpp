@@ -9,6 +9,7 @@
 #include <map>
 #include <new>
 #include <set>
+#include <system_error>
 
 #include "cli/input_file.h"
 #include "cli/mark_places.h"
@@ -128,23 +129,27 @@ private:
         AppendPageLines(part.lines, options, kNoMarks, part.state, part.out);
     }
 
-    bool Block(std::string_view text) {
+    bool Block(std::string_view text, bool allowSplit = true) {
         // The LF nearest after the middle, or else before it.
         std::size_t middle = text.find('\n', text.size() / 2);
         if (middle == std::string_view::npos || middle + 1 == text.size()) middle = text.rfind('\n', text.size() / 2);
-        const bool split = split_ && text.size() >= std::min<std::size_t>(kSplitMin, blockSize_) &&
+        const bool split = allowSplit && split_ && text.size() >= std::min<std::size_t>(kSplitMin, blockSize_) &&
                            middle != std::string_view::npos && middle + 1 < text.size();
         Collect(split ? text.substr(0, middle + 1) : text, first_.lines);
         first_.state = state_;
         const std::size_t firstLine = done_, secondLine = done_ + first_.lines.size();
         std::future<void> second;
         if (split) {
-            second = std::async(std::launch::async, [this, text, middle, secondLine] {
-                Collect(text.substr(middle + 1), second_.lines);
-                second_.state = {};
-                second_.out.clear();
-                Convert(second_, secondLine);
-            });
+            try {
+                second = std::async(std::launch::async, [this, text, middle, secondLine] {
+                    Collect(text.substr(middle + 1), second_.lines);
+                    second_.state = {};
+                    second_.out.clear();
+                    Convert(second_, secondLine);
+                });
+            } catch (const std::system_error&) {
+                return Block(text, false); // no thread to be had: one pass
+            }
         }
         Convert(first_, firstLine);
         state_ = first_.state;
