@@ -2,8 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -14,6 +19,24 @@ namespace veltrano::cli {
 namespace {
 
 constexpr std::size_t kStreamChunk = 1 << 16;
+
+#ifdef _WIN32
+constexpr int kReadFlags = _O_RDONLY | _O_BINARY;
+constexpr int kStdin = 0;
+int CloseFile(int fd) { return _close(fd); }
+// Windows has no pread: a seek and a read do for a file read by one thread.
+long long ReadAt(int fd, char* data, std::size_t size, std::uint64_t offset, bool positioned) {
+    if (positioned && _lseeki64(fd, static_cast<long long>(offset), SEEK_SET) < 0) return -1;
+    return _read(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
+}
+#else
+constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
+constexpr int kStdin = STDIN_FILENO;
+int CloseFile(int fd) { return close(fd); }
+long long ReadAt(int fd, char* data, std::size_t size, std::uint64_t offset, bool positioned) {
+    return positioned ? pread(fd, data, size, static_cast<off_t>(offset)) : read(fd, data, size);
+}
+#endif
 
 bool StartsUtf16(std::string_view bytes) {
     return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
@@ -30,22 +53,27 @@ std::size_t Utf16TextEnd(std::string_view bytes, std::size_t from) {
 }  // namespace
 
 InputFile::~InputFile() {
-    if (ownsFd_) close(fd_);
+    if (ownsFd_) CloseFile(fd_);
 }
 
 bool InputFile::Open(const std::string& path) {
     if (path == kStandardStream) {
-        fd_ = STDIN_FILENO;
+        fd_ = kStdin;
     } else {
-        fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        fd_ = open(path.c_str(), kReadFlags);
         if (fd_ < 0) {
             error_ = errno;
             return false;
         }
         ownsFd_ = true;
     }
+#ifdef _WIN32
+    struct _stat64 status {};
+    if (_fstat64(fd_, &status) != 0) {
+#else
     struct stat status {};
     if (fstat(fd_, &status) != 0) {
+#endif
         error_ = errno;
         return false;
     }
@@ -55,13 +83,15 @@ bool InputFile::Open(const std::string& path) {
     }
     regular_ = S_ISREG(status.st_mode) && lseek(fd_, 0, SEEK_CUR) == 0;
     size_ = regular_ ? static_cast<std::uint64_t>(status.st_size) : 0;
+#ifdef POSIX_FADV_SEQUENTIAL
     if (regular_) posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
     return true;
 }
 
 std::optional<std::size_t> InputFile::Read(char* data, std::size_t size, std::uint64_t offset) {
     for (;;) {
-        const ssize_t got = regular_ ? pread(fd_, data, size, static_cast<off_t>(offset)) : read(fd_, data, size);
+        const long long got = ReadAt(fd_, data, size, offset, regular_);
         if (got >= 0) return static_cast<std::size_t>(got);
         if (errno != EINTR) {
             error_ = errno;

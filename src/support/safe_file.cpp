@@ -2,13 +2,19 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <sys/statvfs.h>
 #include <unistd.h>
+#endif
 
 #include <array>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -17,6 +23,23 @@ namespace veltrano {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The few calls whose names differ on Windows.
+#ifdef _WIN32
+int OpenFile(const char* path, int flags, int mode = 0) { return _open(path, flags | _O_BINARY, mode); }
+int CloseFile(int fd) { return _close(fd); }
+int RemoveFile(const char* path) { return _unlink(path); }
+int SyncFile(int fd) { return _commit(fd); }
+constexpr int kCreateFlags = _O_WRONLY | _O_CREAT | _O_EXCL;
+constexpr int kWriteFlags = _O_WRONLY;
+#else
+int OpenFile(const char* path, int flags, int mode = 0) { return open(path, flags, mode); }
+int CloseFile(int fd) { return close(fd); }
+int RemoveFile(const char* path) { return unlink(path); }
+int SyncFile(int fd) { return fsync(fd); }
+constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+constexpr int kWriteFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
+#endif
 
 // Large enough that a page goes out in few system calls, small enough to
 // keep a streamed conversion's memory flat.
@@ -53,6 +76,7 @@ void UnregisterTemp(int& slot) {
     slot = -1;
 }
 
+#ifndef _WIN32
 #ifdef _NSIG
 constexpr int kSignalCount = _NSIG;
 #else
@@ -67,7 +91,7 @@ bool IsFault(int signal) {
 extern "C" void RemoveTempFilesAndEnd(int signal, siginfo_t* info, void*) {
     const int savedErrno = errno;
     for (Slot& slot : slots)
-        if (slot.active.load(std::memory_order_acquire)) unlink(slot.path);
+        if (slot.active.load(std::memory_order_acquire)) RemoveFile(slot.path);
     sigaction(signal, &previousActions[signal], nullptr);
     errno = savedErrno;
     // A fault raised by the processor recurs when the handler returns, now
@@ -90,11 +114,27 @@ void HandleUnlessIgnored(int signal) {
         previousActions[signal] = previous;
 }
 
+#else
+extern "C" void RemoveTempFilesAndEnd(int signal) {
+    for (Slot& slot : slots)
+        if (slot.active.load(std::memory_order_acquire)) RemoveFile(slot.path);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+#endif
+
 // ---- Names and file operations ---------------------------------------------
 
-int WriteFully(int fd, const char* data, std::size_t size, off_t offset, bool positioned) {
+int WriteFully(int fd, const char* data, std::size_t size, std::int64_t offset, bool positioned) {
+#ifdef _WIN32
+    if (positioned && _lseeki64(fd, offset, SEEK_SET) < 0) return errno;
+    positioned = false;
+    while (size > 0) {
+        const int done = _write(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
+#else
     while (size > 0) {
         const ssize_t done = positioned ? pwrite(fd, data, size, offset) : write(fd, data, size);
+#endif
         if (done < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -116,7 +156,11 @@ std::string TempPathBeside(const std::string& target) {
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     std::string base = target.substr(folder.size());
+#ifdef _PC_NAME_MAX
     const long limit = pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+#else
+    const long limit = 255;
+#endif
     const std::size_t nameMax = limit > 0 ? static_cast<std::size_t>(limit) : 255;
     const std::string suffix = "." + std::to_string(runTag) + "-" + std::to_string(counter++) + ".tmp";
     const std::size_t room = nameMax > suffix.size() + 1 ? nameMax - suffix.size() - 1 : 0;
@@ -137,14 +181,17 @@ std::string ResolveLink(const std::string& path) {
     return ec ? path : target.string();
 }
 
-bool MayNotReplace(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+[[maybe_unused]] bool MayNotReplace(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
 }  // namespace
 
 std::string ErrorText(int error) {
     char buffer[256];
+#ifdef _WIN32
+    if (strerror_s(buffer, sizeof buffer, error) != 0) return "Unknown error " + std::to_string(error);
+    return buffer;
     // The GNU strerror_r may return a static string instead of filling buffer.
-#if defined(__GLIBC__) && defined(_GNU_SOURCE)
+#elif defined(__GLIBC__) && defined(_GNU_SOURCE)
     return strerror_r(error, buffer, sizeof buffer);
 #else
     if (strerror_r(error, buffer, sizeof buffer) != 0) return "Unknown error " + std::to_string(error);
@@ -165,6 +212,37 @@ bool FileWriter::Open(const std::string& path) {
     haveOld_ = false;
     if (path.empty()) return Fail(ENOENT);
     target_ = ResolveLink(path);
+#ifdef _WIN32
+    // No owners, groups or hard links to keep here: a writable file is
+    // replaced through a temporary file, a device written as it stands.
+    std::error_code ec;
+    const fs::file_status status = fs::status(target_, ec);
+    if (fs::is_directory(status)) return Fail(EISDIR);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        fd_ = OpenFile(target_.c_str(), kWriteFlags);
+        if (fd_ < 0) return Fail(errno);
+        ownsFd_ = true;
+        mode_ = Mode::Direct;
+        return true;
+    }
+    if (fs::exists(status) && _access(target_.c_str(), 2) != 0) return Fail(errno);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp_ = TempPathBeside(target_);
+        tempSlot_ = RegisterTemp(temp_);
+        fd_ = OpenFile(temp_.c_str(), kCreateFlags, _S_IREAD | _S_IWRITE);
+        if (fd_ >= 0 || errno != EEXIST) break;
+        UnregisterTemp(tempSlot_);
+    }
+    if (fd_ < 0) {
+        const int error = errno;
+        UnregisterTemp(tempSlot_);
+        temp_.clear();
+        return Fail(error);
+    }
+    ownsFd_ = true;
+    mode_ = Mode::Replace;
+    return true;
+#else
     struct stat old {};
     if (stat(target_.c_str(), &old) != 0) {
         if (errno != ENOENT) return Fail(errno);
@@ -173,7 +251,7 @@ bool FileWriter::Open(const std::string& path) {
         return Fail(EISDIR);
     } else if (!S_ISREG(old.st_mode)) {
         // Replacing a device or pipe by a regular file would break it.
-        fd_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        fd_ = OpenFile(target_.c_str(), kWriteFlags);
         if (fd_ < 0) return Fail(errno);
         ownsFd_ = true;
         mode_ = Mode::Direct;
@@ -196,7 +274,7 @@ bool FileWriter::Open(const std::string& path) {
         for (int attempt = 0; attempt < 100; ++attempt) {
             temp_ = TempPathBeside(target_);
             tempSlot_ = RegisterTemp(temp_);
-            fd_ = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, haveOld_ ? 0600 : 0666);
+            fd_ = OpenFile(temp_.c_str(), kCreateFlags, haveOld_ ? 0600 : 0666);
             if (fd_ >= 0 || errno != EEXIST) break;
             UnregisterTemp(tempSlot_);
         }
@@ -219,11 +297,12 @@ bool FileWriter::Open(const std::string& path) {
             return true;
         }
     }
-    fd_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    fd_ = OpenFile(target_.c_str(), kWriteFlags);
     if (fd_ < 0) return Fail(errno);
     ownsFd_ = true;
     mode_ = Mode::InPlace;
     return true;
+#endif
 }
 
 void FileWriter::OpenDescriptor(int fd) {
@@ -267,21 +346,31 @@ bool FileWriter::Write(std::string_view bytes) {
 
 bool FileWriter::CommitReplace() {
     if (!Flush()) return false;
+#ifndef _WIN32
     if (haveOld_) {
         // fchmod after fchown: a change of owner clears set-user-ID bits.
         if (fchmod(fd_, oldMode_) != 0 && errno != EPERM && errno != ENOTSUP) return Fail(errno);
     }
-    if (sync_ && fsync(fd_) != 0 && errno != EINVAL) return Fail(errno);
+#endif
+    if (sync_ && SyncFile(fd_) != 0 && errno != EINVAL) return Fail(errno);
     const int fd = fd_;
     fd_ = -1;
-    if (close(fd) != 0 && errno != EINTR) return Fail(errno);
+    if (CloseFile(fd) != 0 && errno != EINTR) return Fail(errno);
+#ifdef _WIN32
+    // std::rename does not replace a file on Windows; filesystem::rename does.
+    std::error_code ec;
+    fs::rename(temp_, target_, ec);
+    if (ec) return Fail(ec.default_error_condition().value());
+#else
     if (rename(temp_.c_str(), target_.c_str()) != 0) return Fail(errno);
+#endif
     UnregisterTemp(tempSlot_);
     temp_.clear();
     return true;
 }
 
 bool FileWriter::CommitInPlace() {
+#ifndef _WIN32
     struct statvfs disk {};
     struct stat now {};
     if (fstatvfs(fd_, &disk) == 0 && fstat(fd_, &now) == 0 && disk.f_frsize > 0) {
@@ -291,13 +380,18 @@ bool FileWriter::CommitInPlace() {
             blocks * disk.f_frsize + static_cast<unsigned long long>(now.st_blocks) * 512;
         if (buffer_.size() > room) return Fail(ENOSPC);
     }
+#endif
     if (const int error = WriteFully(fd_, buffer_.data(), buffer_.size(), 0, true)) return Fail(error);
+#ifdef _WIN32
+    if (_chsize_s(fd_, static_cast<long long>(buffer_.size())) != 0) return Fail(errno);
+#else
     if (ftruncate(fd_, static_cast<off_t>(buffer_.size())) != 0) return Fail(errno);
+#endif
     std::string().swap(buffer_);
-    if (sync_ && fsync(fd_) != 0 && errno != EINVAL) return Fail(errno);
+    if (sync_ && SyncFile(fd_) != 0 && errno != EINVAL) return Fail(errno);
     const int fd = fd_;
     fd_ = -1;
-    if (close(fd) != 0 && errno != EINTR) return Fail(errno);
+    if (CloseFile(fd) != 0 && errno != EINTR) return Fail(errno);
     return true;
 }
 
@@ -313,7 +407,7 @@ bool FileWriter::Commit() {
             if (ownsFd_) {
                 const int fd = fd_;
                 fd_ = -1;
-                if (close(fd) != 0 && errno != EINTR) ok = Fail(errno);
+                if (CloseFile(fd) != 0 && errno != EINTR) ok = Fail(errno);
             }
             break;
         case Mode::Closed: break;
@@ -329,10 +423,10 @@ bool FileWriter::Commit() {
 }
 
 void FileWriter::Discard() {
-    if (fd_ >= 0 && ownsFd_) close(fd_);
+    if (fd_ >= 0 && ownsFd_) CloseFile(fd_);
     fd_ = -1;
     ownsFd_ = false;
-    if (!temp_.empty()) unlink(temp_.c_str());
+    if (!temp_.empty()) RemoveFile(temp_.c_str());
     temp_.clear();
     UnregisterTemp(tempSlot_);
     std::string().swap(buffer_);
@@ -348,6 +442,10 @@ bool WriteFileSafely(const std::string& path, std::string_view bytes, int* error
 }
 
 void RemoveTempFilesOnSignals() {
+#ifdef _WIN32
+    for (int signal : {SIGINT, SIGTERM, SIGABRT})
+        if (std::signal(signal, RemoveTempFilesAndEnd) == SIG_IGN) std::signal(signal, SIG_IGN);
+#else
     std::signal(SIGXFSZ, SIG_IGN);
     for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1,
                        SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF,
@@ -362,6 +460,7 @@ void RemoveTempFilesOnSignals() {
         HandleUnlessIgnored(signal);
 #ifdef SIGRTMIN
     for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) HandleUnlessIgnored(signal);
+#endif
 #endif
 }
 
