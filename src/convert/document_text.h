@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/byte_scan.h"
+
 namespace veltrano {
 
 // Bytes of a file as UTF-8 text. A file that starts with a UTF-16 byte-order
@@ -49,7 +51,7 @@ void ForEachLine(std::string_view text, OnLine&& onLine) {
     std::size_t start = 0;
     const std::size_t n = text.size();
     while (start < n) {
-        std::size_t i = text.find_first_of("\r\n", start);
+        std::size_t i = FindLineBreak(text, start);
         if (i == std::string_view::npos) {
             onLine(text.substr(start));
             return;

@@ -13,9 +13,20 @@ constexpr std::string_view kFontOpen = "<font size=3pt color=\"black\" face=\"co
 constexpr std::string_view kFragmentFoot = "\r\n</pre>\r\n</font>";
 
 bool HoldsMarkers(std::span<const std::string_view> lines) {
-    return std::any_of(lines.begin(), lines.end(), [](std::string_view line) {
-        return line.find(MarkOpen) != std::string_view::npos || line.find(MarkClose) != std::string_view::npos;
-    });
+    static_assert(MarkOpen[0] == MarkClose[0]);
+    for (std::string_view line : lines) {
+        for (std::size_t at = line.find(MarkOpen[0]); at != std::string_view::npos; at = line.find(MarkOpen[0], at + 1)) {
+            const std::string_view marker = line.substr(at, 2);
+            if (marker == MarkOpen || marker == MarkClose) return true;
+        }
+    }
+    return false;
+}
+
+bool AnyMarks(const Marks& marks) {
+    if (const auto* texts = std::get_if<MarkTexts>(&marks))
+        return std::any_of(texts->begin(), texts->end(), [](const std::string& mark) { return !mark.empty(); });
+    return !std::get<MarkRanges>(marks).empty();
 }
 
 // Byte offsets of the columns (code points) of one UTF-8 line; asked in
@@ -156,12 +167,10 @@ bool AppendPageLines(std::span<const std::string_view> lines, const PageOptions&
     std::string markedText;
     std::vector<std::string_view> markedLines;
     std::vector<MarkerRun> runs;
-    if (!HoldsMarkers(lines)) {
+    if (AnyMarks(marks) && !HoldsMarkers(lines)) {
         if (const auto* texts = std::get_if<MarkTexts>(&marks)) {
-            if (std::any_of(texts->begin(), texts->end(), [](const std::string& mark) { return !mark.empty(); })) {
-                markedLines = MarkedText(lines, *texts, markedText);
-                lines = markedLines;
-            }
+            markedLines = MarkedText(lines, *texts, markedText);
+            lines = markedLines;
         } else {
             runs = RangeRuns(lines, std::get<MarkRanges>(marks));
         }

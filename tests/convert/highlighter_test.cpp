@@ -133,7 +133,7 @@ TEST(IsWholeWord, BoundsAndNeighbours) {
 // the highlighter is held to the literal reading of the rules on cases nobody
 // thought of: nested comments, quotes around braces, words inside tags,
 // suffixes of earlier words, non-ASCII characters before quotes and braces.
-std::string RandomLine(std::mt19937& rng) {
+std::string RandomLine(std::mt19937& rng, int maxPieces = 14) {
     static const char* const kPieces[] = {
         "begin", "end", "end.", "End", "BEGIN", "or", "for", "and", "in", "inherited", "to",
         "downto", "var", "threadvar", "on", "implementation", "default", "nodefault", "interface",
@@ -142,21 +142,21 @@ std::string RandomLine(std::mt19937& rng) {
         "*", "/", "<", ">", "&", ".", ";", ":=", "_", "1", "$", "\xC2\xAB", "\xC2\xBB",
         "\xC3\xA9", "\xC5\xBB", "\xE2\x82\xAC", "\"",
     };
-    std::uniform_int_distribution<int> count(0, 14);
+    std::uniform_int_distribution<int> count(0, maxPieces);
     std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
     std::string line;
     for (int n = count(rng); n > 0; --n) line += kPieces[piece(rng)];
     return line;
 }
 
-TEST(HighlightLine, AgreesWithLiteralReadingOfTheRules) {
-    std::mt19937 rng(20261216);
-    for (int doc = 0; doc < 400; ++doc) {
+void ExpectLiteralReading(unsigned seed, int documents, int lines, int maxPieces) {
+    std::mt19937 rng(seed);
+    for (int doc = 0; doc < documents; ++doc) {
         CommentState fast, literal;
         LineHighlighter highlighter;
         const bool numbering = doc % 2 == 0;
-        for (int i = 0; i < 25; ++i) {
-            const std::string line = RandomLine(rng);
+        for (int i = 0; i < lines; ++i) {
+            const std::string line = RandomLine(rng, maxPieces);
             std::string out;
             highlighter.AppendMarkup(line, i, numbering, fast, out);
             const std::string expected =
@@ -167,6 +167,12 @@ TEST(HighlightLine, AgreesWithLiteralReadingOfTheRules) {
         }
     }
 }
+
+TEST(HighlightLine, AgreesWithLiteralReadingOfTheRules) { ExpectLiteralReading(20261216, 400, 25, 14); }
+
+// Lines of a few hundred characters: positions far from the start, many
+// words and tags on one line.
+TEST(HighlightLine, LongLinesAgreeWithLiteralReadingOfTheRules) { ExpectLiteralReading(1217, 150, 5, 120); }
 
 }  // namespace
 }  // namespace veltrano
