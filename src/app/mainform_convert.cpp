@@ -1,4 +1,5 @@
-// Convert to HTML: the core makes the page; the window shows the run's
+// Convert to HTML: the core makes the page of the editor's lines and red
+// runs; the window shows the run's
 // progress in the status bar or the progress window, lets the user abort it,
 // and puts the page into the preview file and the editor.
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <stdexcept>
 
 #include "app/mainform.h"
+#include "app/red_runs.h"
 #include "app/source_editor.h"
 #include "convert/html_document.h"
 #include "convert/page_builder.h"
@@ -44,9 +46,12 @@ int Percent(std::size_t done, std::size_t total) {
 }  // namespace
 
 void TMainForm::ActionEditConvertToHtmlExecute() {
-    // The run's own lines: whatever other commands do while the run lets
-    // them, it cannot run short of lines.
+    // The run's own lines and marks: whatever other commands do while the
+    // run lets them, it cannot run short of lines. The page marks what the
+    // editor shows red, where it shows it; FMarks only goes with the
+    // snapshot.
     const std::vector<std::string> lines = EditorLines();
+    const MarkRanges marks = RedRuns(*Editor->document());
     // Save writes the snapshot of the unconverted text; when it cannot, its
     // error ends the run before anything else changes.
     ActionFileSaveExecute();
@@ -73,8 +78,8 @@ void TMainForm::ActionEditConvertToHtmlExecute() {
     // document converted before it.
     CommentState comment;
     std::string page;
-    if (!BuildPage(views, ExtractFileName(FDocument.FFileName.toStdString()), options, MarkTexts(FDocument.FMarks),
-                   comment, page, ConversionProgress())) {
+    if (!BuildPage(views, ExtractFileName(FDocument.FFileName.toStdString()), options, marks, comment, page,
+                   ConversionProgress())) {
         AbortConversion();
         return;
     }

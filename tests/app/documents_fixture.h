@@ -52,6 +52,16 @@ protected:
         return form;
     }
 
+    // Selects from anchor to position as the user does: a click at anchor,
+    // then a drag to position.
+    static void Select(TMainForm& form, int anchor, int position) {
+        QTextCursor cursor(form.Editor->document());
+        cursor.setPosition(anchor);
+        form.Editor->setTextCursor(cursor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+        form.Editor->setTextCursor(cursor);
+    }
+
     // Selects the first occurrence of text in the editor, as a user drags over it.
     static void SelectText(TMainForm& form, const QString& text) {
         const qsizetype start = form.Editor->toPlainText().indexOf(text);

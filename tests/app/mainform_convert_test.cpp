@@ -133,7 +133,9 @@ TEST_F(ConvertTest, CtrlHInTheEditorConvertsItsTextOnce) {
     EXPECT_EQ(PageBody(EditorFileText(*form)), QStringList{QStringLiteral("first second")});
 }
 
-TEST_F(ConvertTest, MarkedTextsComeOutRedAtTheirFirstOccurrenceUnlessTheTextHasMarkersOfItsOwn) {
+// The page's red passages are the ones the editor shows red, at their
+// places, however they came to be red or black again.
+TEST_F(ConvertTest, ThePageMarksWhatTheEditorShowsRedWhereItShowsIt) {
     const struct {
         const char* name;
         const char* text;
@@ -142,12 +144,31 @@ TEST_F(ConvertTest, MarkedTextsComeOutRedAtTheirFirstOccurrenceUnlessTheTextHasM
     } cases[] = {
         {"one mark", "x := Foo;\nFoo;", [](TMainForm& form) { MarkText(form, "Foo"); },
          {"x := <font color=\"red\">Foo</font>;", "Foo;"}},
+        {"the second of two equal lines", "x := 1;\nx := 1;",
+         [](TMainForm& form) {
+             Select(form, 8, 15);
+             form.ActionEditMark->trigger();
+         },
+         {"x := 1;", "<font color=\"red\">x := 1;</font>"}},
         {"the same selection marked twice", "x := Foo;",
          [](TMainForm& form) {
              MarkText(form, "Foo");
              form.ActionEditMark->trigger();
          },
-         {"x := <font color=\"red\"><font color=\"red\">Foo</font></font>;"}},
+         {"x := <font color=\"red\">Foo</font>;"}},
+        {"a mark taken back with the editor's undo", "x := Foo;",
+         [](TMainForm& form) {
+             MarkText(form, "Foo");
+             form.ActionEditUndo->trigger();
+         },
+         {"x := Foo;"}},
+        {"part of a mark unmarked", "x := Foo;",
+         [](TMainForm& form) {
+             MarkText(form, "Foo");
+             Select(form, 6, 8);
+             form.ActionEditMark->trigger();
+         },
+         {"x := <font color=\"red\">F</font>oo;"}},
         {"a mark over two lines", "a := Foo;\nbar := 1;", [](TMainForm& form) { MarkText(form, "Foo;\nbar"); },
          {"a := <font color=\"red\">Foo;", "bar</font> := 1;"}},
         {"a mark no longer in the text", "x := Bar;\nFoo;",
@@ -157,7 +178,8 @@ TEST_F(ConvertTest, MarkedTextsComeOutRedAtTheirFirstOccurrenceUnlessTheTextHasM
              form.ActionEditDelete->trigger();
          },
          {"Foo;"}},
-        {"blanks marked", "x := Foo;", [](TMainForm& form) { MarkText(form, " "); }, {"x := Foo;"}},
+        {"blanks marked", "x := Foo;", [](TMainForm& form) { MarkText(form, " "); },
+         {"x<font color=\"red\"> </font>:= Foo;"}},
         {"the text's own markers", "x := \u00abFoo\u00bb; y", [](TMainForm& form) { MarkText(form, "y"); },
          {"x := <font color=\"red\">Foo</font>; y"}},
     };

@@ -140,15 +140,7 @@ TEST_F(DocumentsTest, CutCopyAndPasteFollowTheSelectionAndTheClipboard) {
     }
 }
 
-class EditorCommandsTest : public DocumentsTest {
-protected:
-    static void Select(TMainForm& form, int start, int end) {
-        QTextCursor cursor = form.Editor->textCursor();
-        cursor.setPosition(start);
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
-        form.Editor->setTextCursor(cursor);
-    }
-};
+using EditorCommandsTest = DocumentsTest;
 
 TEST_F(EditorCommandsTest, CtrlDelDeletesTheSelectionPastTheClipboard) {
     auto form = StartWithText(QStringLiteral("begin Foo end"));

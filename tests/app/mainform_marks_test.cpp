@@ -15,15 +15,6 @@ const QColor kRed(255, 0, 0);
 
 class MarksTest : public ConvertTest {
 protected:
-    // Selects from anchor to position as the user does: a click at anchor,
-    // then a drag to position.
-    static void Select(TMainForm& form, int anchor, int position) {
-        QTextCursor cursor(form.Editor->document());
-        cursor.setPosition(anchor);
-        form.Editor->setTextCursor(cursor);
-        cursor.setPosition(position, QTextCursor::KeepAnchor);
-        form.Editor->setTextCursor(cursor);
-    }
     static void MoveCaret(TMainForm& form, int position) { Select(form, position, position); }
 
     static void Mark(TMainForm& form, int anchor, int position) {
