@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -99,12 +100,13 @@ int main(int argc, char** argv) {
     editor.resize(900, 700);
     editor.show();
 
-    // Code without comment closings, so that a comment opened near the top
-    // runs to the end and every line after it changes.
+    // Code without brace and paren-star comments, so that a comment opened
+    // near the top runs to the end and every line after it changes.
     using namespace veltrano::bench;
     std::vector<std::string> lines;
     for (const std::string& line : RealLines(ReadExamples(VELTRANO_EXAMPLES)))
-        if (line.find('}') == std::string::npos && line.find("*)") == std::string::npos)
+        if (line.find_first_of("{}") == std::string::npos && line.find("(*") == std::string::npos &&
+            line.find("*)") == std::string::npos)
             lines.push_back(line);
     const std::string source = LinesFile(lines, kLines, false);
     editor.setPlainText(QString::fromStdString(source));
@@ -145,8 +147,22 @@ int main(int argc, char** argv) {
     // A brace that opens a comment over the rest of the document, then its
     // removal.
     PutCaret(editor, 10, 0);
+    // Whether the last line of text shows as a comment, to see that all of
+    // them changed.
+    const auto lastInComment = [&] {
+        QTextBlock block = editor.document()->lastBlock();
+        while (block.text().trimmed().isEmpty())
+            block = block.previous();
+        const QList<QTextLayout::FormatRange> formats = block.layout()->formats();
+        return !formats.isEmpty() && formats.front().format.fontItalic();
+    };
     const Hold open = Measure(*highlighter, [&] { Key(editor, Qt::Key_BraceLeft, "{"); });
+    const bool openedToTheEnd = lastInComment();
     const Hold close = Measure(*highlighter, [&] { Key(editor, Qt::Key_Backspace, QString()); });
+    if (!openedToTheEnd || lastInComment()) {
+        std::printf("the comment did not reach the last line, or stayed there\n");
+        return 1;
+    }
     std::printf("        opening a comment over %zu lines: coloured in %.0f ms; closing it: %.0f ms; "
                 "the same key uncoloured holds %.1f ms\n",
                 kLines - 10, open.total, close.total, plainOpen.longest);
