@@ -18,10 +18,16 @@ void TMainForm::ActionEditUndoExecute() {
         const MessageRequest question{AppCaption, QStringLiteral("Undo conversion to HTML?"), MessageIcon::Question,
                                       MessageButtons::YesNo, true};
         if (FUserInterface.ShowMessage(this, question) == Answer::Yes) {
+            // The source that comes back is still the file it was: its name
+            // stays for the caption, the next page's title and Save.
+            const QString fileName = FDocument.FFileName;
+            const QString caption = windowTitle();
             if (!ResetDocument())
                 return;
             if (!LoadRichTextFile(*Editor->document(), FWorking.FLinesTmpPath))
                 throw std::runtime_error("Cannot open file " + FWorking.FLinesTmpPath.toStdString());
+            FDocument.FFileName = fileName;
+            setWindowTitle(caption);
             // The reset has emptied FMarks.
             QStringList marks;
             if (!LoadMarksFile(marks, FWorking.FMarkedTmpPath))

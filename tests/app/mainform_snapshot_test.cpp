@@ -1,6 +1,7 @@
 // The snapshot a conversion keeps (lines.tmp, marked.tmp) and Undo, which
 // brings the source and its marks back or undoes the editor's last edit.
 #include <QFile>
+#include <QLabel>
 #include <QPalette>
 #include <QTest>
 #include <QTextCursor>
@@ -124,6 +125,36 @@ TEST_F(SnapshotTest, UndoingAConversionBringsBackTheSourceWithItsMarksRed) {
     // The source is back as unconverted text: it can be marked and converted again.
     EXPECT_TRUE(form->ActionEditConvertToHtml->isEnabled());
     EXPECT_TRUE(form->ActionEditMark->isEnabled());
+}
+
+// Convert, Undo, Convert again: the document keeps its file's name in the
+// caption, the progress window, the page's title and the Save dialog.
+TEST_F(SnapshotTest, UndoingAConversionKeepsTheDocumentsName) {
+    const QString path = WriteFile(QStringLiteral("main.pas"), PascalLines(300).toUtf8());
+    auto form = Start();
+    form->LoadFile(path);
+    Convert(*form);
+    ui.answers = {Answer::Yes, Answer::No};
+
+    form->ActionEditUndo->trigger();
+
+    EXPECT_FALSE(form->documentState().FConverted);
+    EXPECT_EQ(form->documentState().FFileName, path);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1 [main.pas]"));
+    // The rest of the reset stands.
+    EXPECT_TRUE(form->documentState().FHtmlFileName.isEmpty());
+    EXPECT_EQ(form->Editor->palette().color(QPalette::Text), QPalette().color(QPalette::Text));
+
+    QString label;
+    AtLine(*form, 0, [&] { label = form->ProgressForm->Label1->text(); });
+    Convert(*form);
+
+    EXPECT_EQ(label, QStringLiteral("Busy converting main.pas to HTML.\n0% completed..."));
+    EXPECT_TRUE(ReadFile(form->workingFiles().FCodeHtmPath).contains("<title>main.pas</title>"));
+    ui.fileChoices = {std::nullopt};
+    form->ActionFileSave->trigger();
+    ASSERT_EQ(ui.fileDialogs.size(), 1u);
+    EXPECT_EQ(ui.fileDialogs[0].request.proposedName, QStringLiteral("main"));
 }
 
 TEST_F(SnapshotTest, TheMarksFileHoldsOneMarkALine) {
