@@ -108,9 +108,13 @@ void FindFirst(std::string_view text, const std::vector<std::string>& marks,
 
 std::string PlaceMarks(std::string text, const std::vector<std::string>& marks) {
     if (HoldsMarker(text)) return text;
-    // A mark that holds « or » can match only across markers put in before
-    // it; the plain way handles that.
-    if (std::any_of(marks.begin(), marks.end(), [](const std::string& mark) { return HoldsMarker(mark); }))
+    // A mark that holds « or », or a part of one at its ends (the second
+    // byte first, the first byte last), can match across markers put in
+    // before it; the plain way handles that.
+    if (std::any_of(marks.begin(), marks.end(), [](const std::string& mark) {
+            return HoldsMarker(mark) || mark.starts_with('\xAB') || mark.starts_with('\xBB') ||
+                   mark.ends_with('\xC2');
+        }))
         return InsertMarkers(std::move(text), marks);
 
     const std::string_view original = text;

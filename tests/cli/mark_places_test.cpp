@@ -29,6 +29,7 @@ TEST(PlaceMarks, AsOneByOne) {
         {"end;\r\n", "\r\nbegin\r\n  Butt"},             // over line breaks, at the very end
         {"not in the text at all", "x", "Sender: TObject);\r\nbegin"},
         {"\xC2\xAB" "begin", "begin"},                   // a mark holding «
+        {"begin", "\xAB" "begin", "begin\xC2"},          // marks holding a part of « or »
         {"procedure TForm1.Button1Click(Sender: TObject);\r\nbegin\r\n  Button1Click;\r\nend;\r\n!"},
     };
     for (const auto& marks : cases) Expect(text, marks);
