@@ -3,9 +3,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextCharFormat>
+#include <optional>
 #include <stdexcept>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "app/mainform.h"
 #include "app/source_editor.h"
@@ -19,6 +27,31 @@ namespace {
 
 QString FileNameOf(const QString& path) {
     return QFileInfo(path).fileName();
+}
+
+// The bytes of a regular file. Anything else is refused at once: a FIFO would
+// keep the window waiting for a writer, a device like /dev/zero would never
+// end. The file is opened without waiting, and its type checked before
+// anything is read.
+std::optional<QByteArray> ReadRegularFile(const QString& path) {
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat status {};
+    QFile file;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return file.readAll();
+#else
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+#endif
 }
 
 }  // namespace
@@ -115,7 +148,7 @@ void TMainForm::WriteLines(const QString& path) const {
 }
 
 void TMainForm::ReadLinesFrom(const QString& path) {
-    const std::optional<QByteArray> bytes = ReadWholeFile(path);
+    const std::optional<QByteArray> bytes = ReadRegularFile(path);
     if (!bytes)
         throw std::runtime_error("Cannot open file " + path.toStdString());
     FDocument.FLines = SplitLines(DecodeText(std::string_view(bytes->constData(), std::size_t(bytes->size()))));

@@ -173,7 +173,10 @@ void TMainForm::dropEvent(QDropEvent* event) {
 void TMainForm::WMDropFiles(const QString& fileName) {
     if (FDocument.FConverting || !ResetDocument())
         return;
-    if (QFileInfo(fileName).isFile())
+    // A folder, or a name that is gone, loads nothing; anything else that is
+    // no regular file is reported as a file that cannot be opened.
+    const QFileInfo dropped(fileName);
+    if (dropped.exists() && !dropped.isDir())
         LoadFile(fileName);
     activateWindow();
     raise();

@@ -13,9 +13,16 @@
 #include "support/mru.h"
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
+#include <thread>
 #endif
 
 namespace veltrano {
@@ -524,6 +531,87 @@ TEST_F(DropTest, ADropOnUnsavedConvertedTextAsksFirstAndCancelKeepsIt) {
     EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
     EXPECT_TRUE(form->recentFiles().Files().isEmpty());
 }
+
+#ifdef Q_OS_UNIX
+// Opens a FIFO for writing, and closes it at once, whenever a reader has
+// waited for a writer for some seconds: a window that waits gets the end of
+// an empty file, so that its test ends and fails instead of hanging.
+class FifoRescuer {
+public:
+    explicit FifoRescuer(const QString& path)
+        : path_(QFile::encodeName(path)), thread_([this] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              while (!cv_.wait_for(lock, std::chrono::seconds(5), [this] { return stop_; })) {
+                  const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0)
+                      ::close(fd);
+              }
+          }) {}
+    ~FifoRescuer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+    }
+
+private:
+    QByteArray path_;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+// A FIFO or a device named as a file, in each way a file can be named: it is
+// reported at once as a file that cannot be opened, and nothing is loaded.
+TEST_F(DropTest, WhatIsNoRegularFileIsReportedAtOnce) {
+    const QString fifo = PathOf(QStringLiteral("pipe.pas"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    FifoRescuer rescuer(fifo);
+    const struct {
+        const char* way;
+        std::function<std::unique_ptr<TMainForm>(const QString&)> open;
+    } ways[] = {
+        {"the command line", [&](const QString& path) { return Start(path); }},
+        {"Open",
+         [&](const QString& path) {
+             auto form = Start();
+             ui.fileChoices = {Chosen(path)};
+             form->ActionFileOpen->trigger();
+             return form;
+         }},
+        {"a recent file",
+         [&](const QString& path) {
+             StoreRecentFiles({path});
+             auto form = Start();
+             form->MenuFile->actions().at(6)->trigger();
+             return form;
+         }},
+        {"a drop",
+         [&](const QString& path) {
+             auto form = Start();
+             DragAndDrop(form.get(), Files({path}));
+             return form;
+         }},
+    };
+    for (const QString& path : {fifo, QStringLiteral("/dev/null")}) {
+        for (const auto& w : ways) {
+            SCOPED_TRACE(path.toStdString() + " by " + w.way);
+            ui.errors.clear();
+
+            auto form = w.open(path);
+
+            ASSERT_EQ(ui.errors.size(), 1u);
+            EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot open file %1.").arg(path));
+            EXPECT_TRUE(form->Editor->toPlainText().isEmpty());
+            EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
+            EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1"));
+        }
+    }
+}
+#endif
 
 TEST_F(DropTest, AddressesThatAreNoFilesAreLeftToTheEditor) {
     auto form = Start();
