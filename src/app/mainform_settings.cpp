@@ -2,7 +2,10 @@
 // allowed.
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "app/mainform.h"
 #include "app/settings_keys.h"
@@ -12,6 +15,40 @@
 #include "support/settings_store.h"
 
 namespace veltrano {
+namespace {
+
+// The length of the overlap of [start, start + length) with [areaStart, areaStart + areaLength).
+qint64 Overlap(qint64 start, qint64 length, qint64 areaStart, qint64 areaLength) {
+    return std::min(start + length, areaStart + areaLength) - std::max(start, areaStart);
+}
+
+// The place (left, top, width, height) moved and shrunk so that it lies on
+// the screen that shows most of it (the primary one when none does), no
+// smaller than minimum.
+QRect FittedToScreen(qint64 left, qint64 top, qint64 width, qint64 height, QSize minimum) {
+    const QScreen* chosen = QGuiApplication::primaryScreen();
+    qint64 most = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        const qint64 across = Overlap(left, width, area.left(), area.width());
+        const qint64 down = Overlap(top, height, area.top(), area.height());
+        if (across > 0 && down > 0 && across * down > most) {
+            most = across * down;
+            chosen = screen;
+        }
+    }
+    const QRect area = chosen ? chosen->availableGeometry() : QRect(0, 0, minimum.width(), minimum.height());
+    const int fittedWidth = int(std::clamp<qint64>(width, minimum.width(), std::max(area.width(), minimum.width())));
+    const int fittedHeight =
+        int(std::clamp<qint64>(height, minimum.height(), std::max(area.height(), minimum.height())));
+    const int fittedLeft =
+        int(std::clamp<qint64>(left, area.left(), std::max(area.left(), area.left() + area.width() - fittedWidth)));
+    const int fittedTop =
+        int(std::clamp<qint64>(top, area.top(), std::max(area.top(), area.top() + area.height() - fittedHeight)));
+    return {fittedLeft, fittedTop, fittedWidth, fittedHeight};
+}
+
+}  // namespace
 
 using namespace SettingsKeys;
 
@@ -22,8 +59,10 @@ void TMainForm::ReadViewOptions() {
 }
 
 void TMainForm::ReadRecentFiles() {
+    // At most as many as the list holds: the entries beyond would fall off
+    // anyway, and the count comes from a file anyone can edit.
+    const int count = std::clamp(FSettings->ReadInteger(Mru, MruCount, 0), 0, int(FMru->Capacity()));
     // Oldest first, so that the entry stored under 0 ends up on top.
-    const int count = FSettings->ReadInteger(Mru, MruCount, 0);
     for (int i = count - 1; i >= 0; --i)
         FMru->AddFile(FSettings->ReadString(Mru, QString::number(i), QString()));
 }
@@ -33,8 +72,11 @@ void TMainForm::ReadWindowPlacement() {
     const int top = FSettings->ReadInteger(Settings, FrmTop, y());
     const int width = FSettings->ReadInteger(Settings, FrmWidth, this->width());
     const int height = FSettings->ReadInteger(Settings, FrmHeight, this->height());
-    move(left, top);
-    resize(width, height);
+    // Fitted to the screens: a stored place off every screen, or a size no
+    // screen holds, would be written back at closing and come again.
+    const QRect place = FittedToScreen(left, top, width, height, minimumSize());
+    move(place.topLeft());
+    resize(place.size());
     switch (FSettings->ReadInteger(Settings, FrmWindowState, 0)) {
     case 0: setWindowState(Qt::WindowNoState); break;
     case 1: setWindowState(Qt::WindowMinimized); break;
@@ -42,7 +84,7 @@ void TMainForm::ReadWindowPlacement() {
     default: break;
     }
     // Beside the window's normal place, whatever its state.
-    FFind.FFindDlgPos = ReadFindDialogPosition(QPoint(left, top));
+    FFind.FFindDlgPos = ReadFindDialogPosition(place.topLeft());
 }
 
 QPoint TMainForm::ReadFindDialogPosition(QPoint windowTopLeft) {

@@ -4,7 +4,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QToolBar>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 
 #include "app/source_editor.h"
 #include "main_form_fixture.h"
@@ -100,6 +108,92 @@ TEST_F(MainFormTest, RestoresThePlacementAndIgnoresAnUnknownWindowState) {
         EXPECT_EQ(form->size(), QSize(600, 400));
         EXPECT_EQ(form->findState().FFindDlgPos, QPoint(50, 150));
         EXPECT_EQ(form->documentState().FInitialDir, QStringLiteral("/home/ann/src"));
+    }
+}
+
+// Ends the test program with a failure when what it guards has not finished
+// within a minute, far beyond what it takes: a start-up that loops for ever
+// would keep the whole test run waiting instead.
+class HangGuard {
+public:
+    explicit HangGuard(const char* what)
+        : thread_([this, what] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              if (!cv_.wait_for(lock, std::chrono::minutes(1), [this] { return done_; })) {
+                  std::fprintf(stderr, "hung: %s\n", what);
+                  std::_Exit(EXIT_FAILURE);
+              }
+          }) {}
+    ~HangGuard() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+// The settings file is input like any other: what it holds may be anything.
+TEST_F(MainFormTest, AStoredPlaceIsFittedToTheScreenAndOnlyThatIsWrittenBack) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* name;
+        const char* left;
+        const char* top;
+        const char* width;
+        const char* height;
+    } cases[] = {
+        {"larger than any screen", "40", "50", "999999999", "999999999"},
+        {"right of and below every screen", "100000", "100000", "600", "400"},
+        {"left of and above every screen", "-100000", "-100000", "600", "400"},
+        {"the ends of the numbers", "2147483647", "-2147483648", "-2147483648", "2147483647"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsSandbox::Store(QStringLiteral("settings/FrmLeft"), QString::fromLatin1(c.left));
+        SettingsSandbox::Store(QStringLiteral("settings/FrmTop"), QString::fromLatin1(c.top));
+        SettingsSandbox::Store(QStringLiteral("settings/FrmWidth"), QString::fromLatin1(c.width));
+        SettingsSandbox::Store(QStringLiteral("settings/FrmHeight"), QString::fromLatin1(c.height));
+
+        auto form = Start();
+
+        const QRect place(form->pos(), form->size());
+        EXPECT_TRUE(screen.contains(place)) << place.x() << "," << place.y() << " " << place.width() << "x"
+                                            << place.height();
+        EXPECT_TRUE(screen.contains(QRect(form->findState().FFindDlgPos, QSize(1, 1))));
+        form->close();
+        const QRect stored(SettingsSandbox::Stored(QStringLiteral("settings/FrmLeft")).toInt(),
+                           SettingsSandbox::Stored(QStringLiteral("settings/FrmTop")).toInt(),
+                           SettingsSandbox::Stored(QStringLiteral("settings/FrmWidth")).toInt(),
+                           SettingsSandbox::Stored(QStringLiteral("settings/FrmHeight")).toInt());
+        EXPECT_EQ(stored, place);
+    }
+}
+
+TEST_F(MainFormTest, AStoredCountOfRecentFilesReadsNoMoreThanTheListHolds) {
+    for (const char* count : {"2147483647", "-5"}) {
+        SCOPED_TRACE(count);
+        SettingsSandbox::Store(QStringLiteral("mru/count"), QString::fromLatin1(count));
+        for (int i = 0; i < 6; ++i)
+            SettingsSandbox::Store(QStringLiteral("mru/%1").arg(i), QStringLiteral("file%1.pas").arg(i));
+
+        std::unique_ptr<TMainForm> form;
+        {
+            const HangGuard guard("start-up with a stored count of recent files of 2147483647");
+            form = Start();
+        }
+
+        const QStringList expected = std::atoi(count) > 0
+                                         ? QStringList{"file0.pas", "file1.pas", "file2.pas", "file3.pas"}
+                                         : QStringList();
+        EXPECT_EQ(form->recentFiles().Files(), expected);
     }
 }
 
