@@ -2,6 +2,7 @@
 // Marked passages become « » markers around the first occurrence of each
 // marked text; the highlighter turns the markers into red font tags.
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,5 +29,14 @@ struct MarkerRun {
 
 // Runs in document order, one per place, from markers given one by one.
 std::vector<MarkerRun> CollectMarkerRuns(std::vector<MarkerRun> markers);
+
+// The runs that InsertMarkers would put into the text of lines (each line
+// followed by CR LF; the lines hold no « or »), found without making that
+// text. False, with runs untouched, when a mark holds « or » (or, cut
+// inside a character, begins with the second byte of one or ends with the
+// first): such a mark may match across markers put in before it, which only
+// the text itself shows.
+bool FindMarkerRuns(std::span<const std::string_view> lines, const std::vector<std::string>& marks,
+                    std::vector<MarkerRun>& runs);
 
 }  // namespace veltrano

@@ -76,7 +76,7 @@ std::vector<MarkerRun> RangeRuns(std::span<const std::string_view> lines, const 
 }
 
 // The lines joined, with « » around the first occurrence of each mark, split
-// again: views of text.
+// again: views of text. For marks that hold a byte of « or ».
 std::vector<std::string_view> MarkedText(std::span<const std::string_view> lines, const MarkTexts& marks,
                                          std::string& text) {
     std::size_t size = 0;
@@ -169,8 +169,10 @@ bool AppendPageLines(std::span<const std::string_view> lines, const PageOptions&
     std::vector<MarkerRun> runs;
     if (AnyMarks(marks) && !HoldsMarkers(lines)) {
         if (const auto* texts = std::get_if<MarkTexts>(&marks)) {
-            markedLines = MarkedText(lines, *texts, markedText);
-            lines = markedLines;
+            if (!FindMarkerRuns(lines, *texts, runs)) {
+                markedLines = MarkedText(lines, *texts, markedText);
+                lines = markedLines;
+            }
         } else {
             runs = RangeRuns(lines, std::get<MarkRanges>(marks));
         }

@@ -140,7 +140,7 @@ std::string RandomLine(std::mt19937& rng, int maxPieces = 14) {
         "dispinterface", "if", "then", "do", "x", "Form1", "Self", "Read", "name", "color",
         "font", "navy", " ", " ", " ", "  ", "'", "'", "{", "}", "{$", "(*", "*)", "//", "(", ")",
         "*", "/", "<", ">", "&", ".", ";", ":=", "_", "1", "$", "\xC2\xAB", "\xC2\xBB",
-        "\xC3\xA9", "\xC5\xBB", "\xE2\x82\xAC", "\"",
+        "\xC3\xA9", "\xC5\xBB", "\xE2\x82\xAC", "\"", "\xEF\xBF\xBE", "\xEF\xBF\xBF",
     };
     std::uniform_int_distribution<int> count(0, maxPieces);
     std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);

@@ -12,6 +12,10 @@ using Text = std::u32string;
 
 const Text kNavyOpen = U"<font color=\"navy\"><i>";
 const Text kNavyClose = U"</i></font>";
+// Stand-ins for "&" while the rules run, beyond any character a text can
+// hold (the line's own U+FFFE and U+FFFF pass as they are).
+const Text kEscape(1, char32_t{0x7FFFFFFF});
+const Text kAmpersand(1, char32_t{0x7FFFFFFE});
 
 // 1-based position of the first occurrence of what in text at or after from; 0 when absent.
 std::size_t Pos(const Text& what, const Text& text, std::size_t from = 1) {
@@ -86,8 +90,8 @@ std::u32string LiteralHighlightLine(Text m, int index, bool numbering, CommentSt
 
     // The escapes' "&" is a placeholder that acts as "&" does in every rule;
     // the page gets "&lt;", "&gt;" and "&amp;" at the end.
-    ReplaceAll(m, U"<", U"\uFFFFlt");
-    ReplaceAll(m, U">", U"\uFFFFgt");
+    ReplaceAll(m, U"<", kEscape + U"lt");
+    ReplaceAll(m, U">", kEscape + U"gt");
 
     const std::size_t q1 = Pos(U"'", m);
     const std::size_t q2 = q1 ? Pos(U"'", m, q1 + 1) : 0;
@@ -185,10 +189,10 @@ std::u32string LiteralHighlightLine(Text m, int index, bool numbering, CommentSt
         }
     }
 
-    ReplaceAll(m, U"&", U"\uFFFEamp;");
-    ReplaceAll(m, U"\uFFFFlt", U"&lt;");
-    ReplaceAll(m, U"\uFFFFgt", U"&gt;");
-    ReplaceAll(m, U"\uFFFE", U"&");
+    ReplaceAll(m, U"&", kAmpersand + U"amp;");
+    ReplaceAll(m, kEscape + U"lt", U"&lt;");
+    ReplaceAll(m, kEscape + U"gt", U"&gt;");
+    ReplaceAll(m, kAmpersand, U"&");
     ReplaceAll(m, U"\u00AB", U"<font color=\"red\">");
     ReplaceAll(m, U"\u00BB", U"</font>");
 

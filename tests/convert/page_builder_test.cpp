@@ -101,7 +101,7 @@ TEST(PageLines, MarkerInsideALineBreakStandsOnALineOfItsOwn) {
 TEST(PageLines, TextMarksAgreeWithTheStepsOneByOne) {
     static const char* const kPieces[] = {
         "begin", "end", "Foo", "foo", " ", "  ", ":=", ";", "'", "{", "}", "(*", "*)", "//",
-        "\xC3\xA9", "\xC3\xAB", "\xE2\x82\xAC", "\xC2\xBD", "x", "<", "&",
+        "\xC3\xA9", "\xC3\xAB", "\xC5\xBB", "\xE2\x82\xAC", "\xC2\xBD", "x", "<", "&",
     };
     std::mt19937 rng(1213);
     std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
@@ -129,6 +129,27 @@ TEST(PageLines, TextMarksAgreeWithTheStepsOneByOne) {
         const bool numbering = doc % 2 == 0;
         ASSERT_EQ(Body(lines, marks, {.numbering = numbering}), BodyStepByStep(lines, marks, numbering))
             << testing::PrintToString(text) << " marks " << testing::PrintToString(marks);
+    }
+}
+
+// Many long passages of a document that repeats itself: marks that share
+// their first bytes, run over many lines, and find an earlier marker inside
+// their first occurrence, so that a later one counts.
+TEST(PageLines, ManyLongTextMarksAgreeWithTheStepsOneByOne) {
+    const char* const kLines[] = {"unit Many;", "{ begin end }", "begin", "  x := 'abc' + \xC3\xA9;",
+                                  "  if a < b then x := y; // end", "end;", "(* c *) begin", ""};
+    std::mt19937 rng(77);
+    for (int doc = 0; doc < 6; ++doc) {
+        std::vector<std::string> owned;
+        for (int i = 0; i < 60; ++i) owned.push_back(kLines[rng() % std::size(kLines)]);
+        const std::string text = JoinLines(owned);
+        MarkTexts marks;
+        for (int n = 0; n < 1000; ++n) {
+            const std::size_t from = rng() % text.size();
+            marks.push_back(text.substr(from, 1 + rng() % (n % 2 ? 200 : 20)));
+        }
+        const Lines lines(owned.begin(), owned.end());
+        ASSERT_EQ(Body(lines, marks), BodyStepByStep(lines, marks, false)) << "document " << doc;
     }
 }
 
