@@ -18,11 +18,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <csignal>
-#include <mutex>
-#include <thread>
+
+#include "watchdog.h"
 #endif
 
 namespace veltrano {
@@ -533,43 +531,19 @@ TEST_F(DropTest, ADropOnUnsavedConvertedTextAsksFirstAndCancelKeepsIt) {
 }
 
 #ifdef Q_OS_UNIX
-// Opens a FIFO for writing, and closes it at once, whenever a reader has
-// waited for a writer for some seconds: a window that waits gets the end of
-// an empty file, so that its test ends and fails instead of hanging.
-class FifoRescuer {
-public:
-    explicit FifoRescuer(const QString& path)
-        : path_(QFile::encodeName(path)), thread_([this] {
-              std::unique_lock<std::mutex> lock(mutex_);
-              while (!cv_.wait_for(lock, std::chrono::seconds(5), [this] { return stop_; })) {
-                  const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK);
-                  if (fd >= 0)
-                      ::close(fd);
-              }
-          }) {}
-    ~FifoRescuer() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-        }
-        cv_.notify_all();
-        thread_.join();
-    }
-
-private:
-    QByteArray path_;
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    bool stop_ = false;
-    std::thread thread_;
-};
-
 // A FIFO or a device named as a file, in each way a file can be named: it is
 // reported at once as a file that cannot be opened, and nothing is loaded.
 TEST_F(DropTest, WhatIsNoRegularFileIsReportedAtOnce) {
     const QString fifo = PathOf(QStringLiteral("pipe.pas"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    FifoRescuer rescuer(fifo);
+    // Whenever a reader has waited for a writer for some seconds, a writer
+    // comes and goes: a window that waits gets an empty file, so that the
+    // test ends and fails instead of hanging.
+    const Watchdog writer(std::chrono::seconds(5), [path = QFile::encodeName(fifo)] {
+        const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
     const struct {
         const char* way;
         std::function<std::unique_ptr<TMainForm>(const QString&)> open;

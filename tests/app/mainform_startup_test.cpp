@@ -7,15 +7,12 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QToolBar>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
-#include <thread>
 
 #include "app/source_editor.h"
 #include "main_form_fixture.h"
+#include "watchdog.h"
 #include "support/mru.h"
 
 namespace veltrano {
@@ -111,35 +108,6 @@ TEST_F(MainFormTest, RestoresThePlacementAndIgnoresAnUnknownWindowState) {
     }
 }
 
-// Ends the test program with a failure when what it guards has not finished
-// within a minute, far beyond what it takes: a start-up that loops for ever
-// would keep the whole test run waiting instead.
-class HangGuard {
-public:
-    explicit HangGuard(const char* what)
-        : thread_([this, what] {
-              std::unique_lock<std::mutex> lock(mutex_);
-              if (!cv_.wait_for(lock, std::chrono::minutes(1), [this] { return done_; })) {
-                  std::fprintf(stderr, "hung: %s\n", what);
-                  std::_Exit(EXIT_FAILURE);
-              }
-          }) {}
-    ~HangGuard() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            done_ = true;
-        }
-        cv_.notify_all();
-        thread_.join();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    bool done_ = false;
-    std::thread thread_;
-};
-
 // The settings file is input like any other: what it holds may be anything.
 TEST_F(MainFormTest, AStoredPlaceIsFittedToTheScreenAndOnlyThatIsWrittenBack) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -186,7 +154,12 @@ TEST_F(MainFormTest, AStoredCountOfRecentFilesReadsNoMoreThanTheListHolds) {
 
         std::unique_ptr<TMainForm> form;
         {
-            const HangGuard guard("start-up with a stored count of recent files of 2147483647");
+            // A start-up that loops for ever ends the test program, a minute
+            // on, with a failure, rather than keep the whole run waiting.
+            const Watchdog hang(std::chrono::minutes(1), [] {
+                std::fprintf(stderr, "hung: start-up with a stored count of recent files of 2147483647\n");
+                std::_Exit(EXIT_FAILURE);
+            });
             form = Start();
         }
 
