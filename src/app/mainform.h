@@ -39,7 +39,6 @@ class QStatusBar;
 class QKeyEvent;
 class QDragEnterEvent;
 class QDropEvent;
-class QTemporaryDir;
 class QToolBar;
 
 namespace veltrano {
@@ -49,6 +48,7 @@ class SettingsStore;
 class TFindDialog;
 class TMru;
 class TProgressForm;
+class WorkingFolder;
 
 // The window's caption, and the first part of it once a file is loaded.
 inline constexpr QLatin1String AppCaption(kProgramNameAndVersion.data(), qsizetype(kProgramNameAndVersion.size()));
@@ -252,7 +252,15 @@ protected:
 private:
     // ---- mainform_window.cpp ----
     void FormCreate(const QString& commandLineFile);
+    // Makes this window's working folder, after removing those that copies
+    // which no longer run left behind.
     void CreateWorkingFolder();
+    // Raises the reason when the working folder could not be made: the
+    // commands that write working files cannot work then.
+    void RequireWorkingFolder() const;
+    // SIGTERM, SIGHUP or SIGINT: the working folder goes, and the program
+    // ends without questions.
+    void OnTerminationSignal(int signalNumber);
     void createEditor();
     void createActions();
     void createMenus();
@@ -363,7 +371,7 @@ private:
     // This running copy's own folder for the working files, removed with them
     // at closing: the program's folder may be read-only, and other running
     // copies must not share the files.
-    std::unique_ptr<QTemporaryDir> FWorkingFolder;
+    std::unique_ptr<WorkingFolder> FWorkingFolder;
     std::unique_ptr<TMru> FMru;
     std::unique_ptr<SettingsStore> FSettings;
     bool FHiddenArmed = false;

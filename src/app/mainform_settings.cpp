@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <algorithm>
 
 #include "app/mainform.h"
@@ -13,6 +12,7 @@
 #include "app/user_interface.h"
 #include "support/mru.h"
 #include "support/settings_store.h"
+#include "support/working_folder.h"
 
 namespace veltrano {
 namespace {
@@ -99,7 +99,7 @@ bool TMainForm::FormCloseQuery() {
         return false;
     WriteSettings();
     WriteRecentFiles();
-    FWorkingFolder.reset();
+    FWorkingFolder->remove();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "app/user_interface.h"
 #include "support/get_dirs.h"
 #include "support/whole_file.h"
+#include "support/working_folder.h"
 
 namespace veltrano {
 namespace {
@@ -27,7 +28,8 @@ const QLatin1String kUninstaller("unins000");
 // The help page is bundled with the program and put beside the preview page,
 // so the help shown always belongs to the program that shows it.
 void TMainForm::ActionHelpShowTopicsExecute() {
-    const QString helpPath = QFileInfo(FWorking.FCodeHtmPath).dir().filePath(QStringLiteral("help.html"));
+    RequireWorkingFolder();
+    const QString helpPath = FWorkingFolder->filePath(QStringLiteral("help.html"));
     if (!WriteWholeFile(helpPath, ReadWholeFile(QStringLiteral(":/help/index.html")).value()))
         throw std::runtime_error("Cannot create file " + QDir::toNativeSeparators(helpPath).toStdString());
     FUserInterface.OpenUrl(QUrl::fromLocalFile(helpPath));

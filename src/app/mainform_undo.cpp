@@ -41,6 +41,7 @@ void TMainForm::ActionEditUndoExecute() {
 }
 
 void TMainForm::WriteSnapshot() {
+    RequireWorkingFolder();
     if (!SaveRichTextFile(*Editor->document(), FWorking.FLinesTmpPath))
         throw std::runtime_error("Cannot create file " + FWorking.FLinesTmpPath.toStdString());
     QStringList marks;

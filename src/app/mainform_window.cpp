@@ -13,10 +13,10 @@
 #include <QSessionManager>
 #include <QShowEvent>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QToolBar>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 
 #include "app/glyphs.h"
 #include "app/settings_keys.h"
@@ -26,7 +26,9 @@
 #include "support/mru.h"
 #include "support/progress_form.h"
 #include "support/settings_store.h"
+#include "support/termination_signals.h"
 #include "support/win_zoom.h"
+#include "support/working_folder.h"
 
 namespace veltrano {
 namespace {
@@ -99,11 +101,29 @@ void TMainForm::FormCreate(const QString& commandLineFile) {
 }
 
 void TMainForm::CreateWorkingFolder() {
-    FWorkingFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/veltrano-XXXXXX"));
-    const QDir folder(FWorkingFolder->path());
-    FWorking.FCodeHtmPath = QDir::toNativeSeparators(folder.filePath(QStringLiteral("code.htm")));
-    FWorking.FLinesTmpPath = QDir::toNativeSeparators(folder.filePath(QStringLiteral("lines.tmp")));
-    FWorking.FMarkedTmpPath = QDir::toNativeSeparators(folder.filePath(QStringLiteral("marked.tmp")));
+    WorkingFolder::RemoveAbandoned(QDir::tempPath());
+    // A TMPDIR that names no folder gives no temporary folder at all; the
+    // working folder is then to be made in what it names, so that this fails
+    // and says why, rather than land somewhere else.
+    QString parent = QDir::tempPath();
+    if (parent.isEmpty())
+        parent = qEnvironmentVariable("TMPDIR");
+    FWorkingFolder = std::make_unique<WorkingFolder>(parent);
+    // Empty paths when there is no folder: nothing is ever written outside it.
+    FWorking.FCodeHtmPath = FWorkingFolder->filePath(QStringLiteral("code.htm"));
+    FWorking.FLinesTmpPath = FWorkingFolder->filePath(QStringLiteral("lines.tmp"));
+    FWorking.FMarkedTmpPath = FWorkingFolder->filePath(QStringLiteral("marked.tmp"));
+    connect(TerminationSignals::instance(), &TerminationSignals::received, this, &TMainForm::OnTerminationSignal);
+}
+
+void TMainForm::RequireWorkingFolder() const {
+    if (!FWorkingFolder->isValid())
+        throw std::runtime_error(FWorkingFolder->errorString().toStdString());
+}
+
+void TMainForm::OnTerminationSignal(int signalNumber) {
+    FWorkingFolder->remove();
+    FUserInterface.EndOnSignal(signalNumber);
 }
 
 QSize TMainForm::ClientSize() const {

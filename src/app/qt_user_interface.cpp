@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "support/termination_signals.h"
+
 namespace veltrano {
 namespace {
 
@@ -122,6 +124,10 @@ bool QtUserInterface::StartDetached(const QString& program) {
 
 void QtUserInterface::EndProgram() {
     std::_Exit(EXIT_SUCCESS);
+}
+
+void QtUserInterface::EndOnSignal(int signalNumber) {
+    EndBySignal(signalNumber);
 }
 
 }  // namespace veltrano

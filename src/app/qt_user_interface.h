@@ -17,6 +17,7 @@ public:
     void Print(QTextDocument& document, const QString& jobTitle) override;
     bool StartDetached(const QString& program) override;
     void EndProgram() override;
+    void EndOnSignal(int signalNumber) override;
 };
 
 // Qt's name filters for a "description|patterns|..." filter: each pair becomes

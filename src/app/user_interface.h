@@ -66,6 +66,9 @@ public:
     // Ends the program at once: no window closes, nothing is stored, no
     // working file is removed.
     virtual void EndProgram() = 0;
+    // Ends the program at once as the termination signal would have ended it
+    // without a handler of the program's own.
+    virtual void EndOnSignal(int signalNumber) = 0;
 };
 
 }  // namespace veltrano

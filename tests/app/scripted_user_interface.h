@@ -57,6 +57,7 @@ public:
         return true;
     }
     void EndProgram() override { ++programEnds; }
+    void EndOnSignal(int signalNumber) override { signalEnds.push_back(signalNumber); }
 
     // Answers to give, in order.
     std::deque<Answer> answers;
@@ -70,6 +71,7 @@ public:
     std::vector<Printout> printouts;
     QStringList startedPrograms;
     int programEnds = 0;
+    std::vector<int> signalEnds;
 
 private:
     std::optional<FileChoice> ChooseFile(bool save, const FileDialogRequest& request) {
