@@ -64,11 +64,14 @@ QStringList NameFiltersOf(const QString& filter) {
 }
 
 void QtUserInterface::ShowError(QWidget* owner, const QString& caption, const QString& message) {
-    QMessageBox::critical(owner, caption, message);
+    ShowMessage(owner, {caption, message, MessageIcon::Error, MessageButtons::Ok});
 }
 
 Answer QtUserInterface::ShowMessage(QWidget* owner, const MessageRequest& request) {
     QMessageBox box(IconOf(request.icon), request.caption, request.text, QMessageBox::NoButton, owner);
+    // Texts hold file names and the user's own words: markup in them is shown
+    // as written, never obeyed.
+    box.setTextFormat(Qt::PlainText);
     if (request.topmost)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
     switch (request.buttons) {

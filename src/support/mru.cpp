@@ -46,11 +46,14 @@ TMru::TMru(QMenu* parentItem, int position)
 
 QString TMru::BuildCaption(const QString& name, int index) {
     const QString number = QStringLiteral("&%1 ").arg(index, -3);
-    if (name.size() <= kLongestFullCaption || HasTwoSeparatorsInARow(name))
-        return number + name;
-    QString head = UpToFirstSeparator(name);
-    head += UpToFirstSeparator(name.mid(head.size()));
-    return number + head + QStringLiteral("...") + QDir::separator() + QFileInfo(name).fileName();
+    QString shown = name;
+    if (name.size() > kLongestFullCaption && !HasTwoSeparatorsInARow(name)) {
+        QString head = UpToFirstSeparator(name);
+        head += UpToFirstSeparator(name.mid(head.size()));
+        shown = head + QStringLiteral("...") + QDir::separator() + QFileInfo(name).fileName();
+    }
+    // The name as written: a "&" in it is no access key.
+    return number + shown.replace(u'&', QStringLiteral("&&"));
 }
 
 void TMru::AddFile(QString fileName) {

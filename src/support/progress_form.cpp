@@ -37,6 +37,8 @@ TProgressForm::TProgressForm(QWidget* parent)
 
 void TProgressForm::createControls() {
     Label1 = new QLabel("Label1", this);
+    // The text names the document's file: shown as written, whatever it holds.
+    Label1->setTextFormat(Qt::PlainText);
     Label1->move(64, 26);
     Label1->adjustSize();
 

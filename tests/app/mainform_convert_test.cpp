@@ -283,6 +283,22 @@ TEST_F(ConvertTest, DocumentsOfMoreThan250LinesCountInTheProgressWindow) {
     }
 }
 
+TEST_F(ConvertTest, TheProgressWindowShowsTheFileNameAsWritten) {
+    auto form = Start();
+    form->LoadFile(WriteFile(QStringLiteral("<h1><font color=red>PWNED.pas"), PascalLines(300).toUtf8()));
+    Qt::TextFormat format = Qt::RichText;
+    QString label;
+    AtLine(*form, 0, [&] {
+        format = form->ProgressForm->Label1->textFormat();
+        label = form->ProgressForm->Label1->text();
+    });
+
+    Convert(*form);
+
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_TRUE(label.startsWith(QStringLiteral("Busy converting <h1><font color=red>PWNED.pas to HTML."))) << label.toStdString();
+}
+
 // Restoring the minimized window shows the progress window again while a run
 // works, however short the document.
 TEST_F(ConvertTest, ARunFollowsTheProgressWindowShownWhileItWorks) {

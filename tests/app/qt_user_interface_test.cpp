@@ -1,5 +1,9 @@
 #include "app/qt_user_interface.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "../support/qt_print.h"
@@ -17,6 +21,40 @@ TEST(QtUserInterfaceTest, FiltersBecomeQtNameFilters) {
               (QStringList{"html file (*.html *.htm)", "text file (*.txt)"}));
     EXPECT_EQ(NameFiltersOf(QStringLiteral("HTML file (*.htm; *.html)|*.htm;*.html")),
               QStringList{"HTML file (*.htm *.html)"});
+}
+
+// A file named with markup shows its name as written in every kind of box.
+TEST(QtUserInterfaceTest, BoxesShowNamesAsPlainText) {
+    const QString name = QStringLiteral("<h1><font color=red>PWNED.pas");
+    const struct {
+        const char* box;
+        std::function<void(QtUserInterface&)> show;
+    } boxes[] = {
+        {"message box",
+         [&](QtUserInterface& ui) {
+             ui.ShowMessage(nullptr, {QStringLiteral("Confirm"), QStringLiteral("Save converted version of %1?").arg(name),
+                                      MessageIcon::Question, MessageButtons::YesNoCancel});
+         }},
+        {"error box", [&](QtUserInterface& ui) { ui.ShowError(nullptr, "Veltrano", "Cannot open file " + name + "."); }},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.box);
+        Qt::TextFormat format = Qt::RichText;
+        QString text;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            format = box->textFormat();
+            text = box->text();
+            box->reject();
+        });
+        QtUserInterface ui;
+
+        b.show(ui);
+
+        EXPECT_EQ(format, Qt::PlainText);
+        EXPECT_TRUE(text.contains(name)) << text.toStdString();
+    }
 }
 
 }  // namespace

@@ -124,6 +124,8 @@ TEST(MruCaptionTest, LongNamesAreShortenedToTheirFirstFoldersAndFileName) {
         {"C:\\a_rather_long_unit_name_here.pas", 0, "&0   C:\\...\\a_rather_long_unit_name_here.pas"},
         // No separator.
         {"a_rather_long_unit_name_here_1.pas", 0, "&0   ...\\a_rather_long_unit_name_here_1.pas"},
+        // A "&" in the name is shown, not taken as the access key.
+        {"\\src\\R&D.pas", 1, "&1   \\src\\R&&D.pas"},
     };
     for (const Case& c : cases) {
         const QString name = Native(QString::fromLatin1(c.name));
