@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -95,8 +96,12 @@ void TMainForm::FormCreate(const QString& commandLineFile) {
     FMru->SetCapacity(4);
     ReadRecentFiles();
     ReadWindowPlacement();
-    if (!commandLineFile.isEmpty())
-        RunCommand([&] { LoadFile(commandLineFile); });
+    if (!commandLineFile.isEmpty()) {
+        // A name as typed holds only from the folder it was typed in; the
+        // recent files must find it again from any other.
+        const QString path = QDir::toNativeSeparators(QFileInfo(commandLineFile).absoluteFilePath());
+        RunCommand([&] { LoadFile(path); });
+    }
     setAcceptDrops(true);
 }
 

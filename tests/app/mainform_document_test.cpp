@@ -13,6 +13,11 @@
 namespace veltrano {
 namespace {
 
+// Chooses the recent-files entry at index (0 is the newest) from the File menu.
+void ChooseRecentFile(TMainForm& form, int index) {
+    form.MenuFile->actions().at(6 + index)->trigger();
+}
+
 std::vector<std::string> Lines(std::initializer_list<const char*> lines) {
     return {lines.begin(), lines.end()};
 }
@@ -302,30 +307,56 @@ TEST_F(DocumentsTest, LoadingNamesTheFileInTheCaptionAndRemembersItsFolder) {
 }
 
 TEST_F(DocumentsTest, AFileThatCannotBeOpenedStillSetsTheFolderAndTheRecentFile) {
+    // Named on the command line: the name made absolute first.
+    const QString current = QDir::currentPath();
     const struct {
-        const char* path;
-        const char* folder;
+        const char* typed;
+        QString path;
+        QString folder;
     } cases[] = {
-        {"/veltrano-gone/src/main.pas", "/veltrano-gone/src"},
-        {"/veltrano-gone.pas", "/"},
-        {"/veltrano-gone//main.pas", "/veltrano-gone/"},
-        {"veltrano-gone.pas", "."},
+        {"/veltrano-gone/src/main.pas", "/veltrano-gone/src/main.pas", "/veltrano-gone/src"},
+        {"/veltrano-gone.pas", "/veltrano-gone.pas", "/"},
+        {"/veltrano-gone//main.pas", "/veltrano-gone/main.pas", "/veltrano-gone"},
+        {"veltrano-gone.pas", QDir(current).filePath("veltrano-gone.pas"), current},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
+        SCOPED_TRACE(c.typed);
         ui.errors.clear();
-        const QString path = QDir::toNativeSeparators(QString::fromLatin1(c.path));
+        const QString path = QDir::toNativeSeparators(c.path);
 
-        auto form = Start(path);
+        auto form = Start(QDir::toNativeSeparators(QString::fromLatin1(c.typed)));
 
         ASSERT_EQ(ui.errors.size(), 1u);
         EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot open file %1.").arg(path));
-        EXPECT_EQ(form->documentState().FInitialDir, QDir::toNativeSeparators(QString::fromLatin1(c.folder)));
+        EXPECT_EQ(form->documentState().FInitialDir, QDir::toNativeSeparators(c.folder));
         EXPECT_EQ(form->recentFiles().Files(), QStringList{path});
         EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
         EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1"));
         EXPECT_TRUE(form->acceptDrops());
     }
+}
+
+TEST_F(DocumentsTest, AFileNamedOnTheCommandLineIsRememberedByItsFullPath) {
+    QDir(folder.path()).mkdir(QStringLiteral("docs"));
+    const QString file = WriteFile(QStringLiteral("docs/x.pas"), "unit X;\r\n");
+    const QString current = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    auto first = Start(QDir::toNativeSeparators(QStringLiteral("docs/x.pas")));
+    QDir::setCurrent(current);
+
+    EXPECT_TRUE(ui.errors.empty());
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Veltrano 1.1 [x.pas]"));
+    EXPECT_EQ(first->documentState().FFileName, file);
+    EXPECT_EQ(first->recentFiles().Files(), QStringList{file});
+    first->close();
+
+    // Started from another folder, the recent file opens all the same.
+    auto second = Start();
+    ChooseRecentFile(*second, 0);
+
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(second->documentState().FFileName, file);
+    EXPECT_EQ(second->Editor->toPlainText(), QStringLiteral("unit X;\n"));
 }
 
 TEST_F(DocumentsTest, ALongFileLoadsWholeWithItsFirstLineOnTop) {
@@ -343,11 +374,6 @@ TEST_F(DocumentsTest, ALongFileLoadsWholeWithItsFirstLineOnTop) {
     EXPECT_EQ(form->documentState().FLines.back(), "  WriteLn(119999);");
     EXPECT_EQ(form->Editor->document()->blockCount(), 120001);
     EXPECT_EQ(form->Editor->verticalScrollBar()->value(), 0);
-}
-
-// Chooses the recent-files entry at index (0 is the newest) from the File menu.
-void ChooseRecentFile(TMainForm& form, int index) {
-    form.MenuFile->actions().at(6 + index)->trigger();
 }
 
 TEST_F(DocumentsTest, ARecentFileOpensAndMovesToTheTopWithoutChangingTheFolder) {
