@@ -143,6 +143,7 @@ public:
             if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
             Result& result = results_[run.benchmark_name()];
             result.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            result.cpuSeconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             if (auto rate = run.counters.find("items_per_second"); rate != run.counters.end())
                 result.linesPerSecond = rate->second.value;
             if (auto memory = run.counters.find("memory"); memory != run.counters.end())
@@ -168,10 +169,11 @@ public:
         const Result* dense = Find("BM_ConvertDenseLine/8");
         const Result* dense4 = Find("BM_ConvertDenseLine/32");
         if (dense && dense4) {
+            // Processor time, which other work on the machine disturbs less;
             // 10% for measurement noise, as below.
-            verdict(dense4->seconds <= dense->seconds * 4 * 1.10,
-                    Format("line dense with reserved words, 4 times as long: %.2f times the time (at most 4.4)",
-                           dense4->seconds / dense->seconds));
+            verdict(dense4->cpuSeconds <= dense->cpuSeconds * 4 * 1.10,
+                    Format("line dense with reserved words, 4 times as long: %.2f times the CPU time (at most 4.4)",
+                           dense4->cpuSeconds / dense->cpuSeconds));
             const double memory = std::max(dense->memory, dense4->memory);
             verdict(memory <= 3, Format("peak memory on it: %.2f times input plus output (at most 3)", memory));
         }
@@ -193,6 +195,7 @@ public:
 private:
     struct Result {
         double seconds = 0;
+        double cpuSeconds = 0;
         double linesPerSecond = 0;
         double memory = 0;
     };

@@ -1,17 +1,44 @@
 #include "convert/converter.h"
 
+#include <algorithm>
+
 #include "convert/document_text.h"
 #include "convert/page_builder.h"
 
 namespace veltrano {
+namespace {
+
+// Without marks the lines go to the page a block at a time, so that a
+// document of many short lines needs no view of every line at once.
+constexpr std::size_t kBlockLines = 4096;
+
+}  // namespace
 
 std::string ConvertDocument(std::string_view text, const ConversionOptions& options,
                             CommentState& state) {
-    std::vector<std::string_view> lines;
-    ForEachLine(text, [&](std::string_view line) { lines.push_back(line); });
     std::string page;
     page.reserve(text.size() * 2 + 1024);
-    BuildPage(lines, options.fileName, PageOptions{options.numbering}, MarkTexts(options.marks), state, page);
+    std::vector<std::string_view> lines;
+    const bool marked =
+        std::any_of(options.marks.begin(), options.marks.end(), [](const std::string& mark) { return !mark.empty(); });
+    if (marked) {
+        ForEachLine(text, [&](std::string_view line) { lines.push_back(line); });
+        BuildPage(lines, options.fileName, PageOptions{options.numbering}, MarkTexts(options.marks), state, page);
+    } else {
+        PageOptions block{options.numbering};
+        AppendPageHead(options.fileName, block, page);
+        auto flush = [&] {
+            AppendPageLines(lines, block, MarkTexts{}, state, page);
+            block.firstLineIndex += static_cast<std::int32_t>(lines.size());
+            lines.clear();
+        };
+        ForEachLine(text, [&](std::string_view line) {
+            lines.push_back(line);
+            if (lines.size() == kBlockLines) flush();
+        });
+        flush();
+        AppendPageFoot(block, page);
+    }
     page += "\r\n";
     return page;
 }

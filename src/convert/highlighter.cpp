@@ -39,6 +39,8 @@ constexpr std::string_view kBoldClose = "</b>";
 constexpr std::string_view kRedOpen = "<font color=\"red\">";
 constexpr std::string_view kRedClose = "</font>";
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+// From this length on, a line's markup is measured before it is written.
+constexpr std::size_t kLongLine = std::size_t{1} << 16;
 
 // The escapes of < and > are written with a placeholder for their "&" while
 // the rules run: the placeholder acts in every rule exactly as "&" does (a
@@ -272,44 +274,61 @@ private:
     std::vector<std::uint64_t> words_;
 };
 
-void AppendLineNumber(std::string& out, std::int32_t index) {
+// Takes what the page text would be given, to tell its size beforehand.
+struct ByteCount {
+    std::size_t size = 0;
+    void append(std::string_view text) { size += text.size(); }
+};
+
+template <class Out>
+void AppendLineNumber(Out& out, std::int32_t index) {
     char digits[16];
     const auto result = std::to_chars(digits, digits + sizeof digits, index);
     const auto length = static_cast<std::size_t>(result.ptr - digits);
-    out.append(digits, length);
-    if (length < 6) out.append(6 - length, ' ');
+    out.append(std::string_view(digits, length));
+    if (length < 6) out.append(std::string_view("      ", 6 - length));
 }
 
 // Appends text as it goes into the page: « and » become the red font tags,
 // the escapes become "&lt;" and "&gt;", and the source's own "&" becomes
 // "&amp;", so that the browser shows the source's characters as written.
-void AppendPageText(std::string& out, std::string_view text) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    const char* run = p;
-    while (p < end) {
-        if (!kPageSpecial[Byte(*p)]) {
-            ++p;
+template <class Out>
+void AppendPageText(Out& out, std::string_view text) {
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (!kPageSpecial[Byte(text[i])]) {
+            ++i;
             continue;
         }
-        out.append(run, p);
-        const char next = p + 1 < end ? p[1] : '\0';
-        if (*p == '&') {
-            out += "&amp;";
-            p += 1;
-        } else if (*p == kEscapeMark) {
-            out += next == 'l' ? "&lt;" : "&gt;";
-            p += kEscapedLess.size();
+        out.append(text.substr(run, i - run));
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (text[i] == '&') {
+            out.append("&amp;");
+            i += 1;
+        } else if (text[i] == kEscapeMark) {
+            out.append(next == 'l' ? "&lt;" : "&gt;");
+            i += kEscapedLess.size();
         } else if (next == '\xAB' || next == '\xBB') {
-            out += next == '\xAB' ? kRedOpen : kRedClose;
-            p += 2;
+            out.append(next == '\xAB' ? kRedOpen : kRedClose);
+            i += 2;
         } else {
-            out += *p;
-            p += 1;
+            out.append(text.substr(i, 1));
+            i += 1;
         }
-        run = p;
+        run = i;
     }
-    out.append(run, end);
+    out.append(text.substr(run));
+}
+
+// Room for size bytes in out and an eighth more for what follows, taken at
+// once: grown by doubling, a long line would take up to three times its size
+// at the moment the page moves.
+void ReserveForLongLine(std::string& out, std::size_t size) {
+    if (size <= out.capacity()) return;
+    std::string larger;
+    larger.reserve(size + size / 8);
+    larger.append(out);
+    out.swap(larger);
 }
 
 }  // namespace
@@ -353,11 +372,27 @@ private:
     // changed it, else the copy made from the first change on.
     std::string_view MarkComments(std::string_view line) {
         line_ = line;
-        facts_ = {};
+        if (line.size() >= kLongLine) {
+            // S gets its whole size at once: grown step by step it would
+            // take up to three times that at its peak.
+            measuring_ = true;
+            Pass();
+            measuring_ = false;
+            if (building_ && measured_ > s_.capacity()) {
+                std::string().swap(s_);
+                s_.reserve(measured_);
+            }
+        }
+        Pass();
+        return building_ ? std::string_view(s_) : line;
+    }
+
+    void Pass() {
+        facts_ = Facts{};
         building_ = false;
         copied_ = 0;
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            const std::uint8_t cls = kRuleClass[Byte(line[i])];
+        for (std::size_t i = 0; i < line_.size(); ++i) {
+            const std::uint8_t cls = kRuleClass[Byte(line_[i])];
             if (cls == kPlain) continue;
             switch (cls) {
             case kContinuation: ++facts_.continuations; break;
@@ -370,10 +405,8 @@ private:
             case kParenClose: MarkParenStarClosing(i); break;
             }
         }
-        if (facts_.commentStart != kNone) Insert(line.size(), kNavyClose);
-        if (!building_) return line;
-        CopyUpTo(line.size());
-        return s_;
+        if (facts_.commentStart != kNone) Insert(line_.size(), kNavyClose);
+        if (building_) CopyUpTo(line_.size());
     }
 
     char At(std::size_t i) const { return i < line_.size() ? line_[i] : '\0'; }
@@ -389,15 +422,21 @@ private:
     void CopyUpTo(std::size_t i) {
         if (!building_) {
             s_.clear();
+            measured_ = 0;
             building_ = true;
         }
-        s_.append(line_.substr(copied_, i - copied_));
+        Put(line_.substr(copied_, i - copied_));
         copied_ = i;
     }
     void Insert(std::size_t i, std::string_view text) {
         CopyUpTo(i);
-        s_.append(text);
+        Put(text);
     }
+    void Put(std::string_view text) {
+        if (measuring_) measured_ += text.size();
+        else s_.append(text);
+    }
+    std::size_t Written() const { return measuring_ ? measured_ : s_.size(); }
     void Replace(std::size_t i, std::string_view text) {
         Insert(i, text);
         copied_ = i + 1;
@@ -466,7 +505,7 @@ private:
         if (i == 0 || line_[i - 1] != '*') return;
         facts_.parenStarClose = true;
         Insert(i + 1, kNavyClose);
-        facts_.split = s_.size();
+        facts_.split = Written();
     }
 
     // The comment flags as steps 3 to 7 leave them, in step order.
@@ -493,8 +532,7 @@ private:
         // The "</i>" that closes the line comment: the only closing tag in S
         // that a word can stand directly in front of.
         commentClose_ = facts_.commentPos ? s.size() - kNavyClose.size() : kNone;
-        boldStarts_.Reset(s.size());
-        boldEnds_.Reset(s.size());
+        size_ = s.size();
         for (std::size_t half = 0; half < found_.size(); ++half) {
             for (std::uint64_t bits = found_[half]; bits; bits &= bits - 1) {
                 const std::size_t w = half * 64 + static_cast<std::size_t>(std::countr_zero(bits));
@@ -565,10 +603,13 @@ private:
     }
 
     void Embolden(std::size_t w, std::size_t pos) {
+        if (bolds_++ == 0) { // the flags are cleared for the first bold of a line only
+            boldStarts_.Reset(size_);
+            boldEnds_.Reset(size_);
+        }
         const std::size_t end = pos + ReservedWords[w].size();
         boldStarts_.Set(pos);
         boldEnds_.Set(end);
-        ++bolds_;
         lastBoldEnd_[w] = lastBoldEnd_[w] == kNone ? end : std::max(lastBoldEnd_[w], end);
     }
 
@@ -585,7 +626,7 @@ private:
             if (end != kNone && (closeAt == kNone || end > closeAt)) closeAt = split = end;
         }
         if (commentClose_ != kNone && commentClose_ >= len && (closeAt == kNone || commentClose_ > closeAt) &&
-            EqualsLowered(s.substr(commentClose_ - len, len), word) && !boldEnds_.Test(commentClose_)) {
+            EqualsLowered(s.substr(commentClose_ - len, len), word) && !(bolds_ && boldEnds_.Test(commentClose_))) {
             split = commentClose_ + 4; // behind "</i>"
         }
         for (; at.pos != kNone; at = reader.Next()) {
@@ -600,6 +641,16 @@ private:
     // 9 and 10. Line number, then the markup with bold tags (8), marks (9)
     // and the page's escapes.
     void AppendResult(std::string_view s, std::int32_t index, bool numbering, std::string& out) const {
+        if (s.size() >= kLongLine) {
+            ByteCount count;
+            WriteResult(s, index, numbering, count);
+            ReserveForLongLine(out, out.size() + count.size);
+        }
+        WriteResult(s, index, numbering, out);
+    }
+
+    template <class Out>
+    void WriteResult(std::string_view s, std::int32_t index, bool numbering, Out& out) const {
         if (numbering) AppendLineNumber(out, index);
         if (bolds_ == 0) {
             AppendPageText(out, s);
@@ -613,8 +664,8 @@ private:
                 const std::size_t at = k * 64 + static_cast<std::size_t>(std::countr_zero(bits));
                 AppendPageText(out, s.substr(from, at - from));
                 from = at;
-                if (boldEnds_.Test(at)) out += kBoldClose;
-                if (boldStarts_.Test(at)) out += kBoldOpen;
+                if (boldEnds_.Test(at)) out.append(kBoldClose);
+                if (boldStarts_.Test(at)) out.append(kBoldOpen);
             }
         }
         AppendPageText(out, s.substr(from));
@@ -624,14 +675,17 @@ private:
     std::string_view line_;
     std::string s_;
     bool building_ = false;  // s_ holds S so far
+    bool measuring_ = false; // a first pass that only counts the bytes S will have
+    std::size_t measured_ = 0;
     std::size_t copied_ = 0; // bytes of the line that are in s_
     Facts facts_;
     // Step 8.
     std::array<Occurrences, ReservedWords.size()> occurrences_;
     std::array<std::uint64_t, (ReservedWords.size() + 63) / 64> found_{}; // words with occurrences
     std::array<std::size_t, ReservedWords.size()> lastBoldEnd_;             // per word, kNone when none
-    PositionFlags boldStarts_, boldEnds_;
+    PositionFlags boldStarts_, boldEnds_; // good while bolds_ is not 0
     std::size_t bolds_ = 0;
+    std::size_t size_ = 0; // of S
     std::size_t commentClose_ = kNone;
 };
 

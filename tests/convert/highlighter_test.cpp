@@ -111,6 +111,30 @@ TEST(HighlightLine, LineNumberWidths) {
     }
 }
 
+// A line of over 64 KB is measured before it is written: it must come out
+// as its repeated piece does, where the piece's result does not depend on
+// what stands before it.
+TEST(HighlightLine, LongLineIsItsPiecesRepeated) {
+    const char* const kPieces[] = {
+        "{ x } < > (* y *) & \xC2\xAB" "z\xC2\xBB ",
+        "}}",
+        "begin x := a and b; end ",
+        "\xC3\xA9 begin <end> \xEF\xBF\xBD ",
+        "s := '{'; ",
+        "<begin 'x' end ",
+    };
+    for (const char* piece : kPieces) {
+        std::string line, expected;
+        CommentState pieceState;
+        const std::string markup = HighlightLine(piece, 0, false, pieceState);
+        while (line.size() < 100000) {
+            line += piece;
+            expected += markup;
+        }
+        EXPECT_EQ(Markup(line, true, 7), "7     " + expected) << piece;
+    }
+}
+
 TEST(IsWholeWord, BoundsAndNeighbours) {
     struct Case {
         const char* text;
