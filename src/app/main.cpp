@@ -1,15 +1,30 @@
-// The window program: argument 1, when not empty, names a file to open.
+// The window program: --help and --version print and end; otherwise argument
+// 1, when not empty, names a file to open.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QIcon>
+#include <cstdio>
 
 #include "app/mainform.h"
 #include "app/qt_user_interface.h"
+#include "app/window_arguments.h"
 
 int main(int argc, char* argv[]) {
+    veltrano::WindowArguments arguments;
+    {
+        // Read before the window's application exists: help and the version
+        // need no display.
+        const QCoreApplication reader(argc, argv);
+        arguments = veltrano::ReadWindowArguments(QCoreApplication::arguments());
+    }
+    if (arguments.request != veltrano::WindowArguments::Request::Window) {
+        std::fputs(arguments.text.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/mainicon.svg")));
     veltrano::QtUserInterface userInterface;
-    veltrano::TMainForm MainForm(userInterface, QApplication::arguments().value(1));
+    veltrano::TMainForm MainForm(userInterface, arguments.text);
     MainForm.show();
     return app.exec();
 }

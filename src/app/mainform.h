@@ -362,6 +362,9 @@ private:
     // the window by the tool bar's height so that the editor keeps its height.
     void SetToolBarShown(bool shown);
     void SetWordWrap(bool on);
+    // Opens the page at path in the user's browser; raises the reason when
+    // none could be started.
+    void ShowInBrowser(const QString& path);
 
     // ---- state ----
     UserInterface& FUserInterface;

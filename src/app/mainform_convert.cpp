@@ -121,6 +121,10 @@ PageProgress TMainForm::ConversionProgress() {
                 shown->windowText =
                     QStringLiteral("Busy converting %1 to HTML.\r\n%2% completed...").arg(fileName).arg(percent);
             }
+            // A window shown during the run (the main window restored) has a
+            // bar of its own length yet.
+            if (ProgressForm->ProgressBar1->maximum() != static_cast<int>(total))
+                ProgressForm->ProgressBar1->setMaximum(static_cast<int>(total));
             ProgressForm->setProgress(static_cast<int>(done + 1), shown->windowText);
         } else {
             const int percent = Percent(done, total);

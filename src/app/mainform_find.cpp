@@ -3,7 +3,7 @@
 // Positions are those of the editor's document: one per character, one per
 // line break. A search downwards is the document's own find; a search upwards
 // scans the text here, with whole words bounded by anything but an ASCII
-// letter or digit, and case folded for A to Z only.
+// letter or digit, and case folded as the document's find folds it.
 #include <QKeyEvent>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -23,21 +23,13 @@ bool IsAsciiLetterOrDigit(QChar c) {
     return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
 }
 
-char16_t FoldAsciiCase(QChar c) {
-    const char16_t u = c.unicode();
-    return u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
-}
-
+// Compared as the document's own find compares downwards: with Unicode case
+// folding when case does not matter, so that both directions find the same.
 bool EqualAt(const QString& text, qsizetype at, const QString& sought, bool matchCase) {
     if (at + sought.size() > text.size())
         return false;
-    for (qsizetype i = 0; i < sought.size(); ++i) {
-        const QChar a = text[at + i];
-        const QChar b = sought[i];
-        if (matchCase ? a != b : FoldAsciiCase(a) != FoldAsciiCase(b))
-            return false;
-    }
-    return true;
+    return QStringView(text).sliced(at, sought.size()).compare(sought, matchCase ? Qt::CaseSensitive
+                                                                                   : Qt::CaseInsensitive) == 0;
 }
 
 // The last match of sought that starts before `before`, or -1. An empty text

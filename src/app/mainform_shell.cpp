@@ -32,7 +32,7 @@ void TMainForm::ActionHelpShowTopicsExecute() {
     const QString helpPath = FWorkingFolder->filePath(QStringLiteral("help.html"));
     if (!WriteWholeFile(helpPath, ReadWholeFile(QStringLiteral(":/help/index.html")).value()))
         throw std::runtime_error("Cannot create file " + QDir::toNativeSeparators(helpPath).toStdString());
-    FUserInterface.OpenUrl(QUrl::fromLocalFile(helpPath));
+    ShowInBrowser(helpPath);
 }
 
 void TMainForm::ActionHelpAboutExecute() {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QToolBar>
 #include <QUrl>
+#include <stdexcept>
 
 #include "app/mainform.h"
 #include "app/source_editor.h"
@@ -22,7 +23,10 @@ void TMainForm::MenuWordWrapClick() {
 void TMainForm::SetToolBarShown(bool shown) {
     MenuToolBar->setChecked(shown);
     ToolBar1->setVisible(shown);
-    resize(width(), height() + (shown ? ToolBar1->height() : -ToolBar1->height()));
+    // A maximized or full-screen window keeps its size: the editor takes or
+    // gives the tool bar's space.
+    if (!isMaximized() && !isFullScreen())
+        resize(width(), height() + (shown ? ToolBar1->height() : -ToolBar1->height()));
 }
 
 void TMainForm::SetWordWrap(bool on) {
@@ -30,11 +34,16 @@ void TMainForm::SetWordWrap(bool on) {
     Editor->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
 
+void TMainForm::ShowInBrowser(const QString& path) {
+    if (!FUserInterface.OpenUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(path))))
+        throw std::runtime_error("Cannot show " + path.toStdString() + ": no web browser could be started");
+}
+
 void TMainForm::ActionViewAsWebPageExecute() {
     // The window repaints before anything comes up in front of it.
     QCoreApplication::processEvents();
     if (FDocument.FConverted) {
-        FUserInterface.OpenUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(FWorking.FCodeHtmPath)));
+        ShowInBrowser(FWorking.FCodeHtmPath);
         return;
     }
     MessageRequest question;

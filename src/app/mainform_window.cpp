@@ -165,7 +165,7 @@ void TMainForm::createActions() {
         std::optional<Glyph> glyph;
     };
     const ActionDesign actions[] = {
-        {&TMainForm::ActionFileNew, "&New", Qt::CTRL | Qt::Key_N, "New|Create a new file or or empty the editor ", Glyph::New},
+        {&TMainForm::ActionFileNew, "&New", Qt::CTRL | Qt::Key_N, "New|Create a new file or empty the editor ", Glyph::New},
         {&TMainForm::ActionFileOpen, "&Open", Qt::CTRL | Qt::Key_O, "Open|Open a (Pascal) file", Glyph::Open},
         {&TMainForm::ActionFileSave, "&Save", Qt::CTRL | Qt::Key_S,
          "Save|Save current text along with any marks you made", Glyph::Save},

@@ -109,8 +109,8 @@ std::optional<FileChoice> QtUserInterface::ChooseSaveFile(QWidget* owner,
     return RunFileDialog(owner, request, QFileDialog::AcceptSave);
 }
 
-void QtUserInterface::OpenUrl(const QUrl& url) {
-    QDesktopServices::openUrl(url);
+bool QtUserInterface::OpenUrl(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
 }
 
 void QtUserInterface::Print(QTextDocument& document, const QString& jobTitle) {

@@ -13,7 +13,7 @@ public:
     Answer ShowMessage(QWidget* owner, const MessageRequest& request) override;
     std::optional<FileChoice> ChooseOpenFile(QWidget* owner, const FileDialogRequest& request) override;
     std::optional<FileChoice> ChooseSaveFile(QWidget* owner, const FileDialogRequest& request) override;
-    void OpenUrl(const QUrl& url) override;
+    bool OpenUrl(const QUrl& url) override;
     void Print(QTextDocument& document, const QString& jobTitle) override;
     bool StartDetached(const QString& program) override;
     void EndProgram() override;

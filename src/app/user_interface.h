@@ -57,8 +57,9 @@ public:
     virtual std::optional<FileChoice> ChooseOpenFile(QWidget* owner, const FileDialogRequest& request) = 0;
     // The Save dialog; it asks before overwriting a file. Empty when cancelled.
     virtual std::optional<FileChoice> ChooseSaveFile(QWidget* owner, const FileDialogRequest& request) = 0;
-    // Opens a page or file with the user's default program for it.
-    virtual void OpenUrl(const QUrl& url) = 0;
+    // Opens a page or file with the user's default program for it; false
+    // when no program could be started.
+    virtual bool OpenUrl(const QUrl& url) = 0;
     // Prints document on the default printer, without a dialog.
     virtual void Print(QTextDocument& document, const QString& jobTitle) = 0;
     // Starts program on its own; false when it could not be started.

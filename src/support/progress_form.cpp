@@ -87,9 +87,10 @@ void TProgressForm::setLook(const QString& caption, const QString& iconPath) {
     Image1->setPixmap(QIcon(iconPath).pixmap(size, size));
 }
 
+// A range of 0 to 0 would show Qt's busy animation; the bar is to be empty.
 void TProgressForm::emptyBar() {
     ProgressBar1->setValue(0);
-    ProgressBar1->setMaximum(0);
+    ProgressBar1->setRange(0, 1);
 }
 
 void TProgressForm::ButtonAbortClick() {

@@ -23,7 +23,7 @@ public:
     void setHiddenArmedQuery(std::function<bool()> isHiddenArmed);
 
     // Puts one step of a run on show: the label's text ("\r\n" breaks its
-    // lines) and the bar's position. Only what changes is repainted, at once,
+    // lines) and the bar's position, of a bar as long as the run's lines. Only what changes is repainted, at once,
     // so a run can call this for every line.
     void setProgress(int position, const QString& text);
 

@@ -66,6 +66,30 @@ TEST_F(MainFormTest, TheToolBarToggleChangesTheWindowByTheToolBarsHeightOnly) {
     EXPECT_EQ(form->Editor->height(), editorHeight);
 }
 
+// A maximized window stays maximized, the editor taking the tool bar's space.
+TEST_F(MainFormTest, TheToolBarToggleOfAMaximizedWindowKeepsItMaximized) {
+    auto form = Start();
+    form->show();
+    form->setWindowState(Qt::WindowMaximized);
+    QApplication::processEvents();
+    const QSize maximized = form->size();
+    const int editorHeight = form->Editor->height();
+
+    form->MenuToolBar->trigger();
+    QApplication::processEvents();
+
+    EXPECT_TRUE(form->isMaximized());
+    EXPECT_EQ(form->size(), maximized);
+    EXPECT_EQ(form->Editor->height(), editorHeight + 30);
+
+    form->MenuToolBar->trigger();
+    QApplication::processEvents();
+
+    EXPECT_TRUE(form->isMaximized());
+    EXPECT_EQ(form->size(), maximized);
+    EXPECT_EQ(form->Editor->height(), editorHeight);
+}
+
 TEST_F(MainFormTest, WrapTextSwitchesTheEditorsWordWrap) {
     auto form = Start();
     form->MenuWordWrap->trigger();

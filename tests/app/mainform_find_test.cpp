@@ -85,7 +85,7 @@ TEST_F(FindTest, ChangingTheDirectionSelectsTheMatchJustFoundOnceMore) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(FindTest, UpwardsWholeWordsEndAtAnythingButAsciiLettersAndDigitsAndOnlyAToZFold) {
+TEST_F(FindTest, UpwardsWholeWordsEndAtAnythingButAsciiLettersAndDigits) {
     const struct {
         const char* text;
         const char* sought;
@@ -108,8 +108,7 @@ TEST_F(FindTest, UpwardsWholeWordsEndAtAnythingButAsciiLettersAndDigitsAndOnlyAT
         {"ONE one x", "One", {}, 4},
         {"ONE One one", "One", MatchCase, 4},
         {"ONE one", "One", MatchCase, -1},
-        {"\u00C9a \u00E9a", "\u00C9A", {}, 0},
-        {"\u00C9a", "\u00E9a", {}, -1},
+        {"\u00C9a \u00E9a", "\u00C9A", {}, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -127,6 +126,40 @@ TEST_F(FindTest, UpwardsWholeWordsEndAtAnythingButAsciiLettersAndDigitsAndOnlyAT
             EXPECT_EQ(ui.messages.size(), boxesBefore);
             EXPECT_EQ(Selected(*form).start, c.found);
             EXPECT_EQ(Selected(*form).text.size(), QString::fromUtf8(c.sought).size());
+        }
+    }
+}
+
+// Both directions fold case the same way, beyond A to Z.
+TEST_F(FindTest, BothDirectionsFoldCaseAlike) {
+    const struct {
+        const char* text;
+        const char* sought;
+        Options options;
+        int found; // -1: the not-found box
+    } cases[] = {
+        {"x \u00C9t\u00E9", "\u00E9T\u00C9", {}, 2},
+        {"x \u00E9t\u00E9", "\u00C9T\u00C9", {}, 2},
+        {"x \u03A3\u03BF\u03C6\u03AF\u03B1", "\u03C3\u039F\u03A6\u0399\u0386", {}, -1},
+        {"x \u03A3\u03BF\u03C6\u03AF\u03B1", "\u03C3\u039F\u03A6\u038A\u0391", {}, 2},
+        {"x \u00C9t\u00E9", "\u00E9t\u00E9", MatchCase, -1},
+    };
+    for (const auto& c : cases) {
+        for (Options direction : {Down, Up}) {
+            SCOPED_TRACE(std::string(c.text) + (direction == Down ? ", down" : ", up"));
+            auto form = StartWithText(QString::fromUtf8(c.text));
+            if (c.found == -1)
+                ExpectNotFound();
+
+            FirstSearch(*form, QString::fromUtf8(c.sought), c.options | direction);
+
+            if (c.found == -1) {
+                EXPECT_FALSE(form->Editor->textCursor().hasSelection());
+                ProcessEvents();
+            } else {
+                EXPECT_EQ(Selected(*form).start, c.found);
+            }
+            EXPECT_TRUE(ui.answers.empty());
         }
     }
 }

@@ -105,6 +105,38 @@ TEST_F(ShellCommandTest, HelpThatCannotBeWrittenIsReportedAndNotOpened) {
     EXPECT_EQ(ui.errors[0].message, "Cannot create file " + QDir::toNativeSeparators(helpPath) + ".");
 }
 
+TEST_F(ShellCommandTest, ABrowserThatCannotBeStartedIsReported) {
+    const struct {
+        const char* command;
+        std::function<void(TMainForm&)> give;
+        std::function<QString(const TMainForm&)> page;
+    } commands[] = {
+        {"View as webpage",
+         [](TMainForm& form) {
+             form.ActionEditConvertToHtml->trigger();
+             form.ActionViewAsWebPage->trigger();
+         },
+         [](const TMainForm& form) { return form.workingFiles().FCodeHtmPath; }},
+        {"Help",
+         [](TMainForm& form) { form.ActionHelpShowTopics->trigger(); },
+         [](const TMainForm& form) {
+             return QDir::toNativeSeparators(QFileInfo(form.workingFiles().FCodeHtmPath).dir().filePath("help.html"));
+         }},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        ui.errors.clear();
+        ui.browserStarts = false;
+        auto form = StartWithText("program P; begin end.");
+
+        c.give(*form);
+
+        ASSERT_EQ(ui.errors.size(), 1u);
+        EXPECT_EQ(ui.errors[0].message,
+                  QStringLiteral("Cannot show %1: no web browser could be started.").arg(c.page(*form)));
+    }
+}
+
 TEST_F(ShellCommandTest, AboutShowsTheProgramsInformation) {
     auto form = Start();
     ui.answers = {Answer::Ok};

@@ -189,6 +189,12 @@ TEST_F(MainFormTest, ShowsOnlyTheFirstFourOfSixStoredRecentFiles) {
                            "&2   file2.pas", "&3   file3.pas", "-", "E&xit"}));
 }
 
+TEST_F(MainFormTest, NewsHintSaysOrOnce) {
+    auto form = Start();
+    EXPECT_EQ(form->ActionFileNew->toolTip(), QStringLiteral("New"));
+    EXPECT_EQ(form->ActionFileNew->statusTip(), QStringLiteral("Create a new file or empty the editor "));
+}
+
 TEST_F(MainFormTest, EnablesTheActionsAsTheWindowIsCreated) {
     QApplication::clipboard()->clear();
     auto form = Start();

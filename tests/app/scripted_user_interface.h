@@ -48,7 +48,10 @@ public:
     std::optional<FileChoice> ChooseSaveFile(QWidget*, const FileDialogRequest& request) override {
         return ChooseFile(true, request);
     }
-    void OpenUrl(const QUrl& url) override { openedUrls.push_back(url); }
+    bool OpenUrl(const QUrl& url) override {
+        openedUrls.push_back(url);
+        return browserStarts;
+    }
     void Print(QTextDocument& document, const QString& jobTitle) override {
         printouts.push_back({jobTitle, document.toPlainText(), document.toHtml()});
     }
@@ -59,6 +62,8 @@ public:
     void EndProgram() override { ++programEnds; }
     void EndOnSignal(int signalNumber) override { signalEnds.push_back(signalNumber); }
 
+    // Whether a browser can be started.
+    bool browserStarts = true;
     // Answers to give, in order.
     std::deque<Answer> answers;
     std::deque<std::optional<FileChoice>> fileChoices;

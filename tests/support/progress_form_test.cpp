@@ -68,8 +68,9 @@ TEST_F(ProgressFormTest, EveryWayOfStoppingSetsTheFlagAndEmptiesTheBar) {
         ASSERT_FALSE(form.AbortRequested());
         c.stop(form);
         EXPECT_TRUE(form.AbortRequested());
-        EXPECT_EQ(form.ProgressBar1->value(), 0);
-        EXPECT_EQ(form.ProgressBar1->maximum(), 0);
+        // Empty, and not the busy animation Qt shows for a range of 0 to 0.
+        EXPECT_EQ(form.ProgressBar1->value(), form.ProgressBar1->minimum());
+        EXPECT_GT(form.ProgressBar1->maximum(), form.ProgressBar1->minimum());
         EXPECT_EQ(form.isVisible(), c.staysVisible);
         form.hide();
     }

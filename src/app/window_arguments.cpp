@@ -1,0 +1,29 @@
+#include "app/window_arguments.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+#include "convert/version.h"
+
+namespace veltrano {
+
+WindowArguments ReadWindowArguments(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Shows Pascal source as an HTML page, coloured as a Pascal editor colours it."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The file to open."), QStringLiteral("[file]"));
+    // Anything it does not know (a file named like an option, say) is a file
+    // name, as it always was.
+    parser.parse(arguments);
+    if (parser.isSet(help))
+        return {WindowArguments::Request::Help, parser.helpText()};
+    if (parser.isSet(version)) {
+        const QString program = QFileInfo(arguments.value(0, QStringLiteral("veltrano"))).fileName();
+        return {WindowArguments::Request::Version,
+                QStringLiteral("%1 %2\n").arg(program, QLatin1String(kVersion.data(), qsizetype(kVersion.size())))};
+    }
+    return {WindowArguments::Request::Window, arguments.value(1)};
+}
+
+}  // namespace veltrano
