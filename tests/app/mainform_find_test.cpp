@@ -85,13 +85,40 @@ TEST_F(FindTest, ChangingTheDirectionSelectsTheMatchJustFoundOnceMore) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(FindTest, UpwardsWholeWordsEndAtAnythingButAsciiLettersAndDigits) {
-    const struct {
-        const char* text;
-        const char* sought;
-        Options options;
-        int found; // -1: the not-found box
-    } cases[] = {
+// One first search in a window of its own, which starts at the top going
+// down and at the end going up.
+struct SearchCase {
+    const char* text;
+    const char* sought;
+    Options options;
+    int found; // -1: the not-found box
+};
+
+class SearchTableTest : public FindTest {
+protected:
+    void ExpectSearch(const SearchCase& c, Options direction) {
+        SCOPED_TRACE(std::string(c.text) + (direction == Down ? ", down" : ", up"));
+        auto form = StartWithText(QString::fromUtf8(c.text));
+        if (c.found == -1)
+            ExpectNotFound();
+        const std::size_t boxesBefore = ui.messages.size();
+
+        FirstSearch(*form, QString::fromUtf8(c.sought), c.options | direction);
+
+        if (c.found == -1) {
+            EXPECT_EQ(ui.messages.size(), boxesBefore + 1);
+            EXPECT_FALSE(form->Editor->textCursor().hasSelection());
+            ProcessEvents();
+        } else {
+            EXPECT_EQ(ui.messages.size(), boxesBefore);
+            EXPECT_EQ(Selected(*form).start, c.found);
+            EXPECT_EQ(Selected(*form).text.size(), QString::fromUtf8(c.sought).size());
+        }
+    }
+};
+
+TEST_F(SearchTableTest, UpwardsWholeWordsEndAtAnythingButAsciiLettersAndDigits) {
+    const SearchCase cases[] = {
         {"ab xab", "ab", WholeWord, 0},
         {"ab abx", "ab", WholeWord, 0},
         {"ab 9ab", "ab", WholeWord, 0},
@@ -110,57 +137,22 @@ TEST_F(FindTest, UpwardsWholeWordsEndAtAnythingButAsciiLettersAndDigits) {
         {"ONE one", "One", MatchCase, -1},
         {"\u00C9a \u00E9a", "\u00C9A", {}, 3},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        // A window of its own: the search starts at the end.
-        auto form = StartWithText(QString::fromUtf8(c.text));
-        if (c.found == -1)
-            ExpectNotFound();
-        const std::size_t boxesBefore = ui.messages.size();
-        FirstSearch(*form, QString::fromUtf8(c.sought), c.options | Up);
-        if (c.found == -1) {
-            EXPECT_EQ(ui.messages.size(), boxesBefore + 1);
-            EXPECT_FALSE(form->Editor->textCursor().hasSelection());
-            ProcessEvents();
-        } else {
-            EXPECT_EQ(ui.messages.size(), boxesBefore);
-            EXPECT_EQ(Selected(*form).start, c.found);
-            EXPECT_EQ(Selected(*form).text.size(), QString::fromUtf8(c.sought).size());
-        }
-    }
+    for (const SearchCase& c : cases)
+        ExpectSearch(c, Up);
 }
 
 // Both directions fold case the same way, beyond A to Z.
-TEST_F(FindTest, BothDirectionsFoldCaseAlike) {
-    const struct {
-        const char* text;
-        const char* sought;
-        Options options;
-        int found; // -1: the not-found box
-    } cases[] = {
+TEST_F(SearchTableTest, BothDirectionsFoldCaseAlike) {
+    const SearchCase cases[] = {
         {"x \u00C9t\u00E9", "\u00E9T\u00C9", {}, 2},
         {"x \u00E9t\u00E9", "\u00C9T\u00C9", {}, 2},
         {"x \u03A3\u03BF\u03C6\u03AF\u03B1", "\u03C3\u039F\u03A6\u0399\u0386", {}, -1},
         {"x \u03A3\u03BF\u03C6\u03AF\u03B1", "\u03C3\u039F\u03A6\u038A\u0391", {}, 2},
         {"x \u00C9t\u00E9", "\u00E9t\u00E9", MatchCase, -1},
     };
-    for (const auto& c : cases) {
-        for (Options direction : {Down, Up}) {
-            SCOPED_TRACE(std::string(c.text) + (direction == Down ? ", down" : ", up"));
-            auto form = StartWithText(QString::fromUtf8(c.text));
-            if (c.found == -1)
-                ExpectNotFound();
-
-            FirstSearch(*form, QString::fromUtf8(c.sought), c.options | direction);
-
-            if (c.found == -1) {
-                EXPECT_FALSE(form->Editor->textCursor().hasSelection());
-                ProcessEvents();
-            } else {
-                EXPECT_EQ(Selected(*form).start, c.found);
-            }
-            EXPECT_TRUE(ui.answers.empty());
-        }
+    for (const SearchCase& c : cases) {
+        for (Options direction : {Down, Up})
+            ExpectSearch(c, direction);
     }
 }
 
