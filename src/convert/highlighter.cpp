@@ -137,6 +137,10 @@ struct WordTables {
     static constexpr int kClasses = 28; // 0 for any other byte
     std::array<std::uint8_t, 256> byteClass{};
     std::vector<std::int16_t> next;      // state * kClasses + class
+    // The same moves for the scan: the target state's row (state *
+    // kClasses), and kFinds when words end there.
+    static constexpr std::uint16_t kFinds = 0x8000;
+    std::vector<std::uint16_t> moves;
     std::vector<std::uint16_t> outStart; // the words found on reaching a state: outWords[outStart[s]..outStart[s + 1])
     std::vector<std::uint8_t> outWords;
     // For each word, the words that end with it (itself included): a bold
@@ -190,6 +194,10 @@ struct WordTables {
             outWords.insert(outWords.end(), words.begin(), words.end());
         }
         outStart.push_back(static_cast<std::uint16_t>(outWords.size()));
+        for (std::int16_t target : next) {
+            const auto to = static_cast<std::size_t>(target);
+            moves.push_back(static_cast<std::uint16_t>(to * kClasses | (ending[to].empty() ? 0 : kFinds)));
+        }
         for (std::size_t w = 0; w < ReservedWords.size(); ++w)
             for (std::size_t other = 0; other < ReservedWords.size(); ++other)
                 if (ReservedWords[other].ends_with(ReservedWords[w]))
@@ -551,16 +559,25 @@ private:
     // Every occurrence of every word in S, into the words' lists.
     void FindOccurrences(std::string_view s) {
         const WordTables& tables = Tables();
+        const std::uint16_t* const moves = tables.moves.data();
+        const std::uint8_t* const byteClass = tables.byteClass.data();
         found_ = {};
-        std::size_t state = 0;
+        std::size_t row = 0;
         for (std::size_t i = 0; i < s.size(); ++i) {
-            state = static_cast<std::size_t>(tables.next[state * WordTables::kClasses + tables.byteClass[Byte(s[i])]]);
-            for (std::size_t k = tables.outStart[state]; k < tables.outStart[state + 1]; ++k) {
-                const std::size_t w = tables.outWords[k];
-                const std::size_t len = ReservedWords[w].size();
-                occurrences_[w].Add(i + 1 - len, WholeAt(s, i + 1 - len, len));
-                found_[w / 64] |= std::uint64_t{1} << (w % 64);
-            }
+            const std::uint16_t move = moves[row + byteClass[Byte(s[i])]];
+            row = move & ~WordTables::kFinds;
+            if (move & WordTables::kFinds) AddOccurrences(s, i, row / WordTables::kClasses);
+        }
+    }
+
+    // The words that end at S position end, reaching state.
+    void AddOccurrences(std::string_view s, std::size_t end, std::size_t state) {
+        const WordTables& tables = Tables();
+        for (std::size_t k = tables.outStart[state]; k < tables.outStart[state + 1]; ++k) {
+            const std::size_t w = tables.outWords[k];
+            const std::size_t len = ReservedWords[w].size();
+            occurrences_[w].Add(end + 1 - len, WholeAt(s, end + 1 - len, len));
+            found_[w / 64] |= std::uint64_t{1} << (w % 64);
         }
     }
 
