@@ -117,7 +117,7 @@ TEST_F(MainFormTest, TheWindowsShortcutsWinOverTheEditorsOwnKeys) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action->text().toStdString());
-        c.action->setEnabled(true);
+        ASSERT_TRUE(c.action->isEnabled());
         int runs = 0;
         const auto connection = QObject::connect(c.action, &QAction::triggered, [&] { ++runs; });
         form->Editor->moveCursor(QTextCursor::Start);
@@ -129,7 +129,8 @@ TEST_F(MainFormTest, TheWindowsShortcutsWinOverTheEditorsOwnKeys) {
         EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("first second"));
         EXPECT_EQ(form->Editor->textCursor().hasSelection(), c.selects);
     }
-    // A disabled command leaves the key to the editor.
+    // A disabled command leaves the key to the editor. Disabled by hand: no
+    // state of a document with text disables Delete.
     form->ActionEditDelete->setEnabled(false);
     form->Editor->moveCursor(QTextCursor::Start);
     QTest::keyClick(form->Editor, Qt::Key_Delete, Qt::ControlModifier);
@@ -147,7 +148,7 @@ TEST_F(MainFormTest, MenuItemsUnderTheirOwnTextRunAndFollowTheirAction) {
     form->MenuConvertToHtml->trigger();
     EXPECT_EQ(runs, 0);
 
-    form->ActionEditConvertToHtml->setEnabled(true);
+    form->Editor->setPlainText(QStringLiteral("unit A;"));
     EXPECT_TRUE(form->MenuConvertToHtml->isEnabled());
     form->MenuConvertToHtml->trigger();
     EXPECT_EQ(runs, 1);
