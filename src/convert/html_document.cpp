@@ -57,12 +57,4 @@ std::string DocumentHead(std::string_view fileName) {
 
 std::string_view DocumentFoot() { return kFoot; }
 
-std::string BuildHtmlDocument(std::string_view fileName, std::string_view body) {
-    std::string doc = DocumentHead(fileName);
-    doc.reserve(doc.size() + body.size() + kFoot.size() + 2);
-    doc += body;
-    doc += kFoot;
-    return doc;
-}
-
 }  // namespace veltrano

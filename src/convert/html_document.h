@@ -17,7 +17,4 @@ std::string DocumentHead(std::string_view fileName);
 // Everything after the last line's markup (no final line break).
 std::string_view DocumentFoot();
 
-// The whole page around body (every line's markup followed by CR LF).
-std::string BuildHtmlDocument(std::string_view fileName, std::string_view body);
-
 }  // namespace veltrano

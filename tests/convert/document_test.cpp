@@ -38,7 +38,7 @@ std::string Body(const std::string& page) {
 }
 
 TEST(HtmlDocument, BeginDocumentByteForByte) {
-    EXPECT_EQ(BuildHtmlDocument("Untitled", "<b>begin</b>\r\n"), kBeginDocument);
+    EXPECT_EQ(test::BuildHtmlDocument("Untitled", "<b>begin</b>\r\n"), kBeginDocument);
     EXPECT_EQ(test::PreviewFileText("Untitled", "<b>begin</b>\r\n"), kBeginDocument + "\r\n");
     EXPECT_EQ(Convert("begin"), kBeginDocument + "\r\n");
 }

@@ -47,6 +47,10 @@ bool IsWholeWord(std::u32string_view text, std::u32string_view word, std::size_t
     return before && (after > text.size() || !WordChar(text[after - 1]));
 }
 
+std::string BuildHtmlDocument(std::string_view fileName, std::string_view body) {
+    return DocumentHead(fileName).append(body).append(DocumentFoot());
+}
+
 std::string PreviewFileText(std::string_view fileName, std::string_view body) {
     return BuildHtmlDocument(fileName, body) + "\r\n";
 }

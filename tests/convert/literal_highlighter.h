@@ -18,6 +18,9 @@ std::u32string LiteralHighlightLine(std::u32string line, int index, bool numberi
 // characters (outside the text counts as non-word).
 bool IsWholeWord(std::u32string_view text, std::u32string_view word, std::size_t position);
 
+// The whole page around body (every line's markup followed by CR LF).
+std::string BuildHtmlDocument(std::string_view fileName, std::string_view body);
+
 // The preview file's text: the page around body, followed by CR LF.
 std::string PreviewFileText(std::string_view fileName, std::string_view body);
 

@@ -14,7 +14,6 @@
 #include "convert/converter.h"
 #include "convert/document_text.h"
 #include "convert/highlighter.h"
-#include "convert/html_document.h"
 #include "convert/markers.h"
 #include "literal_highlighter.h"
 
@@ -100,8 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string title = "fuzz <&>.pas";
     const std::string byHand = test::PreviewFileText(title, body);
-    if (byHand.compare(0, byHand.size() - 2, BuildHtmlDocument(title, body)) != 0)
-        Fail("preview file is not the document and CR LF", "", BuildHtmlDocument(title, body), byHand);
 
     ConversionOptions options;
     options.numbering = numbering;
