@@ -12,7 +12,6 @@
 #include <system_error>
 
 #include "cli/input_file.h"
-#include "cli/mark_places.h"
 #include "convert/document_text.h"
 #include "convert/html_document.h"
 #include "convert/markers.h"
@@ -101,6 +100,18 @@ public:
             text.remove_prefix(end);
         }
         return true;
+    }
+
+    // Every line of text with marks placed by text: their first occurrences
+    // may lie anywhere, so the lines go through the core in one call.
+    bool MarkedLines(std::string_view text, const MarkTexts& marks) {
+        Collect(text, first_.lines);
+        PageOptions options = options_;
+        options.firstLineIndex = static_cast<std::int32_t>(done_);
+        AppendPageLines(first_.lines, options, marks, state_, out_);
+        done_ += first_.lines.size();
+        std::vector<std::string_view>().swap(first_.lines);
+        return Send(out_);
     }
 
     bool Finish() {
@@ -242,18 +253,6 @@ bool StreamText(InputFile& file, const TextSurvey& survey, std::size_t blockSize
     return endsWithBreak;
 }
 
-// The line-list text of text (every line followed by CR LF), the text the
-// marks are placed in.
-std::string LineListText(std::string_view text) {
-    std::string joined;
-    joined.reserve(text.size() + text.size() / 16 + 2);
-    ForEachLine(text, [&](std::string_view line) {
-        joined += line;
-        joined += "\r\n";
-    });
-    return joined;
-}
-
 std::string Warning(const FileJob& job, const std::string& what) {
     return "veltrano-convert: warning: " + job.input + ": " + what;
 }
@@ -343,10 +342,7 @@ JobOutcome RunJob(const FileJob& job, const JobOptions& options) {
             const std::string_view shown = TextBeforeNul(text);
             marksUnused = marksGiven && HoldsMarkers(shown);
             if (marksGiven && !marksUnused) {
-                std::string joined = LineListText(shown);
-                std::string().swap(text);
-                joined = PlaceMarks(std::move(joined), options.marks);
-                written = sink.Lines(joined);
+                written = sink.MarkedLines(shown, options.marks);
             } else {
                 written = sink.Lines(shown);
             }
