@@ -69,7 +69,8 @@ private:
     bool sync_ = false;
     int tempSlot_ = -1;
     std::string target_, temp_;
-    // The replaced file's owner, group and mode; haveOld_ when there was one.
+    // The replaced file's owner, group and mode (on Windows, its attributes);
+    // haveOld_ when there was one.
     bool haveOld_ = false;
     unsigned oldUid_ = 0, oldGid_ = 0, oldMode_ = 0;
     std::string buffer_;

@@ -1,0 +1,34 @@
+#pragma once
+// Inside the file writer: what safe_file.cpp shares with the system's half of
+// the writer (safe_file_posix.cpp or safe_file_win.cpp).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace veltrano::files {
+
+// ---- Provided by the system's half ------------------------------------------
+int CloseFile(int fd);
+// Removes a temporary file; safe in a signal handler on POSIX.
+void RemoveFile(const char* path);
+// Writes all of data, at offset when positioned; 0 or the error.
+int WriteFully(int fd, const char* data, std::size_t size, std::int64_t offset, bool positioned);
+// Where the folder part of path ends (0: none), and the longest name the
+// folder's file system takes, in bytes of UTF-8.
+std::size_t FolderLength(const std::string& path);
+std::size_t NameMax(const std::string& folder);
+
+// ---- Provided by safe_file.cpp ----------------------------------------------
+// A name in target's folder that no other run or thread picks.
+std::string TempPathBeside(const std::string& target);
+
+// Temporary files being written, for removal when the process is ended. The
+// registry is a fixed set of slots, which a signal handler may read.
+// RegisterTemp gives the slot, or -1 when all are taken (the file is then
+// not removed on a signal).
+int RegisterTemp(const std::string& path);
+void UnregisterTemp(int& slot);
+// Removes every registered file; safe in a signal handler on POSIX.
+void RemoveRegisteredTemps();
+
+}  // namespace veltrano::files
