@@ -6,6 +6,8 @@
 #include <optional>
 #include <thread>
 
+#include "cli/process_io.h"
+
 namespace veltrano::cli {
 namespace {
 
@@ -33,10 +35,10 @@ private:
     void Report(const JobOutcome& outcome) {
         if (outcome.ok && outcome.warnings.empty()) return;
         if (progress_) progress_->Hide();
-        for (const auto& warning : outcome.warnings) std::fprintf(messages_, "%s\n", warning.c_str());
+        for (const auto& warning : outcome.warnings) WriteMessage(messages_, warning + "\n");
         if (!outcome.ok) {
             ++failures_;
-            std::fprintf(messages_, "%s\n", outcome.message.c_str());
+            WriteMessage(messages_, outcome.message + "\n");
         }
         std::fflush(messages_);
     }

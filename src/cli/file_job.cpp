@@ -17,6 +17,7 @@
 #include "convert/markers.h"
 #include "convert/page_builder.h"
 #include "support/safe_file.h"
+#include "support/utf8_path.h"
 
 namespace veltrano::cli {
 namespace {
@@ -26,21 +27,24 @@ namespace fs = std::filesystem;
 std::string OutputPathFor(const std::string& input, const CommandLine& commandLine) {
     if (commandLine.outputFile) return *commandLine.outputFile;
     if (input == kStandardStream) return kStandardStream;
-    fs::path page = input;
-    if (commandLine.outputDir) page = fs::path(*commandLine.outputDir) / page.filename();
+    fs::path page = PathFromUtf8(input);
+    if (commandLine.outputDir) page = PathFromUtf8(*commandLine.outputDir) / page.filename();
     page.replace_extension(".htm");
-    return page.string();
+    return Utf8FromPath(page);
 }
 
-fs::path Canonical(const std::string& path) {
+// The path as a key: two keys are equal when the file system takes them for
+// the same name.
+fs::path Canonical(const std::string& name) {
+    const fs::path path = PathFromUtf8(name);
     std::error_code ec;
     fs::path canonical = fs::weakly_canonical(path, ec);
-    return ec ? fs::absolute(path, ec).lexically_normal() : canonical;
+    return ComparablePath(ec ? fs::absolute(path, ec).lexically_normal() : canonical);
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
     std::error_code ec;
-    return fs::equivalent(a, b, ec);
+    return fs::equivalent(PathFromUtf8(a), PathFromUtf8(b), ec);
 }
 
 // A file name is text like a file's content: UTF-8 when it is valid UTF-8,

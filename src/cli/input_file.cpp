@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #ifdef _WIN32
+#include <windows.h>
 #include <io.h>
 #else
 #include <unistd.h>
@@ -14,6 +15,7 @@
 
 #include "cli/command_line.h"
 #include "convert/document_text.h"
+#include "support/utf8_path.h"
 
 namespace veltrano::cli {
 namespace {
@@ -21,18 +23,27 @@ namespace {
 constexpr std::size_t kStreamChunk = 1 << 16;
 
 #ifdef _WIN32
-constexpr int kReadFlags = _O_RDONLY | _O_BINARY;
 constexpr int kStdin = 0;
 int CloseFile(int fd) { return _close(fd); }
+// The name as UTF-16. A folder cannot be opened at all there; it says so.
+int OpenForReading(const std::string& path) {
+    const std::wstring name = SystemPath(path);
+    const int fd = _wopen(name.c_str(), _O_RDONLY | _O_BINARY);
+    if (fd < 0 && errno == EACCES) {
+        const DWORD attributes = GetFileAttributesW(name.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) errno = EISDIR;
+    }
+    return fd;
+}
 // Windows has no pread: a seek and a read do for a file read by one thread.
 long long ReadAt(int fd, char* data, std::size_t size, std::uint64_t offset, bool positioned) {
     if (positioned && _lseeki64(fd, static_cast<long long>(offset), SEEK_SET) < 0) return -1;
     return _read(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
 }
 #else
-constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
 constexpr int kStdin = STDIN_FILENO;
 int CloseFile(int fd) { return close(fd); }
+int OpenForReading(const std::string& path) { return open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY); }
 long long ReadAt(int fd, char* data, std::size_t size, std::uint64_t offset, bool positioned) {
     return positioned ? pread(fd, data, size, static_cast<off_t>(offset)) : read(fd, data, size);
 }
@@ -60,7 +71,7 @@ bool InputFile::Open(const std::string& path) {
     if (path == kStandardStream) {
         fd_ = kStdin;
     } else {
-        fd_ = open(path.c_str(), kReadFlags);
+        fd_ = OpenForReading(path);
         if (fd_ < 0) {
             error_ = errno;
             return false;

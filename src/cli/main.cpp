@@ -6,17 +6,10 @@
 #include <thread>
 #include <vector>
 
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
-
 #include "cli/batch.h"
 #include "cli/command_line.h"
 #include "cli/marks.h"
+#include "cli/process_io.h"
 #include "support/safe_file.h"
 
 namespace {
@@ -37,18 +30,19 @@ unsigned WorkerCount() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    UseBinaryStandardStreams();
+    const ParseResult parsed = ParseCommandLine(CommandLineArguments(argc, argv));
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "veltrano-convert: %s\n\n%s", parsed.error.c_str(), UsageText().c_str());
+        WriteMessage(stderr, "veltrano-convert: " + parsed.error + "\n\n" + UsageText());
         return 2;
     }
     const CommandLine& commandLine = parsed.commandLine;
     if (commandLine.help) {
-        std::fputs(UsageText().c_str(), stdout);
+        WriteMessage(stdout, UsageText());
         return 0;
     }
     if (commandLine.version) {
-        std::fputs(VersionText().c_str(), stdout);
+        WriteMessage(stdout, VersionText());
         return 0;
     }
 
@@ -58,14 +52,14 @@ int main(int argc, char** argv) {
     std::string unreadable;
     int error = 0;
     if (!LoadMarks(commandLine.marks, options.marks, unreadable, error)) {
-        std::fprintf(stderr, "Cannot open file %s: %s\n", unreadable.c_str(), veltrano::ErrorText(error).c_str());
+        WriteMessage(stderr, "Cannot open file " + unreadable + ": " + veltrano::ErrorText(error) + "\n");
         return 1;
     }
 
     const std::vector<FileJob> jobs = PlanJobs(commandLine);
     options.split = jobs.size() == 1 && WorkerCount() > 1;
     std::optional<ProgressBar> progress;
-    if (jobs.size() >= kProgressMinFiles && isatty(fileno(stderr))) progress.emplace(stderr, jobs.size());
+    if (jobs.size() >= kProgressMinFiles && IsConsole(stderr)) progress.emplace(stderr, jobs.size());
     veltrano::RemoveTempFilesOnSignals();
     const std::size_t failures =
         RunBatch(jobs, options, WorkerCount(), stderr, progress ? &*progress : nullptr);

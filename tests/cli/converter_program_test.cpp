@@ -1,96 +1,22 @@
 // veltrano-convert run as a user runs it: which pages it writes where, what
 // it says on standard error, its exit status, and that it leaves no
-// temporary file and never replaces an input. Every page is compared with
-// what the conversion core gives for the same text, title and options.
-#include <fcntl.h>
+// temporary file and never replaces an input. These cases hold on every
+// system; converter_program_posix_test.cpp and converter_program_win_test.cpp
+// hold those of one kind of system.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <filesystem>
 #include <map>
-#include <thread>
 
-#include "convert/converter.h"
-#include "convert/document_text.h"
-#include "program_runner.h"
+#include "converter_program.h"
 
 namespace veltrano::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct PageSpec {
-    std::string path; // "-": standard output
-    std::string source;
-    std::string title;
-    bool numbering = false;
-    std::vector<std::string> marks = {};
-};
-
-std::string ExpectedPage(const PageSpec& spec) {
-    ConversionOptions options;
-    options.fileName = spec.title;
-    options.numbering = spec.numbering;
-    options.marks = spec.marks;
-    CommentState state;
-    return ConvertDocument(DecodeText(spec.source), options, state);
-}
-
-class ConverterProgram : public testing::Test {
-protected:
-    void SetUp() override {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '-';
-        root_ = fs::temp_directory_path() / ("veltrano-cli-" + name + "-" + std::to_string(getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(work_ = root_ / "work");
-        fs::create_directories(scratch_ = root_ / "scratch");
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
-    void AddFile(const std::string& name, const std::string& bytes) {
-        fs::create_directories((work_ / name).parent_path());
-        WriteFileBytes(work_ / name, bytes);
-        inputs_[name] = bytes;
-    }
-
-    ProgramRun Run(const std::vector<std::string>& args, const std::string& input = "") {
-        ProgramRun run = RunConverter(work_, scratch_, args, input);
-        ExpectNoTempFiles();
-        ExpectInputsUnchanged();
-        return run;
-    }
-
-    void ExpectNoTempFiles() {
-        for (const auto& entry : fs::recursive_directory_iterator(work_))
-            EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
-    }
-
-    void ExpectInputsUnchanged() {
-        for (const auto& [name, bytes] : inputs_)
-            EXPECT_EQ(ReadFileBytes(work_ / name), bytes) << name << " was changed";
-    }
-
-    void ExpectPage(const PageSpec& spec, const ProgramRun& run) {
-        const std::string expected = ExpectedPage(spec);
-        if (spec.path == "-") {
-            EXPECT_EQ(run.out, expected);
-            return;
-        }
-        ASSERT_TRUE(fs::exists(work_ / spec.path)) << spec.path << " was not written";
-        EXPECT_EQ(ReadFileBytes(work_ / spec.path), expected) << spec.path;
-    }
-
-    fs::path root_, work_, scratch_;
-    std::map<std::string, std::string> inputs_;
-};
+// How the converter joins the folder given with -d and a page's name.
+const std::string kSeparator(1, static_cast<char>(fs::path::preferred_separator));
 
 struct RunCase {
     const char* name;
@@ -106,9 +32,6 @@ struct RunCase {
 };
 
 void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
-
-const std::string kProgram = "program Demo;\r\nbegin\r\n  x := Foo + Bar; // end\r\nend.\r\n";
-const std::string kUnit = "unit A;\ninterface\nimplementation\nend.\n";
 
 const RunCase kRunCases[] = {
     {"PageBesideTheInput", {{"main.pas", kProgram}}, {}, {"main.pas"}, "", 0, "",
@@ -181,8 +104,8 @@ const RunCase kRunCases[] = {
     {"MissingMarksFileConvertsNothing", {{"a.pas", kUnit}}, {}, {"--marks-file", "nope.txt", "a.pas"},
      "", 1, "Cannot open file nope.txt: No such file or directory\n", {}, {}, {"a.htm"}},
     {"MissingOutputDirectory", {{"a.pas", kUnit}, {"b.pas", kUnit}}, {}, {"-d", "nowhere", "a.pas", "b.pas"},
-     "", 1, "Cannot create file nowhere/a.htm: No such file or directory\n"
-     "Cannot create file nowhere/b.htm: No such file or directory\n", {}, {}, {"nowhere"}},
+     "", 1, "Cannot create file nowhere" + kSeparator + "a.htm: No such file or directory\n"
+     "Cannot create file nowhere" + kSeparator + "b.htm: No such file or directory\n", {}, {}, {"nowhere"}},
     {"OutputIsADirectory", {{"a.pas", kUnit}}, {"out"}, {"-o", "out", "a.pas"}, "", 1,
      "Cannot create file out: Is a directory\n", {}, {}, {}},
     {"OutputWouldReplaceTheInput", {{"a.pas", kUnit}}, {}, {"-o", "a.pas", "a.pas"}, "", 1,
@@ -198,10 +121,23 @@ const RunCase kRunCases[] = {
      "Cannot create file a.htm: It is also the page of a.pas\n", {{"a.htm", kUnit, "a.pas"}}, {}, {}},
 };
 
+#ifdef _WIN32
+// Cases of devices and names that Windows does not have.
+const std::map<std::string, std::string> kNotOnThisSystem = {
+    {"DeviceIsReadUpToItsFirstNul", "Windows has no /dev/zero"},
+    {"MarkupInFileNameIsEscapedInTitle", "a Windows file name cannot hold < or >"},
+    {"Windows1252FileNameInTitle", "Windows file names are UTF-16, never bytes that are not UTF-8"},
+    {"Windows1252MarkMatchesWindows1252Text", "a Windows command line is UTF-16, never bytes that are not UTF-8"},
+};
+#else
+const std::map<std::string, std::string> kNotOnThisSystem;
+#endif
+
 class ConverterRun : public ConverterProgram, public testing::WithParamInterface<RunCase> {};
 
 TEST_P(ConverterRun, WritesPagesAndReports) {
     const RunCase& c = GetParam();
+    if (const auto why = kNotOnThisSystem.find(c.name); why != kNotOnThisSystem.end()) GTEST_SKIP() << why->second;
     for (const auto& [name, bytes] : c.files) AddFile(name, bytes);
     if (std::string(c.name) == "SparseFileEndsAtItsNul") {
         // 3 GB that take no room: the converter must not read past the NUL.
@@ -268,30 +204,13 @@ TEST_F(ConverterProgram, LinkedPageReplacesTheLinkTarget) {
     AddFile("a.pas", kUnit);
     fs::create_directory(work_ / "site");
     WriteFileBytes(work_ / "site" / "a.htm", "old page");
-    fs::create_symlink("site/a.htm", work_ / "a.htm");
+    std::error_code ec;
+    fs::create_symlink(fs::path("site") / "a.htm", work_ / "a.htm", ec);
+    if (ec) GTEST_SKIP() << "cannot make a symbolic link here: " << ec.message();
     const ProgramRun run = Run({"a.pas"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(fs::is_symlink(work_ / "a.htm"));
     ExpectPage({"site/a.htm", kUnit, "a.pas"}, run);
-}
-
-// A pipe (or device) named as the output is written to, not replaced by a file.
-TEST_F(ConverterProgram, PipeAsOutputIsWrittenNotReplaced) {
-    AddFile("a.pas", kUnit);
-    const fs::path pipe = work_ / "pipe.htm";
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
-    // Held open for reading and writing, the pipe takes the small page
-    // without a reader waiting and never blocks this test.
-    const int fd = open(pipe.c_str(), O_RDWR | O_NONBLOCK);
-    ASSERT_GE(fd, 0);
-    const ProgramRun run = Run({"-o", "pipe.htm", "a.pas"});
-    std::string received(1 << 16, '\0');
-    const ssize_t got = read(fd, received.data(), received.size());
-    close(fd);
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(fs::is_fifo(pipe));
-    received.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    EXPECT_EQ(received, ExpectedPage({"", kUnit, "a.pas"}));
 }
 
 // Many files on all cores: every page right, each from a clear comment
@@ -318,127 +237,6 @@ TEST_F(ConverterProgram, ManyFilesInParallelReportInInputOrder) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, expectedErr);
     for (const auto& page : pages) ExpectPage(page, run);
-}
-
-TEST_F(ConverterProgram, ProgressBarOnTerminalForLongBatches) {
-    std::vector<std::string> args;
-    for (int i = 0; i < 25; ++i) {
-        const std::string name = "f" + std::to_string(i) + ".pas";
-        AddFile(name, kUnit);
-        args.push_back(name);
-    }
-    args.push_back("missing.pas");
-    const ProgramRun run = RunConverterOnTerminal(work_, args);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("Converting ["), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("] 96% 25/26 files"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("Cannot open file missing.pas: No such file or directory"), std::string::npos)
-        << run.err;
-    // The bar is erased at the end: the terminal's last line is blank.
-    const auto lastReturn = run.err.find_last_of('\r');
-    ASSERT_NE(lastReturn, std::string::npos);
-    EXPECT_EQ(run.err.substr(lastReturn + 1), "");
-    EXPECT_TRUE(fs::exists(work_ / "f24.htm"));
-}
-
-bool TempFileIn(const fs::path& dir) {
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec))
-        if (entry.path().extension() == ".tmp") return true;
-    return false;
-}
-
-// Ended by any signal that ends a process while its page is being written,
-// the program leaves the page either whole or not there at all, and no
-// temporary file.
-TEST_F(ConverterProgram, SignalledRunLeavesNoPartialPage) {
-    std::string source;
-    const std::string examples = ReadFileBytes(fs::path(VELTRANO_EXAMPLES) / "Geometry.pas");
-    ASSERT_FALSE(examples.empty());
-    while (source.size() < (4u << 20)) source += examples;
-    AddFile("big.pas", source);
-
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE}) {
-        SCOPED_TRACE(strsignal(signal));
-        fs::remove(work_ / "big.htm");
-        const int pid = StartConverter(work_, {"big.pas"});
-        std::optional<int> exitCode;
-        while (!(exitCode = ExitCodeIfEnded(pid))) {
-            if (TempFileIn(work_)) {
-                kill(pid, signal);
-                exitCode = WaitForExit(pid);
-                break;
-            }
-        }
-        EXPECT_TRUE(*exitCode == 0 || *exitCode == 128 + signal) << *exitCode;
-        ExpectNoTempFiles();
-        if (fs::exists(work_ / "big.htm")) {
-            ExpectPage({"big.htm", source, "big.pas"}, {});
-        }
-    }
-}
-
-// Over the file-size limit the write fails like any other: the reason, exit
-// 1, the old page intact and no temporary file; the process is not killed.
-TEST_F(ConverterProgram, FileSizeLimitIsAnErrorNotADeath) {
-    AddFile("big.pas", std::string(200000, 'x') + "\n");
-    WriteFileBytes(work_ / "big.htm", "old page");
-    const ProgramRun run = RunShell(work_, scratch_, "ulimit -f 100 && exec \"$VELTRANO_CONVERT\" big.pas");
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "Cannot create file big.htm: File too large\n");
-    EXPECT_EQ(ReadFileBytes(work_ / "big.htm"), "old page");
-    ExpectNoTempFiles();
-}
-
-// A replaced page keeps its permission bits and its hard links.
-TEST_F(ConverterProgram, PageKeepsItsModeAndHardLinks) {
-    AddFile("a.pas", kUnit);
-    AddFile("b.pas", kProgram);
-    WriteFileBytes(work_ / "a.htm", "old");
-    ASSERT_EQ(chmod((work_ / "a.htm").c_str(), 0600), 0);
-    WriteFileBytes(work_ / "b.htm", "old");
-    fs::create_hard_link(work_ / "b.htm", work_ / "published.htm");
-    const ProgramRun run = Run({"a.pas", "b.pas"});
-    EXPECT_EQ(run.exitCode, 0);
-    ExpectPage({"a.htm", kUnit, "a.pas"}, run);
-    struct stat status {};
-    ASSERT_EQ(stat((work_ / "a.htm").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0600u);
-    ExpectPage({"published.htm", kProgram, "b.pas"}, run);
-}
-
-// Run as another user in a world-writable folder, a read-only page owned by
-// someone else is not replaced, as a shell redirect would not overwrite it.
-TEST_F(ConverterProgram, ReadOnlyPageOfAnotherUserIsRefused) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to run the converter as another user (setpriv)";
-    if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv (util-linux) is not installed";
-    AddFile("a.pas", kUnit);
-    WriteFileBytes(work_ / "a.htm", "root's page");
-    ASSERT_EQ(chmod((work_ / "a.htm").c_str(), 0444), 0);
-    ASSERT_EQ(chmod(work_.c_str(), 0777), 0);
-    ASSERT_EQ(chmod(root_.c_str(), 0755), 0);
-    const ProgramRun run = RunShell(
-        work_, scratch_, "exec setpriv --reuid=nobody --regid=nogroup --clear-groups \"$VELTRANO_CONVERT\" a.pas");
-    EXPECT_EQ(run.exitCode, 1) << run.err;
-    EXPECT_EQ(run.err, "Cannot create file a.htm: Permission denied\n");
-    EXPECT_EQ(ReadFileBytes(work_ / "a.htm"), "root's page");
-    ExpectNoTempFiles();
-}
-
-// A full disk is reported with its reason; the old page stays.
-TEST_F(ConverterProgram, FullDiskKeepsTheOldPage) {
-    const fs::path disk = work_ / "disk";
-    fs::create_directory(disk);
-    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "cannot mount a tmpfs here (needs root): " << std::strerror(errno);
-    AddFile("big.pas", std::string(300000, 'x') + "\n");
-    WriteFileBytes(disk / "big.htm", "old page");
-    const ProgramRun run = Run({"-o", "disk/big.htm", "big.pas"});
-    const std::string page = ReadFileBytes(disk / "big.htm");
-    umount(disk.c_str());
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "Cannot create file disk/big.htm: No space left on device\n");
-    EXPECT_EQ(page, "old page");
 }
 
 TEST_F(ConverterProgram, FragmentIsThePreBlockInItsFont) {

@@ -13,16 +13,11 @@ struct ProgramRun {
     std::string err;
 };
 
-// Runs veltrano-convert with args in folder workDir, input on its standard
-// input; its output is collected through files in scratchDir.
+// Runs veltrano-convert with args (UTF-8) in folder workDir, input on its
+// standard input; its output is collected through files in scratchDir.
 ProgramRun RunConverter(const std::filesystem::path& workDir,
                         const std::filesystem::path& scratchDir,
                         const std::vector<std::string>& args, const std::string& input = "");
-
-// Runs script with /bin/sh -c in workDir, $VELTRANO_CONVERT naming the built
-// program: for runs under limits (ulimit) or as another user (setpriv).
-ProgramRun RunShell(const std::filesystem::path& workDir, const std::filesystem::path& scratchDir,
-                    const std::string& script);
 
 // The path of the built veltrano-convert.
 const char* ConverterPath();
@@ -34,10 +29,21 @@ int WaitForExit(int pid);
 // The exit code of a process started by StartConverter if it has ended.
 std::optional<int> ExitCodeIfEnded(int pid);
 
+#ifdef _WIN32
+// Sends Ctrl+C to the processes started by StartConverter (to every process
+// on this one's console; this one ignores it). False when there is no console.
+bool SendCtrlC();
+#else
+// Runs script with /bin/sh -c in workDir, $VELTRANO_CONVERT naming the built
+// program: for runs under limits (ulimit) or as another user (setpriv).
+ProgramRun RunShell(const std::filesystem::path& workDir, const std::filesystem::path& scratchDir,
+                    const std::string& script);
+
 // Runs veltrano-convert with its standard error on a pseudo-terminal and
 // returns what it wrote there.
 ProgramRun RunConverterOnTerminal(const std::filesystem::path& workDir,
                                   const std::vector<std::string>& args);
+#endif
 
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);

@@ -1,0 +1,156 @@
+// veltrano-convert on what only POSIX systems have: pipes made with mkfifo,
+// terminals, signals, file-size limits, permission bits, other users and
+// mounted file systems.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+
+#include "converter_program.h"
+
+namespace veltrano::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A pipe (or device) named as the output is written to, not replaced by a file.
+TEST_F(ConverterProgram, PipeAsOutputIsWrittenNotReplaced) {
+    AddFile("a.pas", kUnit);
+    const fs::path pipe = work_ / "pipe.htm";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    // Held open for reading and writing, the pipe takes the small page
+    // without a reader waiting and never blocks this test.
+    const int fd = open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    const ProgramRun run = Run({"-o", "pipe.htm", "a.pas"});
+    std::string received(1 << 16, '\0');
+    const ssize_t got = read(fd, received.data(), received.size());
+    close(fd);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    received.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    EXPECT_EQ(received, ExpectedPage({"", kUnit, "a.pas"}));
+}
+
+TEST_F(ConverterProgram, ProgressBarOnTerminalForLongBatches) {
+    std::vector<std::string> args;
+    for (int i = 0; i < 25; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".pas";
+        AddFile(name, kUnit);
+        args.push_back(name);
+    }
+    args.push_back("missing.pas");
+    const ProgramRun run = RunConverterOnTerminal(work_, args);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("Converting ["), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("] 96% 25/26 files"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Cannot open file missing.pas: No such file or directory"), std::string::npos)
+        << run.err;
+    // The bar is erased at the end: the terminal's last line is blank.
+    const auto lastReturn = run.err.find_last_of('\r');
+    ASSERT_NE(lastReturn, std::string::npos);
+    EXPECT_EQ(run.err.substr(lastReturn + 1), "");
+    EXPECT_TRUE(fs::exists(work_ / "f24.htm"));
+}
+
+// Ended by any signal that ends a process while its page is being written,
+// the program leaves the page either whole or not there at all, and no
+// temporary file.
+TEST_F(ConverterProgram, SignalledRunLeavesNoPartialPage) {
+    std::string source;
+    const std::string examples = ReadFileBytes(fs::path(VELTRANO_EXAMPLES) / "Geometry.pas");
+    ASSERT_FALSE(examples.empty());
+    while (source.size() < (4u << 20)) source += examples;
+    AddFile("big.pas", source);
+
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE}) {
+        SCOPED_TRACE(strsignal(signal));
+        fs::remove(work_ / "big.htm");
+        const int pid = StartConverter(work_, {"big.pas"});
+        std::optional<int> exitCode;
+        while (!(exitCode = ExitCodeIfEnded(pid))) {
+            if (TempFileIn(work_)) {
+                kill(pid, signal);
+                exitCode = WaitForExit(pid);
+                break;
+            }
+        }
+        EXPECT_TRUE(*exitCode == 0 || *exitCode == 128 + signal) << *exitCode;
+        ExpectNoTempFiles();
+        if (fs::exists(work_ / "big.htm")) {
+            ExpectPage({"big.htm", source, "big.pas"}, {});
+        }
+    }
+}
+
+// Over the file-size limit the write fails like any other: the reason, exit
+// 1, the old page intact and no temporary file; the process is not killed.
+TEST_F(ConverterProgram, FileSizeLimitIsAnErrorNotADeath) {
+    AddFile("big.pas", std::string(200000, 'x') + "\n");
+    WriteFileBytes(work_ / "big.htm", "old page");
+    const ProgramRun run = RunShell(work_, scratch_, "ulimit -f 100 && exec \"$VELTRANO_CONVERT\" big.pas");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "Cannot create file big.htm: File too large\n");
+    EXPECT_EQ(ReadFileBytes(work_ / "big.htm"), "old page");
+    ExpectNoTempFiles();
+}
+
+// A replaced page keeps its permission bits and its hard links.
+TEST_F(ConverterProgram, PageKeepsItsModeAndHardLinks) {
+    AddFile("a.pas", kUnit);
+    AddFile("b.pas", kProgram);
+    WriteFileBytes(work_ / "a.htm", "old");
+    ASSERT_EQ(chmod((work_ / "a.htm").c_str(), 0600), 0);
+    WriteFileBytes(work_ / "b.htm", "old");
+    fs::create_hard_link(work_ / "b.htm", work_ / "published.htm");
+    const ProgramRun run = Run({"a.pas", "b.pas"});
+    EXPECT_EQ(run.exitCode, 0);
+    ExpectPage({"a.htm", kUnit, "a.pas"}, run);
+    struct stat status {};
+    ASSERT_EQ(stat((work_ / "a.htm").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    ExpectPage({"published.htm", kProgram, "b.pas"}, run);
+}
+
+// Run as another user in a world-writable folder, a read-only page owned by
+// someone else is not replaced, as a shell redirect would not overwrite it.
+TEST_F(ConverterProgram, ReadOnlyPageOfAnotherUserIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run the converter as another user (setpriv)";
+    if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv (util-linux) is not installed";
+    AddFile("a.pas", kUnit);
+    WriteFileBytes(work_ / "a.htm", "root's page");
+    ASSERT_EQ(chmod((work_ / "a.htm").c_str(), 0444), 0);
+    ASSERT_EQ(chmod(work_.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(root_.c_str(), 0755), 0);
+    const ProgramRun run = RunShell(
+        work_, scratch_, "exec setpriv --reuid=nobody --regid=nogroup --clear-groups \"$VELTRANO_CONVERT\" a.pas");
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(run.err, "Cannot create file a.htm: Permission denied\n");
+    EXPECT_EQ(ReadFileBytes(work_ / "a.htm"), "root's page");
+    ExpectNoTempFiles();
+}
+
+// A full disk is reported with its reason; the old page stays.
+TEST_F(ConverterProgram, FullDiskKeepsTheOldPage) {
+    const fs::path disk = work_ / "disk";
+    fs::create_directory(disk);
+    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here (needs root): " << std::strerror(errno);
+    AddFile("big.pas", std::string(300000, 'x') + "\n");
+    WriteFileBytes(disk / "big.htm", "old page");
+    const ProgramRun run = Run({"-o", "disk/big.htm", "big.pas"});
+    const std::string page = ReadFileBytes(disk / "big.htm");
+    umount(disk.c_str());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "Cannot create file disk/big.htm: No space left on device\n");
+    EXPECT_EQ(page, "old page");
+}
+
+}  // namespace
+}  // namespace veltrano::test
