@@ -11,7 +11,7 @@ struct Picture {
 };
 
 // By the image list index.
-constexpr std::array<Picture, 18> kPictures = {{
+constexpr std::array<Picture, 19> kPictures = {{
     {"edit-cut", "cut"},
     {"edit-copy", "copy"},
     {"edit-paste", "paste"},
@@ -30,6 +30,7 @@ constexpr std::array<Picture, 18> kPictures = {{
     {"edit-find", "find"},
     {"", "unmark"},
     {"help-contents", "help"},
+    {"", "copy-html"},
 }};
 
 }  // namespace

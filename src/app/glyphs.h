@@ -25,6 +25,8 @@ enum class Glyph {
     Find = 15,
     Unmark = 16,
     HelpContents = 17,
+    // Beyond the designed list.
+    CopyAsHtml = 18,
 };
 
 QIcon GlyphIcon(Glyph glyph);

@@ -11,13 +11,14 @@
 //   mainform_document.cpp  the document: reset, save question, loading
 //   mainform_file.cpp      New, Open, Save, Save As, Print, Exit, recent files
 //                          and dropped files
-//   mainform_edit.cpp      Cut, Copy, Paste, Delete, Select All, the editor's
-//                          change event and the enabled state of every action
+//   mainform_edit.cpp      Cut, Copy, Copy as HTML, Paste, Delete, Select All,
+//                          the editor's change event and the enabled state of
+//                          every action
 //   mainform_undo.cpp      Undo, and the snapshot a conversion keeps for it
 //   mainform_marks.cpp     Mark and Unmark Selection
 //   mainform_convert.cpp   Convert to HTML
 //   mainform_find.cpp      Find, Find Next and the keys of find mode
-//   mainform_view.cpp      ToolBar, Wrap Text and View as webpage
+//   mainform_view.cpp      ToolBar, Wrap Text, Colour Source and View as webpage
 //   mainform_shell.cpp     Help, About and Uninstall
 #include <QMainWindow>
 #include <QPoint>
@@ -44,6 +45,7 @@ class QToolBar;
 namespace veltrano {
 
 class SourceEditor;
+class SourceHighlighter;
 class SettingsStore;
 class TFindDialog;
 class TMru;
@@ -126,6 +128,8 @@ public:
 
     // Components, named as in the window's layout.
     SourceEditor* Editor = nullptr;
+    // Colours the editor's source as the page will show it.
+    SourceHighlighter* EditorHighlighter = nullptr;
     QToolBar* ToolBar1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QMenu* MenuFile = nullptr;
@@ -145,6 +149,7 @@ public:
     QAction* ActionEditUndo = nullptr;
     QAction* ActionEditCut = nullptr;
     QAction* ActionEditCopy = nullptr;
+    QAction* ActionEditCopyAsHtml = nullptr;
     QAction* ActionEditPaste = nullptr;
     QAction* ActionEditSelectAll = nullptr;
     QAction* ActionEditDelete = nullptr;
@@ -153,6 +158,7 @@ public:
     QAction* ActionFind = nullptr;
     QAction* ActionViewAsWebPage = nullptr;
     QAction* ActionOptionsLineNumbering = nullptr;
+    QAction* ActionOptionsColourSource = nullptr;
     QAction* ActionHelpShowTopics = nullptr;
     QAction* ActionHelpAbout = nullptr;
 
@@ -200,6 +206,9 @@ public:
     // ---- mainform_edit.cpp ----
     void ActionEditDeleteExecute();
     void ActionEditSelectAllExecute();
+    // Puts the page of the document, or of the selected lines, on the
+    // clipboard as HTML, with the editor's text as plain text.
+    void ActionEditCopyAsHtmlExecute();
     // The editor's change event: a document whose text is gone is reset.
     void EditorChange();
 
@@ -233,6 +242,7 @@ public:
     // the window follow them.
     void MenuToolBarClick();
     void MenuWordWrapClick();
+    void ActionOptionsColourSourceExecute();
     void ActionViewAsWebPageExecute();
 
     // ---- mainform_shell.cpp ----
@@ -325,7 +335,7 @@ private:
 
     // ---- mainform_edit.cpp ----
     // Sets every action that depends on the document, the selection or the
-    // clipboard from what they are now.
+    // clipboard from what they are now, and whether the editor is coloured.
     void updateActionStates();
 
     // ---- mainform_undo.cpp ----
@@ -362,6 +372,9 @@ private:
     // the window by the tool bar's height so that the editor keeps its height.
     void SetToolBarShown(bool shown);
     void SetWordWrap(bool on);
+    // The editor colours source text when Colour Source is on; a converted
+    // page shows in its one colour.
+    void ApplySourceColouring();
     // Opens the page at path in the user's browser; raises the reason when
     // none could be started.
     void ShowInBrowser(const QString& path);

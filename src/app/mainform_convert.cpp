@@ -151,6 +151,8 @@ void TMainForm::ShowConvertedPage(const std::string& page) {
     Editor->setPalette(palette);
     Editor->setTextCursor(QTextCursor(Editor->document()));
     Editor->setCurrentCharFormat(QTextCharFormat());
+    // Off before the page comes in: no time goes to colouring its markup.
+    ApplySourceColouring();
     QString text = QString::fromUtf8(page.data(), qsizetype(page.size()));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     Editor->setPlainText(text);

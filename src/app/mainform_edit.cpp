@@ -1,11 +1,20 @@
-// The Edit menu's editor commands (Cut, Copy, Paste, Delete, Select All), the
-// editor's change event, and the enabled state of every action that depends
-// on the document.
+// The Edit menu's editor commands (Cut, Copy, Copy as HTML, Paste, Delete,
+// Select All), the editor's change event, and the enabled state of every
+// action that depends on the document.
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <optional>
 
+#include "app/html_clipboard.h"
 #include "app/mainform.h"
+#include "app/red_runs.h"
 #include "app/source_editor.h"
+#include "convert/document_text.h"
+#include "convert/html_document.h"
 
 namespace veltrano {
 
@@ -16,6 +25,33 @@ void TMainForm::ActionEditDeleteExecute() {
 
 void TMainForm::ActionEditSelectAllExecute() {
     Editor->selectAll();
+}
+
+void TMainForm::ActionEditCopyAsHtmlExecute() {
+    // Read from the editor only: the document, its marks and FLines stay as
+    // they are, and no progress is shown.
+    const QTextCursor selection = Editor->textCursor();
+    if (FDocument.FConverted) {
+        // The page the editor holds, as Save would write it.
+        const std::string page = JoinLines(EditorLines());
+        QGuiApplication::clipboard()->setMimeData(HtmlMimeData(page, Editor->toPlainText()).release());
+        return;
+    }
+    HtmlCopySource source;
+    source.lines = EditorLines();
+    source.marks = RedRuns(*Editor->document());
+    source.title = ExtractFileName(FDocument.FFileName.toStdString());
+    source.numbering = ActionOptionsLineNumbering->isChecked();
+    std::optional<LineSpan> span;
+    QString plainText;
+    if (selection.hasSelection()) {
+        span = SelectedLines(*Editor->document(), selection.selectionStart(), selection.selectionEnd());
+        // As Copy puts it on the clipboard.
+        plainText = selection.selection().toPlainText();
+    } else {
+        plainText = Editor->toPlainText();
+    }
+    QGuiApplication::clipboard()->setMimeData(HtmlMimeData(CopiedPage(source, span), plainText).release());
 }
 
 void TMainForm::EditorChange() {
@@ -37,10 +73,13 @@ void TMainForm::updateActionStates() {
     ActionEditMark->setEnabled(hasText && !FDocument.FConverted);
     ActionEditConvertToHtml->setEnabled(hasText && !FDocument.FConverted);
     ActionViewAsWebPage->setEnabled(hasText);
+    ActionEditCopyAsHtml->setEnabled(hasText);
     ActionFilePrint->setEnabled(FTextArrived);
     ActionEditCut->setEnabled(hasSelection);
     ActionEditCopy->setEnabled(hasSelection);
     ActionEditPaste->setEnabled(Editor->canPaste());
+    // Reset, conversion and its undo all pass here.
+    ApplySourceColouring();
 }
 
 }  // namespace veltrano

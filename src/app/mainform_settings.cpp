@@ -56,6 +56,8 @@ void TMainForm::ReadViewOptions() {
     SetToolBarShown(FSettings->ReadBool(Settings, Toolbar, true));
     SetWordWrap(FSettings->ReadBool(Settings, WordWrap, false));
     ActionOptionsLineNumbering->setChecked(FSettings->ReadBool(Settings, LineNumbering, false));
+    ActionOptionsColourSource->setChecked(FSettings->ReadBool(Settings, ColourSource, true));
+    ApplySourceColouring();
 }
 
 void TMainForm::ReadRecentFiles() {
@@ -114,6 +116,7 @@ void TMainForm::WriteSettings() {
     FSettings->WriteBool(Settings, Toolbar, MenuToolBar->isChecked());
     FSettings->WriteBool(Settings, WordWrap, MenuWordWrap->isChecked());
     FSettings->WriteBool(Settings, LineNumbering, ActionOptionsLineNumbering->isChecked());
+    FSettings->WriteBool(Settings, ColourSource, ActionOptionsColourSource->isChecked());
     FSettings->WriteString(Settings, InitialDir, FDocument.FInitialDir);
     FSettings->WriteInteger(Settings, FrmWindowState, windowState);
     FSettings->WriteInteger(Settings, FrmLeft, x());

@@ -1,4 +1,5 @@
-// The View menu: the tool bar and word-wrap toggles, and View as webpage.
+// The View menu: the tool bar and word-wrap toggles, and View as webpage;
+// the Colour Source option, which changes how the editor looks.
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -8,6 +9,7 @@
 
 #include "app/mainform.h"
 #include "app/source_editor.h"
+#include "app/source_highlighter.h"
 #include "app/user_interface.h"
 
 namespace veltrano {
@@ -18,6 +20,14 @@ void TMainForm::MenuToolBarClick() {
 
 void TMainForm::MenuWordWrapClick() {
     SetWordWrap(MenuWordWrap->isChecked());
+}
+
+void TMainForm::ActionOptionsColourSourceExecute() {
+    ApplySourceColouring();
+}
+
+void TMainForm::ApplySourceColouring() {
+    EditorHighlighter->setEnabled(ActionOptionsColourSource->isChecked() && !FDocument.FConverted);
 }
 
 void TMainForm::SetToolBarShown(bool shown) {

@@ -22,6 +22,7 @@
 #include "app/glyphs.h"
 #include "app/settings_keys.h"
 #include "app/source_editor.h"
+#include "app/source_highlighter.h"
 #include "app/user_interface.h"
 #include "support/get_dirs.h"
 #include "support/mru.h"
@@ -154,6 +155,7 @@ void TMainForm::createEditor() {
     Editor->setLineWrapMode(QPlainTextEdit::NoWrap);
     Editor->setContextMenuPolicy(Qt::CustomContextMenu);
     setCentralWidget(Editor);
+    EditorHighlighter = new SourceHighlighter(Editor);
 }
 
 void TMainForm::createActions() {
@@ -178,6 +180,9 @@ void TMainForm::createActions() {
          Glyph::Cut},
         {&TMainForm::ActionEditCopy, "&Copy", Qt::CTRL | Qt::Key_C,
          "Copy|Copies the selection and puts it on the Clipboard", Glyph::Copy},
+        {&TMainForm::ActionEditCopyAsHtml, "Copy as &HTML", Qt::CTRL | Qt::SHIFT | Qt::Key_C,
+         "Copy as HTML|Copies the selected lines, or all text, as coloured HTML and puts it on the Clipboard",
+         Glyph::CopyAsHtml},
         {&TMainForm::ActionEditPaste, "&Paste", Qt::CTRL | Qt::Key_V, "Paste|Inserts Clipboard contents", Glyph::Paste},
         {&TMainForm::ActionEditSelectAll, "Select &All", Qt::CTRL | Qt::Key_A,
          "Select All|Select all text in the editor", std::nullopt},
@@ -191,6 +196,8 @@ void TMainForm::createActions() {
          "View as webpage|View converted text as webpage", Glyph::ViewAsWebPage},
         {&TMainForm::ActionOptionsLineNumbering, "Apply Line&numbering", {},
          "Apply Linenumbering|Number every line in current text when converted to HTML", Glyph::LineNumbering},
+        {&TMainForm::ActionOptionsColourSource, "Colour Source", {},
+         "Colour Source|Show current text coloured as it will appear when converted to HTML", std::nullopt},
         {&TMainForm::ActionHelpShowTopics, "Contents", QKeyCombination(Qt::Key_F1), "", Glyph::HelpContents},
         {&TMainForm::ActionHelpAbout, "&About...", {},
          "About|Displays program information, version number, and copyright", std::nullopt},
@@ -214,6 +221,8 @@ void TMainForm::createActions() {
 
     ActionOptionsLineNumbering->setCheckable(true);
     ActionOptionsLineNumbering->setChecked(true);
+    ActionOptionsColourSource->setCheckable(true);
+    ActionOptionsColourSource->setChecked(true);
     MenuToolBar->setCheckable(true);
     MenuToolBar->setChecked(true);
     MenuWordWrap->setCheckable(true);
@@ -248,7 +257,7 @@ void TMainForm::createMenus() {
     MenuEdit->menuAction()->setStatusTip(QStringLiteral("Edit commands"));
     MenuEdit->addAction(ActionEditUndo);
     MenuEdit->addSeparator();
-    MenuEdit->addActions({ActionEditCut, ActionEditCopy, ActionEditPaste});
+    MenuEdit->addActions({ActionEditCut, ActionEditCopy, ActionEditCopyAsHtml, ActionEditPaste});
     MenuEdit->addSeparator();
     MenuEdit->addActions({ActionEditSelectAll, ActionEditDelete});
     MenuEdit->addSeparator();
@@ -263,7 +272,7 @@ void TMainForm::createMenus() {
     MenuView->addAction(ActionViewAsWebPage);
 
     MenuOptions = menuBar()->addMenu(QStringLiteral("&Options"));
-    MenuOptions->addAction(ActionOptionsLineNumbering);
+    MenuOptions->addActions({ActionOptionsLineNumbering, ActionOptionsColourSource});
     MenuOptions->addSeparator();
     MenuOptions->addAction(MenuUninstall);
 
@@ -310,7 +319,7 @@ void TMainForm::createEditorPopupMenu() {
     EditorPopupMenu->addSeparator();
     EditorPopupMenu->addAction(ActionEditUndo);
     EditorPopupMenu->addSeparator();
-    EditorPopupMenu->addActions({ActionEditCut, ActionEditCopy, ActionEditPaste});
+    EditorPopupMenu->addActions({ActionEditCut, ActionEditCopy, ActionEditCopyAsHtml, ActionEditPaste});
     EditorPopupMenu->addSeparator();
     EditorPopupMenu->addAction(ActionEditSelectAll);
     connect(Editor, &QWidget::customContextMenuRequested, this,
@@ -336,6 +345,7 @@ void TMainForm::connectCommands() {
     connect(ActionEditCut, &QAction::triggered, Editor, &QPlainTextEdit::cut);
     connect(ActionEditCopy, &QAction::triggered, Editor, &QPlainTextEdit::copy);
     connect(ActionEditPaste, &QAction::triggered, Editor, &QPlainTextEdit::paste);
+    OnTriggered(ActionEditCopyAsHtml, &TMainForm::ActionEditCopyAsHtmlExecute);
     connect(Editor, &QPlainTextEdit::textChanged, this, [this] { RunCommand([this] { EditorChange(); }); });
     connect(Editor, &QPlainTextEdit::copyAvailable, this, &TMainForm::updateActionStates);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TMainForm::updateActionStates);
@@ -354,6 +364,7 @@ void TMainForm::connectCommands() {
 
     OnTriggered(MenuToolBar, &TMainForm::MenuToolBarClick);
     OnTriggered(MenuWordWrap, &TMainForm::MenuWordWrapClick);
+    OnTriggered(ActionOptionsColourSource, &TMainForm::ActionOptionsColourSourceExecute);
     OnTriggered(ActionViewAsWebPage, &TMainForm::ActionViewAsWebPageExecute);
 
     OnTriggered(ActionHelpShowTopics, &TMainForm::ActionHelpShowTopicsExecute);

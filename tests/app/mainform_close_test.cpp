@@ -28,8 +28,8 @@ TEST_F(MainFormTest, FirstCloseOnAnEmptyStoreWritesBothSectionsWithEveryValue) {
         QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     const QStringList names = SettingsSandbox::Keys(QStringLiteral("settings"));
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()),
-              (QSet<QString>{"Toolbar", "WordWrap", "LineNumbering", "InitialDir", "FrmWindowState", "FrmLeft",
-                             "FrmTop", "AppVersion", "FrmWidth", "FrmHeight"}));
+              (QSet<QString>{"Toolbar", "WordWrap", "LineNumbering", "ColourSource", "InitialDir", "FrmWindowState",
+                             "FrmLeft", "FrmTop", "AppVersion", "FrmWidth", "FrmHeight"}));
     const struct {
         const char* key;
         QString text;
@@ -37,6 +37,7 @@ TEST_F(MainFormTest, FirstCloseOnAnEmptyStoreWritesBothSectionsWithEveryValue) {
         {"settings/Toolbar", "1"},
         {"settings/WordWrap", "0"},
         {"settings/LineNumbering", "0"},
+        {"settings/ColourSource", "1"},
         {"settings/InitialDir", desktop},
         {"settings/FrmWindowState", "0"},
         {"settings/FrmLeft", QString::number(position.x())},
@@ -59,6 +60,7 @@ TEST_F(MainFormTest, StoresTheChangedOptionsAtClosing) {
     form->MenuToolBar->trigger();
     form->MenuWordWrap->trigger();
     form->ActionOptionsLineNumbering->trigger();
+    form->ActionOptionsColourSource->trigger();
     // Loading a file makes its folder the one the file dialogs start in.
     form->LoadFile(loaded);
     form->move(12, 34);
@@ -69,6 +71,7 @@ TEST_F(MainFormTest, StoresTheChangedOptionsAtClosing) {
     EXPECT_EQ(SettingsSandbox::Stored(QStringLiteral("settings/Toolbar")), QStringLiteral("0"));
     EXPECT_EQ(SettingsSandbox::Stored(QStringLiteral("settings/WordWrap")), QStringLiteral("1"));
     EXPECT_EQ(SettingsSandbox::Stored(QStringLiteral("settings/LineNumbering")), QStringLiteral("1"));
+    EXPECT_EQ(SettingsSandbox::Stored(QStringLiteral("settings/ColourSource")), QStringLiteral("0"));
     EXPECT_EQ(SettingsSandbox::Stored(QStringLiteral("settings/InitialDir")), QDir::toNativeSeparators(src.path()));
     EXPECT_EQ(SettingsSandbox::Stored(QStringLiteral("settings/FrmLeft")), QStringLiteral("12"));
     EXPECT_EQ(SettingsSandbox::Stored(QStringLiteral("settings/FrmTop")), QStringLiteral("34"));

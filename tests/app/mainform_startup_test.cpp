@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "app/source_editor.h"
+#include "app/source_highlighter.h"
 #include "main_form_fixture.h"
 #include "watchdog.h"
 #include "support/mru.h"
@@ -28,6 +29,8 @@ TEST_F(MainFormTest, StartsWithTheDefaultsOnAnEmptyStore) {
     EXPECT_FALSE(form->MenuWordWrap->isChecked());
     EXPECT_EQ(form->Editor->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_FALSE(form->ActionOptionsLineNumbering->isChecked());
+    EXPECT_TRUE(form->ActionOptionsColourSource->isChecked());
+    EXPECT_TRUE(form->EditorHighlighter->isEnabled());
     EXPECT_EQ(form->recentFiles().Count(), 0);
     EXPECT_EQ(form->windowState(), Qt::WindowNoState);
     EXPECT_EQ(form->documentState().FInitialDir,
@@ -53,20 +56,23 @@ TEST_F(MainFormTest, AppliesTheStoredViewOptions) {
         const char* toolbar;
         const char* wordWrap;
         const char* lineNumbering;
+        const char* colourSource;
         bool toolBarShown;
         bool wrapped;
         bool numbered;
+        bool coloured;
     };
     const Case cases[] = {
-        {"0", "1", "1", false, true, true},
-        {"abc", "abc", "abc", true, false, false},
-        {"5", "0", "0", true, false, false},
+        {"0", "1", "1", "0", false, true, true, false},
+        {"abc", "abc", "abc", "abc", true, false, false, true},
+        {"5", "0", "0", "5", true, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.toolbar);
         SettingsSandbox::Store(QStringLiteral("settings/Toolbar"), QString::fromLatin1(c.toolbar));
         SettingsSandbox::Store(QStringLiteral("settings/WordWrap"), QString::fromLatin1(c.wordWrap));
         SettingsSandbox::Store(QStringLiteral("settings/LineNumbering"), QString::fromLatin1(c.lineNumbering));
+        SettingsSandbox::Store(QStringLiteral("settings/ColourSource"), QString::fromLatin1(c.colourSource));
 
         auto form = Start();
 
@@ -76,6 +82,8 @@ TEST_F(MainFormTest, AppliesTheStoredViewOptions) {
         EXPECT_EQ(form->MenuWordWrap->isChecked(), c.wrapped);
         EXPECT_EQ(form->Editor->lineWrapMode(), c.wrapped ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
         EXPECT_EQ(form->ActionOptionsLineNumbering->isChecked(), c.numbered);
+        EXPECT_EQ(form->ActionOptionsColourSource->isChecked(), c.coloured);
+        EXPECT_EQ(form->EditorHighlighter->isEnabled(), c.coloured);
     }
 }
 
