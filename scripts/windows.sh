@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the conversion core and its tests for 64-bit Windows with mingw-w64,
-# runs the tests under wine, and checks that the Windows build makes the same
-# pages as the Linux build, byte for byte, for every golden fixture and every
-# example. Installs what is missing first; needs no display and no network
-# beyond the Debian archive.
+# Builds the conversion core, veltrano-convert and their tests for 64-bit
+# Windows with mingw-w64, runs the tests under wine, and checks that the
+# Windows build makes the same pages as the Linux build, byte for byte, for
+# every golden fixture and every example: the core's pages, and the
+# converter's, written to files and through standard input and output.
+# Installs what is missing first; needs no display and no network beyond the
+# Debian archive.
 #
 # Build folders: build/windows (the Windows build), build/windows-gtest
 # (GoogleTest for Windows, from Debian's sources), build/windows-linux (the
@@ -18,12 +20,6 @@ gtestBuild=$root/build/windows-gtest
 linuxBuild=$root/build/windows-linux
 pages=$build/pages
 logs=$build/logs
-
-# ---- The converter -----------------------------------------------------------
-# veltrano-convert does not build for Windows yet (its files and signals are
-# POSIX calls). Once it does, the default here becomes 1: its program and
-# tests are then built, the tests run, and its pages compared as well.
-converter=${VELTRANO_WINDOWS_CONVERTER:-0}
 
 started=$SECONDS
 step() { printf 'windows.sh: %-44s %4ds\n' "$1" $((SECONDS - started)); }
@@ -65,8 +61,7 @@ fi
 step "GoogleTest for Windows"
 
 # ---- The Windows build -----------------------------------------------------------
-targets=(convert_tests core_page)
-[ "$converter" = 1 ] && targets+=(veltrano-convert cli_tests)
+targets=(convert_tests core_page veltrano-convert cli_tests)
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
   -DVELTRANO_APP=OFF -DGTest_DIR="$gtestPrefix/lib/cmake/GTest" >"$logs/configure.log" 2>&1 ||
   fail "the Windows build does not configure" "$logs/configure.log"
@@ -75,7 +70,7 @@ cmake --build "$build" --target "${targets[@]}" >"$logs/build.log" 2>&1 ||
 step "Windows build (${targets[*]})"
 
 # The programs must run without the compiler's DLLs beside them.
-for exe in "$build"/tests/*.exe "$build"/src/cli/*.exe; do
+for exe in "$build"/tests/*.exe "$build"/tests/*/*.exe "$build"/src/cli/*.exe; do
   [ -f "$exe" ] || continue
   if x86_64-w64-mingw32-objdump -p "$exe" | grep -iE 'DLL Name: (libstdc|libgcc|libwinpthread)'; then
     fail "$(basename "$exe") needs a DLL of the compiler's runtime"
@@ -83,8 +78,7 @@ for exe in "$build"/tests/*.exe "$build"/src/cli/*.exe; do
 done
 
 # ---- The Linux build whose pages are the reference -------------------------------
-linuxTargets=(core_page)
-[ "$converter" = 1 ] && linuxTargets+=(veltrano-convert)
+linuxTargets=(core_page veltrano-convert)
 cmake -S . -B "$linuxBuild" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANO_APP=OFF \
   >"$logs/linux-configure.log" 2>&1 || fail "the Linux build does not configure" "$logs/linux-configure.log"
 cmake --build "$linuxBuild" --target "${linuxTargets[@]}" >"$logs/linux-build.log" 2>&1 ||
@@ -105,14 +99,16 @@ wine wineboot --init >/dev/null 2>&1 </dev/null || fail "wine does not start"
 step "wine prefix"
 
 # ---- Tests under wine -----------------------------------------------------------
-runTests() { # NAME.exe
-  wine "$build/tests/$1" --gtest_brief=1 >"$logs/${1%.exe}.log" 2>&1 </dev/null ||
-    fail "$1 fails under wine" "$logs/${1%.exe}.log"
-  grep -h '^\[  PASSED  \]' "$logs/${1%.exe}.log" | sed "s/^/windows.sh: ${1%.exe}: /"
+runTests() { # PATH/NAME.exe: run in a console (script gives wine a terminal
+  # for one), which the converter's Ctrl+C test needs; the output goes to the log.
+  local name=${1##*/}
+  local log=$logs/${name%.exe}.log
+  script -qec "wine '$build/tests/$1' --gtest_brief=1 >'$log' 2>&1" /dev/null </dev/null >/dev/null ||
+    fail "$name fails under wine" "$log"
+  grep -h '^\[  \(PASSED\|SKIPPED\) ' "$log" | sed "s/^/windows.sh: ${name%.exe}: /"
 }
 runTests convert_tests.exe
-# CONVERTER: the converter's tests, once its tests run on Windows.
-[ "$converter" = 1 ] && runTests cli_tests.exe
+runTests cli/cli_tests.exe
 step "tests under wine"
 
 # ---- Same pages on both systems -------------------------------------------------
@@ -139,29 +135,27 @@ wine "$build/tests/core_page.exe" "$pages/core/windows" "${inputs[@]}" >"$logs/c
   fail "core_page.exe fails under wine" "$logs/core_page.log"
 compare core
 
-# CONVERTER: the same inputs through veltrano-convert, as its user runs it:
-# from the file's folder, with the fixture's options, and once more through
-# standard input and output, which must pass CR LF unchanged.
-if [ "$converter" = 1 ]; then
-  convertAll() { # SYSTEM COMMAND...
-    local system=$1 input name args
-    shift
-    mkdir -p "$pages/convert/$system" "$pages/stdio/$system"
-    : >"$logs/convert-$system.log"
-    for input in "${inputs[@]}"; do
-      name=${input##*/}
-      args=()
-      [[ $name == *.numbered* ]] && args+=(-n)
-      [ -f "${input%.*}.marks" ] && args+=(--marks-file "${name%.*}.marks")
-      (cd "${input%/*}" && "$@" "${args[@]}" -o "$pages/convert/$system/$name.htm" "$name") \
-        2>>"$logs/convert-$system.log" || fail "veltrano-convert on $system fails on $input"
-      (cd "${input%/*}" && "$@" "${args[@]}" - <"$name" >"$pages/stdio/$system/$name.htm") \
-        2>>"$logs/convert-$system.log" || fail "veltrano-convert on $system fails on $input through standard input"
-    done
-  }
-  convertAll linux "$linuxBuild/src/cli/veltrano-convert"
-  convertAll windows wine "$build/src/cli/veltrano-convert.exe"
-  compare convert
-  compare stdio
-fi
+# The same inputs through veltrano-convert, as its user runs it: from the
+# file's folder, with the fixture's options, and once more through standard
+# input and output, which must pass CR LF unchanged.
+convertAll() { # SYSTEM PAGES-FOLDER-AS-THE-PROGRAM-NAMES-IT COMMAND...
+  local system=$1 out=$2 input name args
+  shift 2
+  mkdir -p "$pages/convert/$system" "$pages/stdio/$system"
+  : >"$logs/convert-$system.log"
+  for input in "${inputs[@]}"; do
+    name=${input##*/}
+    args=()
+    [[ $name == *.numbered* ]] && args+=(-n)
+    [ -f "${input%.*}.marks" ] && args+=(--marks-file "${name%.*}.marks")
+    (cd "${input%/*}" && "$@" "${args[@]}" -o "$out/$name.htm" "$name") \
+      2>>"$logs/convert-$system.log" || fail "veltrano-convert on $system fails on $input"
+    (cd "${input%/*}" && "$@" "${args[@]}" - <"$name" >"$pages/stdio/$system/$name.htm") \
+      2>>"$logs/convert-$system.log" || fail "veltrano-convert on $system fails on $input through standard input"
+  done
+}
+convertAll linux "$pages/convert/linux" "$linuxBuild/src/cli/veltrano-convert"
+convertAll windows "$(winepath -w "$pages/convert/windows")" wine "$build/src/cli/veltrano-convert.exe"
+compare convert
+compare stdio
 step "pages compared"

@@ -62,7 +62,7 @@ std::string CheckConsistency(const CommandLine& cl) {
 
 }  // namespace
 
-ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+ParseResult ParseCommandLine(const std::vector<std::string>& args, FileNames filesNamedBy) {
     ParseResult result;
     CommandLine& cl = result.commandLine;
     std::string& error = result.error;
@@ -71,7 +71,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     while (!reader.AtEnd()) {
         std::string_view arg = reader.Next();
         if (optionsEnded || arg == kStandardStream || !arg.starts_with('-')) {
-            cl.inputs.emplace_back(arg);
+            if (filesNamedBy && arg != kStandardStream) {
+                for (auto& file : filesNamedBy(std::string(arg))) cl.inputs.push_back(std::move(file));
+            } else {
+                cl.inputs.emplace_back(arg);
+            }
             continue;
         }
         if (arg == "--") {

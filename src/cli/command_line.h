@@ -32,8 +32,13 @@ struct ParseResult {
     std::string error; // not empty: a usage error, described for the user
 };
 
-// args without the program name.
-ParseResult ParseCommandLine(const std::vector<std::string>& args);
+// The files a FILE argument stands for (see FilesNamedBy in process_io.h).
+using FileNames = std::vector<std::string> (*)(const std::string& argument);
+
+// args without the program name. filesNamedBy, when given, turns every FILE
+// argument into the files it stands for, before the count of files is checked;
+// option values are left as they are.
+ParseResult ParseCommandLine(const std::vector<std::string>& args, FileNames filesNamedBy = nullptr);
 
 std::string UsageText();
 std::string VersionText();

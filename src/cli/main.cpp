@@ -31,7 +31,7 @@ unsigned WorkerCount() {
 
 int main(int argc, char** argv) {
     UseBinaryStandardStreams();
-    const ParseResult parsed = ParseCommandLine(CommandLineArguments(argc, argv));
+    const ParseResult parsed = ParseCommandLine(CommandLineArguments(argc, argv), FilesNamedBy);
     if (!parsed.error.empty()) {
         WriteMessage(stderr, "veltrano-convert: " + parsed.error + "\n\n" + UsageText());
         return 2;

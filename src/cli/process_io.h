@@ -13,6 +13,13 @@ namespace veltrano::cli {
 // UTF-16 command line, so that any name arrives whole, not in the ANSI code page.
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
+// The files a FILE argument stands for. On Windows, where the shell leaves
+// * and ? to the program, a name with them in its last part stands for the
+// files and folders whose names match, in name order; one that matches
+// nothing stays as it is (and fails as a missing file would). Elsewhere the
+// shell has done this already: the argument itself.
+std::vector<std::string> FilesNamedBy(const std::string& argument);
+
 // Standard input, output and error pass bytes unchanged (on Windows, no CR
 // added before LF and none taken away).
 void UseBinaryStandardStreams();

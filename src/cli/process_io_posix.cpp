@@ -8,6 +8,8 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
     return std::vector<std::string>(argv + 1, argv + argc);
 }
 
+std::vector<std::string> FilesNamedBy(const std::string& argument) { return {argument}; }
+
 void UseBinaryStandardStreams() {}
 
 bool IsConsole(std::FILE* stream) { return isatty(fileno(stream)); }

@@ -3,6 +3,8 @@
 #include <io.h>
 #include <shellapi.h>
 
+#include <algorithm>
+
 #include "cli/process_io.h"
 #include "support/utf8_path.h"
 
@@ -10,6 +12,29 @@ namespace veltrano::cli {
 namespace {
 
 HANDLE HandleOf(std::FILE* stream) { return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))); }
+
+// Whether name matches pattern's * (any run) and ? (any one character).
+bool Matches(std::wstring_view name, std::wstring_view pattern) {
+    std::size_t n = 0, p = 0, starAt = std::wstring_view::npos, resumeAt = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == L'?' || pattern[p] == name[n])) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == L'*') {
+            starAt = p++;
+            resumeAt = n;
+        } else if (starAt != std::wstring_view::npos) {
+            p = starAt + 1;
+            n = ++resumeAt;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == L'*') ++p;
+    return p == pattern.size();
+}
+
+std::wstring Upper(const std::wstring& text) { return ComparablePath(text).native(); }
 
 }  // namespace
 
@@ -21,6 +46,33 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
     for (int i = 1; i < count; ++i) args.push_back(Utf8FromWide(wide[i]));
     LocalFree(wide);
     return args;
+}
+
+std::vector<std::string> FilesNamedBy(const std::string& argument) {
+    const std::size_t separator = argument.find_last_of("\\/");
+    const std::size_t folderLength = separator != std::string::npos ? separator + 1
+                                     : argument.size() >= 2 && argument[1] == ':' ? 2 // "C:*.pas"
+                                                                                  : 0;
+    const std::string folder = argument.substr(0, folderLength);
+    const std::wstring pattern = Upper(WideFromUtf8(argument.substr(folderLength)));
+    if (pattern.find_first_of(L"*?") == std::wstring::npos) return {argument};
+    // Every name of the folder, matched here: FindFirstFileW would also match
+    // a pattern against short names ("*.pas" finding "unit.pas2").
+    std::vector<std::string> files;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileExW(SystemPath(folder + "*").c_str(), FindExInfoBasic, &found,
+                                           FindExSearchNameMatch, nullptr, 0);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring_view name = found.cFileName;
+            if (name != L"." && name != L".." && Matches(Upper(found.cFileName), pattern))
+                files.push_back(folder + Utf8FromWide(name));
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    if (files.empty()) return {argument};
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 void UseBinaryStandardStreams() {

@@ -95,5 +95,25 @@ TEST(CommandLine, RejectsUsageErrors) {
     }
 }
 
+// FILE arguments alone go through the file names they stand for (the
+// program's wildcards on Windows); option values, "-" and nothing else. The
+// files are counted after that, so "-o" with a pattern for two is an error.
+TEST(CommandLine, OnlyFileArgumentsStandForFiles) {
+    const FileNames twoForAStar = [](const std::string& argument) {
+        return argument.find('*') == std::string::npos ? std::vector<std::string>{argument}
+                                                       : std::vector<std::string>{"a.pas", "b.pas"};
+    };
+    const ParseResult parsed =
+        ParseCommandLine({"-m", "*", "--marks-file=*.txt", "-d", "*", "x*.pas", "-", "c.pas", "--", "*"}, twoForAStar);
+    ASSERT_EQ(parsed.error, "");
+    const CommandLine& cl = parsed.commandLine;
+    ASSERT_EQ(cl.marks.size(), 2u);
+    EXPECT_EQ(cl.marks[0].value, "*");
+    EXPECT_EQ(cl.marks[1].value, "*.txt");
+    EXPECT_EQ(cl.outputDir, "*");
+    EXPECT_EQ(cl.inputs, (std::vector<std::string>{"a.pas", "b.pas", "-", "c.pas", "a.pas", "b.pas"}));
+    EXPECT_EQ(ParseCommandLine({"-o", "x.htm", "*.pas"}, twoForAStar).error, "option '-o' takes a single input file");
+}
+
 }  // namespace
 }  // namespace veltrano::cli

@@ -51,6 +51,29 @@ TEST_F(ConverterProgram, NamesInAnyLanguageWithEitherSlash) {
     EXPECT_EQ(missing.err, "Cannot open file \xE4\xB8\xAD.pas: No such file or directory\n");
 }
 
+// The shell leaves * and ? to the program on Windows: matched against the
+// long names only, in name order; a pattern that matches nothing names a
+// missing file.
+TEST_F(ConverterProgram, WildcardsAreTheProgramsToExpand) {
+    AddFile("b.pas", kProgram);
+    AddFile("a.pas", kUnit);
+    AddFile("unit.pas2", kUnit); // "UNIT~1.PAS" as a short name
+    AddFile("sub/c.pas", kUnit);
+    fs::create_directory(work_ / "pages");
+    const ProgramRun run = Run({"-d", "pages", "*.pas", "sub\\?.PAS"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    ExpectPage({"pages/a.htm", kUnit, "a.pas"}, run);
+    ExpectPage({"pages/b.htm", kProgram, "b.pas"}, run);
+    ExpectPage({"pages/c.htm", kUnit, "c.pas"}, run);
+    EXPECT_EQ(std::distance(fs::directory_iterator(work_ / "pages"), fs::directory_iterator()), 3);
+    const ProgramRun single = Run({"-o", "one.htm", "*.pas"});
+    EXPECT_EQ(single.exitCode, 2);
+    EXPECT_TRUE(single.err.starts_with("veltrano-convert: option '-o' takes a single input file\n")) << single.err;
+    const ProgramRun none = Run({"*.inc"});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(none.err.starts_with("Cannot open file *.inc: ")) << none.err;
+}
+
 // Whole paths with a drive letter, and a drive's own current folder ("C:a.pas").
 TEST_F(ConverterProgram, DriveLetterPaths) {
     AddFile("abs.pas", kUnit);
