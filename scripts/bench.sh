@@ -12,7 +12,7 @@ scripts/install-deps.sh time enscript libkf5syntaxhighlighting-tools fpc-source-
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANO_BENCH=ON \
       -DVELTRANO_TESTS=OFF -DVELTRANO_APP=ON >/dev/null
-cmake --build "$build" --target veltrano-convert veltrano_bench make_corpus window_convert_bench
+cmake --build "$build" --target veltrano-convert veltrano_bench make_corpus window_convert_bench keystroke_bench
 convert="$build/src/cli/veltrano-convert"
 corpus="$build/corpus"
 pages="$build/pages"
@@ -161,6 +161,29 @@ out_bytes=$(bytes_of "$pages/dense4.htm")
 limit_kb=$(( 3 * (in_bytes + out_bytes) / 1024 ))
 verdict "$(( r1 < limit_kb / 4 && r4 < limit_kb ))" \
   "peak memory on them: $((r1 / 1024)) MB and $((r4 / 1024)) MB (the larger under $((limit_kb / 1024)) MB, 3 times input plus output)"
+
+echo
+echo "== Keystrokes in the coloured editor (offscreen) =="
+# The benchmark prints its figures and a line per target; the targets are
+# judged here, from those lines' figures, like the others.
+keys="$build/keystrokes.txt"
+QT_QPA_PLATFORM=offscreen "$build/bench/keystroke_bench" >"$keys" 2>&1 || true
+grep -v -E '^(MET|MISSED) |^QStandardPaths' "$keys" || true
+# The milliseconds the benchmark gives for what; empty when it gives none.
+keys_ms() {
+  awk -v what="$1: " 'i = index($0, what) {print substr($0, i + length(what)) + 0; exit}' "$keys"
+}
+under() { if [ -n "$1" ]; then lt "$1" "$2"; else echo 0; fi; }
+kept=$(keys_ms "a key that keeps its line's state (median)")
+opened=$(keys_ms "opening a comment, the longest hold")
+closed=$(keys_ms "closing it, the longest hold")
+loaded=$(keys_ms "colouring after loading, the longest hold")
+verdict "$(under "$kept" 20)" \
+  "a keystroke that keeps its line's comment state, 100,000 lines: ${kept:-?} ms (median of 20, under 20 ms)"
+verdict "$(under "$opened" 100)" \
+  "a keystroke that opens a comment over the lines after it: the event loop held ${opened:-?} ms at most (under 100 ms)"
+verdict "$(under "$closed" 100)" "the keystroke that closes it again: held ${closed:-?} ms at most (under 100 ms)"
+verdict "$(under "$loaded" 100)" "colouring a loaded document: held ${loaded:-?} ms at most (under 100 ms)"
 
 echo
 echo "== The window (offscreen) =="
