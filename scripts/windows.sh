@@ -99,12 +99,20 @@ wine wineboot --init >/dev/null 2>&1 </dev/null || fail "wine does not start"
 step "wine prefix"
 
 # ---- Tests under wine -----------------------------------------------------------
-runTests() { # PATH/NAME.exe: run in a console (script gives wine a terminal
-  # for one), which the converter's Ctrl+C test needs; the output goes to the log.
+# In a console, which the converter's Ctrl+C test needs: script gives wine a
+# terminal to make one of. Without a terminal to be had, the tests run as
+# they are and that test is skipped.
+inConsole=()
+script -qec true /dev/null </dev/null >/dev/null 2>&1 && inConsole=(script -qec)
+runTests() { # PATH/NAME.exe; the output goes to the log
   local name=${1##*/}
   local log=$logs/${name%.exe}.log
-  script -qec "wine '$build/tests/$1' --gtest_brief=1 >'$log' 2>&1" /dev/null </dev/null >/dev/null ||
-    fail "$name fails under wine" "$log"
+  local command="wine '$build/tests/$1' --gtest_brief=1 >'$log' 2>&1"
+  if [ ${#inConsole[@]} -gt 0 ]; then
+    "${inConsole[@]}" "$command" /dev/null </dev/null >/dev/null
+  else
+    bash -c "$command" </dev/null
+  fi || fail "$name fails under wine" "$log"
   grep -h '^\[  \(PASSED\|SKIPPED\) ' "$log" | sed "s/^/windows.sh: ${name%.exe}: /"
 }
 runTests convert_tests.exe
