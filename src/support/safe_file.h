@@ -12,7 +12,8 @@
 // the free space is checked first and a short write is reported. A file the
 // user may not write is never replaced. A symbolic link is followed (the file
 // it points to is written) and stays a link; a pipe or device is written as
-// it stands.
+// it stands. Windows follows the same rules where it has them
+// (safe_file_win.cpp).
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -85,7 +86,9 @@ private:
 // files still being written before it ends the process as it would have
 // (a signal that was ignored at start stays ignored). SIGXFSZ is ignored, so
 // that a write over the file-size limit fails with EFBIG and takes the normal
-// error path instead of killing the process.
+// error path instead of killing the process. On Windows the same goes for
+// Ctrl+C, Ctrl+Break, the console closed, logoff and shutdown, abort() and a
+// crash.
 void RemoveTempFilesOnSignals();
 
 // How many temporary files can be in flight at once and still be removed by
