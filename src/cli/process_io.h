@@ -21,7 +21,7 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv);
 std::vector<std::string> FilesNamedBy(const std::string& argument);
 
 // Standard input, output and error pass bytes unchanged (on Windows, no CR
-// added before LF and none taken away).
+// added before LF and none taken away; text typed at a console stays text).
 void UseBinaryStandardStreams();
 
 // Whether stream is a terminal or console (not a file, pipe or NUL).

@@ -76,7 +76,9 @@ std::vector<std::string> FilesNamedBy(const std::string& argument) {
 }
 
 void UseBinaryStandardStreams() {
-    for (std::FILE* stream : {stdin, stdout, stderr}) _setmode(_fileno(stream), _O_BINARY);
+    // Text typed at a console keeps text mode, where Ctrl+Z ends it.
+    for (std::FILE* stream : {stdin, stdout, stderr})
+        if (stream != stdin || !IsConsole(stream)) _setmode(_fileno(stream), _O_BINARY);
 }
 
 // _isatty holds NUL for a terminal too; a console has a console mode.
