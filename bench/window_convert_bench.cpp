@@ -1,31 +1,70 @@
-// Speed of a conversion in the real window (offscreen): a 100,000-line
-// document from the command to "Done.", then the editor's move to the end of
-// the page. Prints the times and whether each target is met; the exit status
-// is 1 when one is missed.
+// Speed of the real window (offscreen): a file opened as File > Open opens it,
+// then Convert to HTML from the command to "Done." with the page shown in the
+// editor, then the editor's move to the end of the page.
+//
+//   window_convert_bench [FILE]
+//
+// Without FILE the document is 100,000 generated lines. Prints "lines: N"
+// and, in seconds, "load: S" (the command until the file is shown), "colour: S"
+// (until the event loop has coloured the whole source after the load),
+// "convert: S" and "end: S"; scripts/bench.sh judges them. The processor time
+// of load and convert goes to stderr. The exit status is 1 when the file did
+// not load or the conversion did not finish.
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <cstdio>
+#include <ctime>
 
 #include "../tests/support/settings_sandbox.h"
-#include "app/source_editor.h"
 #include "app/mainform.h"
 #include "app/qt_user_interface.h"
+#include "app/source_editor.h"
+#include "app/source_highlighter.h"
 #include "corpus.h"
 
 namespace {
 
-constexpr std::size_t kLines = 100000;
-constexpr double kConvertTarget = 3.0; // seconds
-// A move the user notices as a stall.
-constexpr double kScrollTarget = 0.1; // seconds
+constexpr std::size_t kGeneratedLines = 100000;
 
 double Seconds(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e9; }
 
-bool Verdict(bool met, const char* what, double seconds, double target) {
-    std::printf("%-7s %s: %.3f s (under %.1f s)\n", met ? "MET" : "MISSED", what, seconds, target);
-    return met;
+// The process's processor time: on a busy machine the wall clock also counts
+// the time others had the processor.
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The real dialogs and boxes, but the Open dialog chooses the file at once
+// and an error is printed rather than waited on.
+class BenchUserInterface : public veltrano::QtUserInterface {
+public:
+    explicit BenchUserInterface(QString file) : file_(std::move(file)) {}
+    std::optional<veltrano::FileChoice> ChooseOpenFile(QWidget*, const veltrano::FileDialogRequest&) override {
+        return veltrano::FileChoice{file_, 1};
+    }
+    void ShowError(QWidget*, const QString&, const QString& message) override {
+        std::fprintf(stderr, "error: %s\n", qPrintable(message));
+        ++errors;
+    }
+    int errors = 0;
+
+private:
+    QString file_;
+};
+
+// What the user sees once a command returns: the pending events handled and
+// the editor painted.
+void Settle(veltrano::TMainForm& form) {
+    QApplication::processEvents();
+    form.Editor->viewport()->repaint();
 }
 
 }  // namespace
@@ -36,33 +75,74 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The window reads the settings at start-up; they are not the user's.
     SettingsSandbox settings;
-    veltrano::QtUserInterface userInterface;
+
+    QTemporaryDir generated;
+    QString file;
+    if (argc > 1) {
+        file = QString::fromLocal8Bit(argv[1]);
+    } else {
+        using namespace veltrano::bench;
+        const std::string source =
+            LinesFile(RealLines(ReadExamples(VELTRANO_EXAMPLES)), kGeneratedLines, false);
+        file = generated.filePath(QStringLiteral("generated.pas"));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(source.data(), qint64(source.size())) != qint64(source.size())) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+    }
+
+    BenchUserInterface userInterface(file);
     veltrano::TMainForm form(userInterface, QString());
     form.show();
-
-    using namespace veltrano::bench;
-    const std::string source = LinesFile(RealLines(ReadExamples(VELTRANO_EXAMPLES)), kLines, false);
-    form.Editor->setPlainText(QString::fromStdString(source));
     QApplication::processEvents();
 
     QElapsedTimer timer;
     timer.start();
+    double cpu = CpuSeconds();
+    form.ActionFileOpen->trigger();
+    Settle(form);
+    const double load = Seconds(timer);
+    const double loadCpu = CpuSeconds() - cpu;
+    if (userInterface.errors != 0 || form.Editor->document()->isEmpty()) {
+        std::fprintf(stderr, "the file did not load\n");
+        return 1;
+    }
+    const int lines = form.Editor->document()->blockCount();
+
+    // The source goes on being coloured from the event loop after the load;
+    // the conversion is timed on a window at rest, as a user gives it.
+    timer.restart();
+    if (const auto* highlighter = form.Editor->findChild<veltrano::SourceHighlighter*>();
+        highlighter && highlighter->isBusy()) {
+        QEventLoop coloured;
+        QObject::connect(highlighter, &veltrano::SourceHighlighter::idle, &coloured, &QEventLoop::quit);
+        coloured.exec();
+    }
+    const double colour = Seconds(timer);
+
+    timer.restart();
+    cpu = CpuSeconds();
     form.ActionEditConvertToHtml->trigger();
+    Settle(form);
     const double convert = Seconds(timer);
+    const double convertCpu = CpuSeconds() - cpu;
     if (!form.documentState().FConverted || form.StatusBar1->currentMessage() != QLatin1String("Done.")) {
-        std::printf("the conversion did not finish\n");
+        std::fprintf(stderr, "the conversion did not finish\n");
         return 1;
     }
 
     timer.restart();
     form.Editor->moveCursor(QTextCursor::End);
     form.Editor->ensureCursorVisible();
-    form.Editor->viewport()->repaint();
-    QApplication::processEvents();
-    const double scroll = Seconds(timer);
+    Settle(form);
+    const double end = Seconds(timer);
 
-    std::printf("%zu lines, %zu bytes of source\n", kLines, source.size());
-    bool met = Verdict(convert < kConvertTarget, "Convert to HTML, command to \"Done.\"", convert, kConvertTarget);
-    met = Verdict(scroll < kScrollTarget, "the editor moved to the end of the page", scroll, kScrollTarget) && met;
-    return met ? 0 : 1;
+    std::printf("lines: %d\n", lines);
+    std::printf("load: %.3f\n", load);
+    std::printf("colour: %.3f\n", colour);
+    std::printf("convert: %.3f\n", convert);
+    std::printf("end: %.3f\n", end);
+    std::fprintf(stderr, "processor time: load %.3f s, convert %.3f s\n", loadCpu, convertCpu);
+    return 0;
 }

@@ -187,5 +187,40 @@ verdict "$(under "$loaded" 100)" "colouring a loaded document: held ${loaded:-?}
 
 echo
 echo "== The window (offscreen) =="
-QT_QPA_PLATFORM=offscreen "$build/bench/window_convert_bench" || status=1
+# The real file and its ten copies, opened as File > Open opens them and
+# converted; best of runs for the times, the largest peak for memory.
+window_runs() { # file runs target_seconds [memory_limit_mb]
+  local doc=$1 runs=$2 target=$3 limit=${4:-} out="$build/window.txt" r lines="" load="" convert="" colour="" end=""
+  local peak=0 failed=""
+  figure() { awk -v what="$1: " 'index($0, what) == 1 {print substr($0, length(what) + 1); exit}' "$out"; }
+  smaller() { awk -v a="$1" -v b="$2" 'BEGIN {print (a == "" || b < a) ? b : a}'; }
+  for ((r = 0; r < runs; r++)); do
+    if ! QT_QPA_PLATFORM=offscreen /usr/bin/time -v -o "$build/time.txt" \
+         "$build/bench/window_convert_bench" "$doc" >"$out" 2>"$build/stderr.txt"; then
+      failed=$(grep -v XDG_RUNTIME_DIR "$build/stderr.txt" | head -1)
+      break
+    fi
+    lines=$(figure lines)
+    load=$(smaller "$load" "$(figure load)")
+    convert=$(smaller "$convert" "$(figure convert)")
+    colour=$(smaller "$colour" "$(figure colour)")
+    end=$(smaller "$end" "$(figure end)")
+    rss_kb=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$build/time.txt")
+    peak=$(( rss_kb > peak ? rss_kb : peak ))
+  done
+  if [ -n "$failed" ]; then
+    verdict 0 "the window on $(basename "$doc"): $failed"
+    return
+  fi
+  verdict "$(lt "$load" "$target")" "$lines lines open in the window in ${load} s (under $target s)"
+  verdict "$(lt "$convert" "$target")" \
+    "and convert in ${convert} s, from the command to \"Done.\" with the page in the editor (under $target s)"
+  verdict "$(lt "$end" 0.1)" "the editor moves to the end of the page in ${end} s (under 0.1 s)"
+  echo "         (the source is coloured throughout ${colour} s after it opens; the conversion starts after that)"
+  if [ -n "$limit" ]; then
+    verdict "$(( peak < limit * 1024 ))" "peak memory of the window on them: $((peak / 1024)) MB (under $limit MB)"
+  fi
+}
+window_runs "$real" 3 0.5
+window_runs "$million" 1 4 1024
 exit $status

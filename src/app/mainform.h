@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/user_interface.h"
@@ -301,8 +302,16 @@ private:
     void WriteRecentFiles();
 
     // ---- mainform_document.cpp ----
+    // The editor's text in UTF-8, its line breaks as LF (none after the last
+    // line).
+    QByteArray EditorText() const;
     // The editor's text as lines (UTF-8).
     std::vector<std::string> EditorLines() const;
+    // The editor's whole text := utf8 (lines ending in LF or CR LF), as one
+    // change that leaves nothing to undo, with the caret at the start;
+    // emptied, when given, runs once the old text is gone and before the new
+    // one comes in.
+    void SetEditorText(std::string_view utf8, const std::function<void()>& emptied = {});
     // FLines takes the editor's text.
     void LinesFromEditor();
     // The editor takes the text of FLines.

@@ -10,13 +10,13 @@
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QTextCharFormat>
 #include <cmath>
 #include <stdexcept>
 
 #include "app/mainform.h"
 #include "app/red_runs.h"
 #include "app/source_editor.h"
+#include "convert/document_text.h"
 #include "convert/html_document.h"
 #include "convert/page_builder.h"
 #include "support/progress_form.h"
@@ -46,15 +46,24 @@ int Percent(std::size_t done, std::size_t total) {
 }  // namespace
 
 void TMainForm::ActionEditConvertToHtmlExecute() {
-    // The run's own lines and marks: whatever other commands do while the
-    // run lets them, it cannot run short of lines. The page marks what the
-    // editor shows red, where it shows it; FMarks only goes with the
-    // snapshot.
-    const std::vector<std::string> lines = EditorLines();
-    const MarkRanges marks = RedRuns(*Editor->document());
+    // The run works on a copy of its own; the lines last loaded or saved are
+    // of no more use, and on a large document they are a lot of memory.
+    std::vector<std::string>().swap(FDocument.FLines);
     // Save writes the snapshot of the unconverted text; when it cannot, its
-    // error ends the run before anything else changes.
+    // error ends the run before anything else changes. Written before the
+    // run takes its copy of the text, so that the two are not in memory at
+    // once.
     ActionFileSaveExecute();
+    // The run's own text and marks: whatever other commands do while the run
+    // lets them, it cannot run short of lines. The lines are views of one
+    // copy of the text, not a string each. The page marks what the editor
+    // shows red, where it shows it; FMarks only goes with the snapshot.
+    QByteArray text = EditorText();
+    std::vector<std::string_view> lines;
+    lines.reserve(std::size_t(Editor->document()->blockCount()));
+    ForEachLine(std::string_view(text.constData(), std::size_t(text.size())),
+                [&lines](std::string_view line) { lines.push_back(line); });
+    const MarkRanges marks = RedRuns(*Editor->document());
     if (FFind.FFindDlgOpen)
         CloseFindDialog();
     // Dropped files are refused from here on. Set before other handlers first
@@ -71,18 +80,22 @@ void TMainForm::ActionEditConvertToHtmlExecute() {
         ProgressForm->show();
         ProgressForm->ProgressBar1->setMaximum(static_cast<int>(lines.size()));
     }
-    const std::vector<std::string_view> views(lines.begin(), lines.end());
     PageOptions options;
     options.numbering = ActionOptionsLineNumbering->isChecked();
     // Every run starts with no comment open: a page does not depend on the
     // document converted before it.
     CommentState comment;
     std::string page;
-    if (!BuildPage(views, ExtractFileName(FDocument.FFileName.toStdString()), options, marks, comment, page,
+    // Room for the markup the text is likely to grow into, so that the page
+    // is not copied as it grows; what is not written to takes no memory.
+    page.reserve(2 * std::size_t(text.size()) + 16 * lines.size() + 4096);
+    if (!BuildPage(lines, ExtractFileName(FDocument.FFileName.toStdString()), options, marks, comment, page,
                    ConversionProgress())) {
         AbortConversion();
         return;
     }
+    std::vector<std::string_view>().swap(lines);
+    text = QByteArray();
     page += "\r\n";
     if (!WriteWholeFile(FWorking.FCodeHtmPath, QByteArray::fromRawData(page.data(), qsizetype(page.size())))) {
         // The editor keeps the source text.
@@ -142,20 +155,22 @@ void TMainForm::ShowConvertedPage(const std::string& page) {
     StatusBar1->showMessage(QStringLiteral("Done."));
     FDocument.FConverting = false;
     FDocument.FConverted = true;
-    updateActionStates();
 
-    // One colour for the whole page, without formatting its characters; and
-    // no red of a mark at the caret to spread over the page as it comes in.
+    // One colour for the whole page, without formatting its characters. The
+    // page goes in through a cursor of its own, so no red of a mark at the
+    // caret spreads over it.
     QPalette palette = Editor->palette();
     palette.setColor(QPalette::Text, kConvertedTextColour);
     Editor->setPalette(palette);
-    Editor->setTextCursor(QTextCursor(Editor->document()));
-    Editor->setCurrentCharFormat(QTextCharFormat());
-    // Off before the page comes in: no time goes to colouring its markup.
-    ApplySourceColouring();
-    QString text = QString::fromUtf8(page.data(), qsizetype(page.size()));
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    Editor->setPlainText(text);
+    // The editor takes CR LF as one line break, as the page's lines were
+    // split. The actions of a converted page and the end of the colouring are
+    // set once the source is gone: taking the colours off a large source
+    // first would walk every one of its lines for nothing.
+    SetEditorText(page, [this] {
+        updateActionStates();
+        // Off before the page comes in: no time goes to colouring its markup.
+        ApplySourceColouring();
+    });
     Editor->verticalScrollBar()->setValue(0);
     Editor->viewport()->repaint();
     Editor->document()->setModified(true);

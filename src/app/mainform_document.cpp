@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStatusBar>
 #include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <optional>
 #include <stdexcept>
 
@@ -52,6 +55,51 @@ std::optional<QByteArray> ReadRegularFile(const QString& path) {
         return std::nullopt;
     return file.readAll();
 #endif
+}
+
+// From this size on, a text takes the better part of a second to go into the
+// editor, which makes a block of every line; the window shows that it is
+// working.
+constexpr qint64 kBusyLoadBytes = qint64(3) << 20;
+
+// While a large file loads: the wait cursor, and a status text naming the
+// file; the status bar's text from before comes back afterwards.
+class BusyLoading {
+public:
+    BusyLoading(QStatusBar* statusBar, const QString& fileName, bool large) : FStatusBar(large ? statusBar : nullptr) {
+        if (!FStatusBar)
+            return;
+        FPrevious = FStatusBar->currentMessage();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        FStatusBar->showMessage(QStringLiteral("Loading %1...").arg(FileNameOf(fileName)));
+        // Painted now: the load holds the event loop until it ends.
+        FStatusBar->repaint();
+    }
+    ~BusyLoading() {
+        if (!FStatusBar)
+            return;
+        QApplication::restoreOverrideCursor();
+        FStatusBar->showMessage(FPrevious);
+    }
+    BusyLoading(const BusyLoading&) = delete;
+    BusyLoading& operator=(const BusyLoading&) = delete;
+
+private:
+    QStatusBar* FStatusBar;
+    QString FPrevious;
+};
+
+// More lines than any editor shows at once.
+constexpr std::size_t kManyLines = 1000;
+
+// Whether text holds at least count line feeds; reads no further than it must.
+bool HoldsLines(std::string_view text, std::size_t count) {
+    for (std::size_t at = 0; count > 0; --count, ++at) {
+        at = text.find('\n', at);
+        if (at == std::string_view::npos)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -111,12 +159,16 @@ bool TMainForm::ResetDocument() {
     return true;
 }
 
-std::vector<std::string> TMainForm::EditorLines() const {
+QByteArray TMainForm::EditorText() const {
     // The raw text keeps non-breaking spaces; paragraph and line separators
     // are the editor's line breaks.
     QString text = Editor->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
-    const QByteArray utf8 = text.toUtf8();
+    return text.toUtf8();
+}
+
+std::vector<std::string> TMainForm::EditorLines() const {
+    const QByteArray utf8 = EditorText();
     return SplitLines(std::string_view(utf8.constData(), std::size_t(utf8.size())));
 }
 
@@ -124,21 +176,64 @@ void TMainForm::LinesFromEditor() {
     FDocument.FLines = EditorLines();
 }
 
+void TMainForm::SetEditorText(std::string_view utf8, const std::function<void()>& emptied) {
+    // The document is emptied and filled as QTextDocument::setPlainText does
+    // it, but in pieces of whole lines: the text never stands in memory as
+    // one more copy in UTF-16 beside the document's own. The editor's
+    // setPlainText would also set the caret's character format on every
+    // character again, a walk over the whole new text. Undo is off while the
+    // text goes in, which also empties its stacks; the editor hears of one
+    // change, at the end.
+    constexpr std::size_t kPiece = std::size_t(1) << 20;
+    QTextDocument* document = Editor->document();
+    // A text of many lines has the scroll bar shown from the start, so that
+    // the bar does not go with the old text and come back with the new one:
+    // each time it does, the editor's width changes, and the editor then
+    // lays out every line again, making a layout object for each.
+    const Qt::ScrollBarPolicy scrollBar = Editor->verticalScrollBarPolicy();
+    if (HoldsLines(utf8, kManyLines))
+        Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    document->clear();
+    if (emptied)
+        emptied();
+    while (!utf8.empty()) {
+        // A piece ends behind an LF: never between the CR and the LF of one
+        // line break, nor inside a character.
+        std::size_t end = utf8.size();
+        if (end > kPiece) {
+            const std::size_t lf = utf8.find('\n', kPiece);
+            end = lf == std::string_view::npos ? utf8.size() : lf + 1;
+        }
+        cursor.insertText(QString::fromUtf8(utf8.data(), qsizetype(end)));
+        utf8.remove_prefix(end);
+    }
+    cursor.endEditBlock();
+    document->setUndoRedoEnabled(undo);
+    Editor->setVerticalScrollBarPolicy(scrollBar);
+    // The caret was carried along to the end of what went in.
+    Editor->setTextCursor(QTextCursor(document));
+}
+
 void TMainForm::EditorFromLines() {
-    std::string text;
     std::size_t size = 0;
     for (const std::string& line : FDocument.FLines)
         size += line.size() + 1;
+    // An empty file leaves the (reset) editor alone: emptying it again would
+    // reset the document it is being loaded as.
+    if (size == 0 && Editor->document()->isEmpty())
+        return;
+    const BusyLoading busy(StatusBar1, FDocument.FFileName, qint64(size) >= kBusyLoadBytes);
+    std::string text;
     text.reserve(size);
     for (const std::string& line : FDocument.FLines) {
         text += line;
         text += '\n';
     }
-    // An empty file leaves the (reset) editor alone: emptying it again would
-    // reset the document it is being loaded as.
-    if (text.empty() && Editor->document()->isEmpty())
-        return;
-    Editor->setPlainText(QString::fromStdString(text));
+    SetEditorText(text);
 }
 
 void TMainForm::WriteLines(const QString& path) const {

@@ -84,6 +84,30 @@ TEST_F(ConvertTest, TheWindowGivesTheGoldenPagesInThePreviewFileAndTheEditor) {
     EXPECT_GE(count, 5);
 }
 
+// A page of some megabytes (several pieces of text, each ending behind a
+// line break) goes into the editor as the preview file holds it, line for
+// line, as one change that leaves nothing to undo, the caret on its first
+// line.
+TEST_F(ConvertTest, ALargePageGoesIntoTheEditorWholeAsOneChange) {
+    QByteArray source;
+    for (int i = 0; source.size() < (3 << 19); ++i)
+        source += "  x" + QByteArray::number(i) + " := 'caf\xC3\xA9'; { \xC2\xAB" + QByteArray::number(i) + "\xC2\xBB }\r\n";
+    auto form = Start();
+    form->LoadFile(WriteFile(QStringLiteral("large.pas"), source));
+    int changes = 0;
+    QObject::connect(form->Editor, &QPlainTextEdit::textChanged, [&] { ++changes; });
+
+    Convert(*form);
+
+    ASSERT_TRUE(form->documentState().FConverted);
+    const QByteArray page = ReadFile(form->workingFiles().FCodeHtmPath);
+    EXPECT_TRUE(form->Editor->toPlainText().toUtf8() == QByteArray(page).replace("\r\n", "\n"));
+    EXPECT_EQ(form->Editor->document()->blockCount(), page.count("\r\n") + 1);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(form->Editor->document()->availableUndoSteps(), 0);
+    EXPECT_EQ(form->Editor->textCursor().position(), 0);
+}
+
 TEST_F(ConvertTest, AFinishedRunLeavesTheBluePageConvertedAndModified) {
     auto form = StartWith(QStringLiteral("begin"));
     // A red mark under the caret must not colour the page that comes in.

@@ -1,6 +1,8 @@
 // The document: the save question before converted text is lost, the reset,
 // loading files and the recent files.
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QPalette>
 #include <QScrollBar>
@@ -374,6 +376,58 @@ TEST_F(DocumentsTest, ALongFileLoadsWholeWithItsFirstLineOnTop) {
     EXPECT_EQ(form->documentState().FLines.back(), "  WriteLn(119999);");
     EXPECT_EQ(form->Editor->document()->blockCount(), 120001);
     EXPECT_EQ(form->Editor->verticalScrollBar()->value(), 0);
+}
+
+// A file goes into the editor whole, as one change that leaves nothing to
+// undo, with the caret on its first line. A large one (several pieces of
+// text, each ending behind a line break) shows the wait cursor and a status
+// text naming the file while it loads; the status bar says again what it
+// said before.
+TEST_F(DocumentsTest, AFileLoadsAsOneChangeAndALargeOneShowsThatTheWindowIsBusy) {
+    struct Shown {
+        QString text;
+        bool waiting;
+        bool operator==(const Shown&) const = default;
+    };
+    const auto linesOf = [](int bytes) {
+        QByteArray text;
+        for (int i = 0; text.size() < bytes; ++i)
+            text += "  WriteLn('caf\xC3\xA9 " + QByteArray::number(i) + "');\r\n";
+        return text;
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::vector<Shown> shown;
+    } cases[] = {
+        {"small.pas", linesOf(2000), {}},
+        {"large.pas", linesOf(7 << 19), {{QStringLiteral("Loading large.pas..."), true}, {QStringLiteral("Done."), false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = Start();
+        form->StatusBar1->showMessage(QStringLiteral("Done."));
+        std::vector<Shown> shown;
+        QObject::connect(form->StatusBar1, &QStatusBar::messageChanged, [&](const QString& text) {
+            const QCursor* cursor = QApplication::overrideCursor();
+            shown.push_back({text, cursor && cursor->shape() == Qt::WaitCursor});
+        });
+        int changes = 0;
+        QObject::connect(form->Editor, &QPlainTextEdit::textChanged, [&] { ++changes; });
+
+        form->LoadFile(WriteFile(QString::fromLatin1(c.name), c.bytes));
+
+        const std::vector<std::string> lines = SplitLines(DecodeText(c.bytes.toStdString()));
+        EXPECT_EQ(form->documentState().FLines, lines);
+        EXPECT_TRUE(form->Editor->toPlainText().toUtf8() == QByteArray(c.bytes).replace("\r\n", "\n"));
+        EXPECT_EQ(form->Editor->document()->blockCount(), int(lines.size()) + 1);
+        EXPECT_EQ(changes, 1);
+        EXPECT_EQ(form->Editor->document()->availableUndoSteps(), 0);
+        EXPECT_EQ(form->Editor->textCursor().position(), 0);
+        EXPECT_FALSE(form->Editor->document()->isModified());
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
 }
 
 TEST_F(DocumentsTest, ARecentFileOpensAndMovesToTheTopWithoutChangingTheFolder) {
