@@ -26,6 +26,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,6 +54,38 @@ class TMru;
 class TProgressForm;
 class WorkingFolder;
 
+// The document buffer: lines of UTF-8 text kept as one text, every line
+// followed by LF, with where each line begins. Loading a million lines makes
+// one string of them, not a million.
+class LineList {
+public:
+    LineList() = default;
+    // The lines of text as a document's lines are split: at CR LF, a lone CR
+    // or a lone LF, a line break at the very end adding no empty line, up to
+    // the first NUL.
+    explicit LineList(std::string_view text);
+
+    std::size_t size() const { return FStarts.size(); }
+    bool empty() const { return FStarts.empty(); }
+    std::string_view operator[](std::size_t index) const;
+    std::string_view back() const { return (*this)[size() - 1]; }
+    void clear() { *this = LineList(); }
+
+    // Every line followed by LF.
+    std::string_view Text() const { return FText; }
+    // Every line followed by CR LF, as the lines are written to a file.
+    std::string TextWithCrLf() const;
+
+    // The same lines (the places follow from the text).
+    friend bool operator==(const LineList& a, const LineList& b) { return a.FText == b.FText; }
+    friend bool operator==(const LineList& lines, const std::vector<std::string>& strings);
+    friend void PrintTo(const LineList& lines, std::ostream* out);
+
+private:
+    std::string FText;
+    std::vector<std::size_t> FStarts;
+};
+
 // The window's caption, and the first part of it once a file is loaded.
 inline constexpr QLatin1String AppCaption(kProgramNameAndVersion.data(), qsizetype(kProgramNameAndVersion.size()));
 // The application's title, which captions the standard error box.
@@ -73,8 +106,8 @@ public:
         // The marked texts, in the order of marking (UTF-8).
         std::vector<std::string> FMarks;
         // The buffer through which whole texts pass between files and the
-        // editor (UTF-8).
-        std::vector<std::string> FLines;
+        // editor.
+        LineList FLines;
         // The editor holds the page a conversion made.
         bool FConverted = false;
         // A conversion run is working.

@@ -48,7 +48,7 @@ int Percent(std::size_t done, std::size_t total) {
 void TMainForm::ActionEditConvertToHtmlExecute() {
     // The run works on a copy of its own; the lines last loaded or saved are
     // of no more use, and on a large document they are a lot of memory.
-    std::vector<std::string>().swap(FDocument.FLines);
+    FDocument.FLines.clear();
     // Save writes the snapshot of the unconverted text; when it cannot, its
     // error ends the run before anything else changes. Written before the
     // run takes its copy of the text, so that the two are not in memory at

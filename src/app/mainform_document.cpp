@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 
 #ifdef Q_OS_UNIX
@@ -104,6 +105,47 @@ bool HoldsLines(std::string_view text, std::size_t count) {
 
 }  // namespace
 
+LineList::LineList(std::string_view text) {
+    text = TextBeforeNul(text);
+    // A line break at the very end gives no line of its own, so the lines
+    // take one byte more than the text at most.
+    FText.reserve(text.size() + 1);
+    ForEachLine(text, [this](std::string_view line) {
+        FStarts.push_back(FText.size());
+        FText.append(line);
+        FText += '\n';
+    });
+}
+
+std::string_view LineList::operator[](std::size_t index) const {
+    const std::size_t end = index + 1 < FStarts.size() ? FStarts[index + 1] : FText.size();
+    return std::string_view(FText).substr(FStarts[index], end - 1 - FStarts[index]);
+}
+
+std::string LineList::TextWithCrLf() const {
+    std::string text;
+    text.reserve(FText.size() + FStarts.size());
+    for (std::size_t index = 0; index < size(); ++index)
+        text.append((*this)[index]).append("\r\n");
+    return text;
+}
+
+bool operator==(const LineList& lines, const std::vector<std::string>& strings) {
+    if (lines.size() != strings.size())
+        return false;
+    for (std::size_t index = 0; index < strings.size(); ++index) {
+        if (lines[index] != strings[index])
+            return false;
+    }
+    return true;
+}
+
+void PrintTo(const LineList& lines, std::ostream* out) {
+    *out << lines.size() << " lines:";
+    for (std::size_t index = 0; index < lines.size(); ++index)
+        *out << "\n  \"" << lines[index] << '"';
+}
+
 Answer TMainForm::AskYesNoCancel(const QString& text) {
     PlayInformationSound();
     return FUserInterface.ShowMessage(
@@ -173,7 +215,8 @@ std::vector<std::string> TMainForm::EditorLines() const {
 }
 
 void TMainForm::LinesFromEditor() {
-    FDocument.FLines = EditorLines();
+    const QByteArray utf8 = EditorText();
+    FDocument.FLines = LineList(std::string_view(utf8.constData(), std::size_t(utf8.size())));
 }
 
 void TMainForm::SetEditorText(std::string_view utf8, const std::function<void()>& emptied) {
@@ -219,25 +262,17 @@ void TMainForm::SetEditorText(std::string_view utf8, const std::function<void()>
 }
 
 void TMainForm::EditorFromLines() {
-    std::size_t size = 0;
-    for (const std::string& line : FDocument.FLines)
-        size += line.size() + 1;
+    const std::string_view text = FDocument.FLines.Text();
     // An empty file leaves the (reset) editor alone: emptying it again would
     // reset the document it is being loaded as.
-    if (size == 0 && Editor->document()->isEmpty())
+    if (text.empty() && Editor->document()->isEmpty())
         return;
-    const BusyLoading busy(StatusBar1, FDocument.FFileName, qint64(size) >= kBusyLoadBytes);
-    std::string text;
-    text.reserve(size);
-    for (const std::string& line : FDocument.FLines) {
-        text += line;
-        text += '\n';
-    }
+    const BusyLoading busy(StatusBar1, FDocument.FFileName, qint64(text.size()) >= kBusyLoadBytes);
     SetEditorText(text);
 }
 
 void TMainForm::WriteLines(const QString& path) const {
-    const std::string text = JoinLines(FDocument.FLines);
+    const std::string text = FDocument.FLines.TextWithCrLf();
     if (!WriteWholeFile(path, QByteArray::fromRawData(text.data(), qsizetype(text.size()))))
         throw std::runtime_error("Cannot create file " + path.toStdString());
 }
@@ -246,7 +281,7 @@ void TMainForm::ReadLinesFrom(const QString& path) {
     const std::optional<QByteArray> bytes = ReadRegularFile(path);
     if (!bytes)
         throw std::runtime_error("Cannot open file " + path.toStdString());
-    FDocument.FLines = SplitLines(DecodeText(std::string_view(bytes->constData(), std::size_t(bytes->size()))));
+    FDocument.FLines = LineList(DecodeText(std::string_view(bytes->constData(), std::size_t(bytes->size()))));
 }
 
 void TMainForm::ShowLines(const QString& fileName) {

@@ -53,7 +53,7 @@ struct DocumentLook {
     QString text;
     bool modified;
     int undoSteps;
-    std::vector<std::string> lines;
+    LineList lines;
     std::vector<std::string> marks;
     bool converted;
     QString caption;
