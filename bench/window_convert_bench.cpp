@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the file did not load\n");
         return 1;
     }
-    const int lines = form.Editor->document()->blockCount();
+    const std::size_t lines = form.documentState().FLines.size();
 
     // The source goes on being coloured from the event loop after the load;
     // the conversion is timed on a window at rest, as a user gives it.
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     Settle(form);
     const double end = Seconds(timer);
 
-    std::printf("lines: %d\n", lines);
+    std::printf("lines: %zu\n", lines);
     std::printf("load: %.3f\n", load);
     std::printf("colour: %.3f\n", colour);
     std::printf("convert: %.3f\n", convert);

@@ -33,6 +33,11 @@ constexpr std::size_t kStatusBarLines = 250;
 // for one by one.
 constexpr qint64 kEventInterval = 10;
 const QColor kConvertedTextColour(0, 0, 0xD7);
+// The progress bar moves a line at a time in a document of up to this many
+// lines; in a longer one, by as many lines as make this share of it. Every
+// move has the bar look its style up again, some microseconds, and the bar
+// has a few hundred pixels to show the moves on.
+constexpr std::size_t kBarMoves = 10000;
 
 // done / total × 100 rounded to a whole number, a value lying exactly halfway
 // going to the even neighbour (the default rounding mode). A single line is
@@ -129,7 +134,8 @@ PageProgress TMainForm::ConversionProgress() {
             if (ProgressForm->AbortRequested())
                 return false;
             const int percent = Percent(done, total - 1);
-            if (percent != shown->windowPercent) {
+            const bool percentChanged = percent != shown->windowPercent;
+            if (percentChanged) {
                 shown->windowPercent = percent;
                 shown->windowText =
                     QStringLiteral("Busy converting %1 to HTML.\r\n%2% completed...").arg(fileName).arg(percent);
@@ -138,7 +144,10 @@ PageProgress TMainForm::ConversionProgress() {
             // bar of its own length yet.
             if (ProgressForm->ProgressBar1->maximum() != static_cast<int>(total))
                 ProgressForm->ProgressBar1->setMaximum(static_cast<int>(total));
-            ProgressForm->setProgress(static_cast<int>(done + 1), shown->windowText);
+            const std::size_t position = done + 1;
+            const std::size_t linesPerMove = (total + kBarMoves - 1) / kBarMoves;
+            if (percentChanged || position % linesPerMove == 0 || position == total)
+                ProgressForm->setProgress(static_cast<int>(position), shown->windowText);
         } else {
             const int percent = Percent(done, total);
             if (percent != shown->statusPercent) {

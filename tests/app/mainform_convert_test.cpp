@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <map>
+#include <set>
 
 #include "../support/send_keys.h"
 #include "convert_fixture.h"
@@ -305,6 +306,31 @@ TEST_F(ConvertTest, DocumentsOfMoreThan250LinesCountInTheProgressWindow) {
         EXPECT_FALSE(form->ProgressForm->isVisible());
         EXPECT_TRUE(form->documentState().FConverted);
     }
+}
+
+// A document of more lines than the bar moves for one by one: the bar still
+// goes forward to its end, and the label still shows every percentage.
+TEST_F(ConvertTest, ALongDocumentsBarGoesToItsEndAndItsLabelShowsEveryPercentage) {
+    auto form = Start();
+    form->LoadFile(WriteFile(QStringLiteral("long.pas"), PascalLines(30001).toUtf8()));
+    int last = 0;
+    bool forward = true;
+    std::set<QString> labels;
+    QObject::connect(form->ProgressForm->ProgressBar1, &QProgressBar::valueChanged, [&](int value) {
+        if (value == 0)
+            return; // the bar emptied as the window hides
+        forward = forward && value > last;
+        last = value;
+        labels.insert(form->ProgressForm->Label1->text());
+    });
+
+    Convert(*form);
+
+    EXPECT_TRUE(form->documentState().FConverted);
+    EXPECT_TRUE(forward);
+    EXPECT_EQ(last, 30001);
+    EXPECT_EQ(labels.size(), 101u);
+    EXPECT_EQ(labels.count(QStringLiteral("Busy converting long.pas to HTML.\n100% completed...")), 1u);
 }
 
 TEST_F(ConvertTest, TheProgressWindowShowsTheFileNameAsWritten) {
