@@ -279,11 +279,15 @@ void LoadPlainText(QTextDocument& document, QByteArrayView bytes) {
 QByteArray DocumentToRichText(const QTextDocument& document) {
     ColourTable colours;
     QByteArray body;
-    body.reserve(document.characterCount() + document.blockCount() * 6);
+    // With room for the head, which is short but for a colour table of
+    // many colours, and the end.
+    body.reserve(document.characterCount() + document.blockCount() * 6 + 4096);
     int colour = 0;
+    bool first = true;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (block != document.begin())
+        if (!first)
             body += "\\par\r\n";
+        first = false;
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const int index = colours.indexOf(fragment.charFormat());
@@ -294,8 +298,12 @@ QByteArray DocumentToRichText(const QTextDocument& document) {
             AppendEscaped(body, fragment.text());
         }
     }
-    return "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fmodern Courier New;}}\r\n" +
-           colours.toRtf() + "\r\n" + body + "}\r\n";
+    // The colour table is known only now and goes before the body, which
+    // moves up in the room left for it: no copy of a document's size.
+    body.prepend("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fmodern Courier New;}}\r\n" +
+                 colours.toRtf() + "\r\n");
+    body += "}\r\n";
+    return body;
 }
 
 void LoadRichText(QTextDocument& document, QByteArrayView bytes) {
