@@ -61,7 +61,25 @@ std::optional<QByteArray> ReadRegularFile(const QString& path) {
 // From this size on, a text takes the better part of a second to go into the
 // editor, which makes a block of every line; the window shows that it is
 // working.
-constexpr qint64 kBusyLoadBytes = qint64(3) << 20;
+constexpr qint64 kLargeTextBytes = qint64(3) << 20;
+
+// The wait cursor for as long as it lives, when on.
+class WaitCursor {
+public:
+    explicit WaitCursor(bool on) : FOn(on) {
+        if (FOn)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~WaitCursor() {
+        if (FOn)
+            QApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool FOn;
+};
 
 // While a large file loads: the wait cursor, and a status text naming the
 // file; the status bar's text from before comes back afterwards.
@@ -71,7 +89,7 @@ public:
         if (!FStatusBar)
             return;
         FPrevious = FStatusBar->currentMessage();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        FWait.emplace(true);
         FStatusBar->showMessage(QStringLiteral("Loading %1...").arg(FileNameOf(fileName)));
         // Painted now: the load holds the event loop until it ends.
         FStatusBar->repaint();
@@ -79,7 +97,7 @@ public:
     ~BusyLoading() {
         if (!FStatusBar)
             return;
-        QApplication::restoreOverrideCursor();
+        FWait.reset();
         FStatusBar->showMessage(FPrevious);
     }
     BusyLoading(const BusyLoading&) = delete;
@@ -88,6 +106,7 @@ public:
 private:
     QStatusBar* FStatusBar;
     QString FPrevious;
+    std::optional<WaitCursor> FWait;
 };
 
 // More lines than any editor shows at once.
@@ -233,6 +252,8 @@ void TMainForm::SetEditorText(std::string_view utf8, const std::function<void()>
     // the bar does not go with the old text and come back with the new one:
     // each time it does, the editor's width changes, and the editor then
     // lays out every line again, making a layout object for each.
+    // A large text takes a while: a page after a conversion, too.
+    const WaitCursor busy(qint64(utf8.size()) >= kLargeTextBytes);
     const Qt::ScrollBarPolicy scrollBar = Editor->verticalScrollBarPolicy();
     if (HoldsLines(utf8, kManyLines))
         Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -267,7 +288,7 @@ void TMainForm::EditorFromLines() {
     // reset the document it is being loaded as.
     if (text.empty() && Editor->document()->isEmpty())
         return;
-    const BusyLoading busy(StatusBar1, FDocument.FFileName, qint64(text.size()) >= kBusyLoadBytes);
+    const BusyLoading busy(StatusBar1, FDocument.FFileName, qint64(text.size()) >= kLargeTextBytes);
     SetEditorText(text);
 }
 

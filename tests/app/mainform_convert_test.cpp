@@ -1,6 +1,7 @@
 // The conversion run in the window: the page in the preview file and the
 // editor, marks, progress in the status bar or the progress window, abort,
 // commands given while a run works, and a preview page that cannot be written.
+#include <QCursor>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLabel>
@@ -88,19 +89,26 @@ TEST_F(ConvertTest, TheWindowGivesTheGoldenPagesInThePreviewFileAndTheEditor) {
 // A page of some megabytes (several pieces of text, each ending behind a
 // line break) goes into the editor as the preview file holds it, line for
 // line, as one change that leaves nothing to undo, the caret on its first
-// line.
+// line; the wait cursor shows while it goes in.
 TEST_F(ConvertTest, ALargePageGoesIntoTheEditorWholeAsOneChange) {
     QByteArray source;
-    for (int i = 0; source.size() < (3 << 19); ++i)
+    for (int i = 0; source.size() < (5 << 19); ++i)
         source += "  x" + QByteArray::number(i) + " := 'caf\xC3\xA9'; { \xC2\xAB" + QByteArray::number(i) + "\xC2\xBB }\r\n";
     auto form = Start();
     form->LoadFile(WriteFile(QStringLiteral("large.pas"), source));
     int changes = 0;
-    QObject::connect(form->Editor, &QPlainTextEdit::textChanged, [&] { ++changes; });
+    bool waiting = false;
+    QObject::connect(form->Editor, &QPlainTextEdit::textChanged, [&] {
+        ++changes;
+        const QCursor* cursor = QApplication::overrideCursor();
+        waiting = cursor && cursor->shape() == Qt::WaitCursor;
+    });
 
     Convert(*form);
 
     ASSERT_TRUE(form->documentState().FConverted);
+    EXPECT_TRUE(waiting);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     const QByteArray page = ReadFile(form->workingFiles().FCodeHtmPath);
     EXPECT_TRUE(form->Editor->toPlainText().toUtf8() == QByteArray(page).replace("\r\n", "\n"));
     EXPECT_EQ(form->Editor->document()->blockCount(), page.count("\r\n") + 1);
