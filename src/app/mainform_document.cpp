@@ -248,12 +248,12 @@ void TMainForm::SetEditorText(std::string_view utf8, const std::function<void()>
     // change, at the end.
     constexpr std::size_t kPiece = std::size_t(1) << 20;
     QTextDocument* document = Editor->document();
+    // A large text takes a while: a page after a conversion, too.
+    const WaitCursor busy(qint64(utf8.size()) >= kLargeTextBytes);
     // A text of many lines has the scroll bar shown from the start, so that
     // the bar does not go with the old text and come back with the new one:
     // each time it does, the editor's width changes, and the editor then
     // lays out every line again, making a layout object for each.
-    // A large text takes a while: a page after a conversion, too.
-    const WaitCursor busy(qint64(utf8.size()) >= kLargeTextBytes);
     const Qt::ScrollBarPolicy scrollBar = Editor->verticalScrollBarPolicy();
     if (HoldsLines(utf8, kManyLines))
         Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
