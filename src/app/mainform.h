@@ -355,6 +355,8 @@ private:
     // FLines takes the lines of the file at path; raises "Cannot open file"
     // when it cannot be read.
     void ReadLinesFrom(const QString& path);
+    // The line on which the file last read ends at a NUL, or 0.
+    std::size_t FNulLine = 0;
     // The editor shows FLines as the text of the file fileName, named in the
     // caption.
     void ShowLines(const QString& fileName);

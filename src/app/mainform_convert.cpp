@@ -102,10 +102,11 @@ void TMainForm::ActionEditConvertToHtmlExecute() {
     std::vector<std::string_view>().swap(lines);
     text = QByteArray();
     page += "\r\n";
-    if (!WriteWholeFile(FWorking.FCodeHtmPath, QByteArray::fromRawData(page.data(), qsizetype(page.size())))) {
+    QString reason;
+    if (!WriteWholeFile(FWorking.FCodeHtmPath, QByteArray::fromRawData(page.data(), qsizetype(page.size())), reason)) {
         // The editor keeps the source text.
         AbortConversion();
-        throw std::runtime_error("Cannot create file " + FWorking.FCodeHtmPath.toStdString());
+        throw std::runtime_error(("Cannot create file " + FWorking.FCodeHtmPath + u'\n' + reason).toStdString());
     }
     ShowConvertedPage(page);
 }

@@ -294,15 +294,18 @@ void TMainForm::EditorFromLines() {
 
 void TMainForm::WriteLines(const QString& path) const {
     const std::string text = FDocument.FLines.TextWithCrLf();
-    if (!WriteWholeFile(path, QByteArray::fromRawData(text.data(), qsizetype(text.size()))))
-        throw std::runtime_error("Cannot create file " + path.toStdString());
+    QString reason;
+    if (!WriteWholeFile(path, QByteArray::fromRawData(text.data(), qsizetype(text.size())), reason))
+        throw std::runtime_error(("Cannot create file " + path + u'\n' + reason).toStdString());
 }
 
 void TMainForm::ReadLinesFrom(const QString& path) {
     const std::optional<QByteArray> bytes = ReadRegularFile(path);
     if (!bytes)
         throw std::runtime_error("Cannot open file " + path.toStdString());
-    FDocument.FLines = LineList(DecodeText(std::string_view(bytes->constData(), std::size_t(bytes->size()))));
+    const std::string text = DecodeText(std::string_view(bytes->constData(), std::size_t(bytes->size())));
+    FNulLine = LineOfFirstNul(text);
+    FDocument.FLines = LineList(text);
 }
 
 void TMainForm::ShowLines(const QString& fileName) {
@@ -317,6 +320,12 @@ void TMainForm::LoadFile(const QString& fileName) {
     ReadLinesFrom(fileName);
     ShowLines(fileName);
     Editor->document()->setModified(false);
+    // A text ends at its first NUL; say so rather than show less in silence.
+    if (FNulLine != 0)
+        FUserInterface.ShowError(this, AppTitle,
+                                 QStringLiteral("%1 holds a NUL character on line %2: the file is shown up to line %2.")
+                                     .arg(QDir::toNativeSeparators(fileName))
+                                     .arg(FNulLine));
 }
 
 bool TMainForm::FileExists(const QString& path) {

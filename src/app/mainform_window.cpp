@@ -384,8 +384,11 @@ void TMainForm::RunCommand(const std::function<void()>& command) {
         command();
     } catch (const std::exception& error) {
         QString message = QString::fromUtf8(error.what());
-        if (!message.endsWith(u'.'))
-            message += u'.';
+        // The system's reason, when there is one, stands on a line of its own
+        // below the message, which ends with its full stop as ever.
+        const qsizetype firstLineEnd = message.contains(u'\n') ? message.indexOf(u'\n') : message.size();
+        if (!message.left(firstLineEnd).endsWith(u'.'))
+            message.insert(firstLineEnd, u'.');
         FUserInterface.ShowError(this, AppTitle, message);
     }
 }

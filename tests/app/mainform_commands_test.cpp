@@ -21,6 +21,7 @@ TEST_F(MainFormTest, AFailingCommandShowsTheStandardErrorBoxOnceAndTheProgramGoe
     } cases[] = {
         {"Cannot open file /src/gone.pas", "Cannot open file /src/gone.pas."},
         {"Cannot create file /src/x.htm.", "Cannot create file /src/x.htm."},
+        {"Cannot create file /src/x.htm\nNo space left on device", "Cannot create file /src/x.htm.\nNo space left on device"},
     };
     auto form = Start();
     for (const auto& c : cases) {

@@ -62,6 +62,9 @@ TEST_F(ConvertTest, TheWindowGivesTheGoldenPagesInThePreviewFileAndTheEditor) {
         auto form = Start();
         form->ActionOptionsLineNumbering->setChecked(source.contains(QStringLiteral(".numbered")));
         form->RunCommand([&] { form->LoadFile(source); });
+        // A text cut at a NUL is told once, after loading; the page is made all the same.
+        ASSERT_EQ(ui.errors.size(), source.contains(QStringLiteral("nul_")) ? 1u : 0u);
+        ui.errors.clear();
         if (QFileInfo::exists(stem + QStringLiteral(".marks"))) {
             // Marked as a user marks them: the first occurrence of each text
             // selected; a text that is not there cannot be marked, and adds
@@ -505,7 +508,7 @@ TEST_F(ConvertTest, APreviewPageThatCannotBeWrittenWindsTheRunUpWithTheSourceKep
     Convert(*form);
 
     ASSERT_EQ(ui.errors.size(), 1u);
-    EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot create file %1.").arg(form->workingFiles().FCodeHtmPath));
+    EXPECT_EQ(ui.errors[0].message.section(u'\n', 0, 0), QStringLiteral("Cannot create file %1.").arg(form->workingFiles().FCodeHtmPath));
     EXPECT_FALSE(form->ProgressForm->isVisible());
     EXPECT_FALSE(form->documentState().FConverting);
     EXPECT_FALSE(form->documentState().FConverted);

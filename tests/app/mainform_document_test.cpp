@@ -197,7 +197,7 @@ TEST_F(SaveQuestionTest, AFailedWriteEndsTheCommandThatAsked) {
     form->ActionFileNew->trigger();
 
     ASSERT_EQ(ui.errors.size(), 1u);
-    EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot create file %1.").arg(unwritable));
+    EXPECT_EQ(ui.errors[0].message.section(u'\n', 0, 0), QStringLiteral("Cannot create file %1.").arg(unwritable));
     EXPECT_EQ(DocumentView(*form), before);
 }
 
@@ -258,13 +258,15 @@ TEST_F(DocumentsTest, LoadsEveryLineEndingEncodingAndTheTextUpToItsFirstNul) {
         const char* name;
         QByteArray bytes;
         std::vector<std::string> lines;
+        int nulLine = 0; // the line told in the error box after loading
     } cases[] = {
         {"CR LF", "unit A;\r\nend.\r\n", Lines({"unit A;", "end."})},
         {"LF, no final break", "unit A;\nend.", Lines({"unit A;", "end."})},
         {"CR", "unit A;\rend.\r", Lines({"unit A;", "end."})},
         {"mixed, empty lines kept", "a\r\n\nb\r\rc", Lines({"a", "", "b", "", "c"})},
         {"one line break", "\r\n", Lines({""})},
-        {"NUL ends the text", QByteArray("a\nb\0c\nd\n", 8), Lines({"a", "b"})},
+        {"NUL ends the text", QByteArray("a\nb\0c\nd\n", 8), Lines({"a", "b"}), 2},
+        {"UTF-16 with its mark", QByteArray("\xFF\xFEu\0n\0\r\0\n\0\xE9\0", 12), Lines({"un", "\xC3\xA9"})},
         {"UTF-8 with its mark", "\xEF\xBB\xBF// caf\xC3\xA9\n", Lines({"// caf\xC3\xA9"})},
         {"Windows-1252", "// caf\xE9 \x80\n", Lines({"// caf\xC3\xA9 \xE2\x82\xAC"})},
     };
@@ -272,10 +274,21 @@ TEST_F(DocumentsTest, LoadsEveryLineEndingEncodingAndTheTextUpToItsFirstNul) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         form->ActionFileNew->trigger();
+        ui.errors.clear();
 
-        form->LoadFile(WriteFile(QStringLiteral("a.pas"), c.bytes));
+        const QString path = WriteFile(QStringLiteral("a.pas"), c.bytes);
+        form->LoadFile(path);
 
         EXPECT_EQ(form->documentState().FLines, c.lines);
+        if (c.nulLine == 0) {
+            EXPECT_TRUE(ui.errors.empty());
+        } else {
+            ASSERT_EQ(ui.errors.size(), 1u);
+            EXPECT_EQ(ui.errors[0].message,
+                      QStringLiteral("%1 holds a NUL character on line %2: the file is shown up to line %2.")
+                          .arg(path)
+                          .arg(c.nulLine));
+        }
         EXPECT_EQ(SplitLines(form->Editor->toPlainText().toStdString()), c.lines);
         EXPECT_FALSE(form->Editor->document()->isModified());
         EXPECT_TRUE(form->ActionEditConvertToHtml->isEnabled());

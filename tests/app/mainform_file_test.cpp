@@ -287,7 +287,7 @@ TEST_F(DocumentsTest, AFailedSaveLeavesTheFileThatWasThereIntact) {
         c.save(*form);
 
         ASSERT_EQ(ui.errors.size(), 1u);
-        EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot create file %1.").arg(page));
+        EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot create file %1.\nFile too large").arg(page));
         EXPECT_EQ(ReadFile(page), QByteArray("<HTML>old</HTML>\r\n"));
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"main.pas", "page.htm"}));
         EXPECT_EQ(form->documentState().FHtmlFileName, page);
@@ -310,7 +310,8 @@ TEST_F(DocumentsTest, SavingIntoAFolderThatVanishedIsReported) {
     form->ActionFileSave->trigger();
 
     ASSERT_EQ(ui.errors.size(), 1u);
-    EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot create file %1.").arg(page));
+    EXPECT_TRUE(ui.errors[0].message.startsWith(QStringLiteral("Cannot create file %1.\n").arg(page)))
+        << ui.errors[0].message.toStdString();
     EXPECT_TRUE(form->Editor->document()->isModified());
     EXPECT_EQ(ReadFile(form->workingFiles().FCodeHtmPath), preview);
 }
