@@ -1,7 +1,8 @@
-// Keystrokes in a coloured 100,000-line source (offscreen): the longest time
-// the event loop is held, from the key press to the last slice of
-// re-colouring, for a key that leaves its line's comment state as it was and
-// for one that opens a comment before all the lines after it. Also the
+// Keystrokes in a coloured 100,000-line source (offscreen), filled as the
+// window fills its editor: the longest time the event loop is held, from the
+// key press to the last slice of re-colouring, for a key that leaves its
+// line's comment state as it was and for one that opens a comment before all
+// the lines after it. Also the
 // colouring of the whole document after loading it, and the red runs read for
 // a conversion. Prints the figures and whether each target is met; the exit
 // status is 1 when one is missed.
@@ -22,6 +23,7 @@
 #include "convert/document_text.h"
 #include "app/source_highlighter.h"
 #include "corpus.h"
+#include "support/editor_paragraphs.h"
 
 namespace {
 
@@ -77,8 +79,36 @@ void Key(QPlainTextEdit& editor, int key, const QString& text) {
     QApplication::sendEvent(&editor, &release);
 }
 
+// Fills the editor as the window fills it: paragraphs of many lines.
+void Fill(QPlainTextEdit& editor, const std::string& text) {
+    QTextCursor cursor(editor.document());
+    cursor.beginEditBlock();
+    cursor.insertText(veltrano::EditorParagraphs().take(text));
+    veltrano::CountParagraphLines(*editor.document());
+    cursor.endEditBlock();
+}
+
+// A cursor at the start of a line of the document.
+QTextCursor LineStart(const QTextDocument& document, int line) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        const int lines = 1 + int(text.count(QChar::LineSeparator));
+        if (line >= lines) {
+            line -= lines;
+            continue;
+        }
+        qsizetype at = 0;
+        for (; line > 0; --line)
+            at = text.indexOf(QChar::LineSeparator, at) + 1;
+        QTextCursor cursor(block);
+        cursor.setPosition(block.position() + int(at));
+        return cursor;
+    }
+    return QTextCursor(document.lastBlock());
+}
+
 void PutCaret(QPlainTextEdit& editor, int line, int column) {
-    QTextCursor cursor(editor.document()->findBlockByNumber(line));
+    QTextCursor cursor = LineStart(*editor.document(), line);
     cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
     editor.setTextCursor(cursor);
     editor.centerCursor();
@@ -109,7 +139,7 @@ int main(int argc, char** argv) {
             line.find("*)") == std::string::npos)
             lines.push_back(line);
     const std::string source = LinesFile(lines, kLines, false);
-    editor.setPlainText(QString::fromStdString(source));
+    Fill(editor, source);
     QApplication::processEvents();
     std::printf("%zu lines, %zu bytes of source\n", kLines, source.size());
 
@@ -177,8 +207,8 @@ int main(int argc, char** argv) {
     QTextCharFormat red;
     red.setForeground(QColor(255, 0, 0));
     for (int line = 0; line < int(kLines); line += 100) {
-        QTextCursor cursor(editor.document()->findBlockByNumber(line));
-        cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor, 2);
+        QTextCursor cursor = LineStart(*editor.document(), line);
+        cursor.setPosition(LineStart(*editor.document(), line + 2).position(), QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(red);
     }
     highlighter->finish();

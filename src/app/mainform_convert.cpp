@@ -65,7 +65,7 @@ void TMainForm::ActionEditConvertToHtmlExecute() {
     // shows red, where it shows it; FMarks only goes with the snapshot.
     QByteArray text = EditorText();
     std::vector<std::string_view> lines;
-    lines.reserve(std::size_t(Editor->document()->blockCount()));
+    lines.reserve(std::size_t(Editor->document()->lineCount()));
     ForEachLine(std::string_view(text.constData(), std::size_t(text.size())),
                 [&lines](std::string_view line) { lines.push_back(line); });
     const MarkRanges marks = RedRuns(*Editor->document());

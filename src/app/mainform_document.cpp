@@ -22,6 +22,7 @@
 #include "app/mainform.h"
 #include "app/source_editor.h"
 #include "convert/document_text.h"
+#include "support/editor_paragraphs.h"
 #include "support/event_sound.h"
 #include "support/mru.h"
 #include "support/whole_file.h"
@@ -243,9 +244,10 @@ void TMainForm::SetEditorText(std::string_view utf8, const std::function<void()>
     // it, but in pieces of whole lines: the text never stands in memory as
     // one more copy in UTF-16 beside the document's own. The editor's
     // setPlainText would also set the caret's character format on every
-    // character again, a walk over the whole new text. Undo is off while the
-    // text goes in, which also empties its stacks; the editor hears of one
-    // change, at the end.
+    // character again, a walk over the whole new text. The lines go in as
+    // paragraphs of many lines each, not a block per line. Undo is off while
+    // the text goes in, which also empties its stacks; the editor hears of
+    // one change, at the end.
     constexpr std::size_t kPiece = std::size_t(1) << 20;
     QTextDocument* document = Editor->document();
     // A large text takes a while: a page after a conversion, too.
@@ -264,6 +266,7 @@ void TMainForm::SetEditorText(std::string_view utf8, const std::function<void()>
     document->clear();
     if (emptied)
         emptied();
+    EditorParagraphs paragraphs;
     while (!utf8.empty()) {
         // A piece ends behind an LF: never between the CR and the LF of one
         // line break, nor inside a character.
@@ -272,9 +275,10 @@ void TMainForm::SetEditorText(std::string_view utf8, const std::function<void()>
             const std::size_t lf = utf8.find('\n', kPiece);
             end = lf == std::string_view::npos ? utf8.size() : lf + 1;
         }
-        cursor.insertText(QString::fromUtf8(utf8.data(), qsizetype(end)));
+        cursor.insertText(paragraphs.take(utf8.substr(0, end)));
         utf8.remove_prefix(end);
     }
+    CountParagraphLines(*document);
     cursor.endEditBlock();
     document->setUndoRedoEnabled(undo);
     Editor->setVerticalScrollBarPolicy(scrollBar);

@@ -1,10 +1,14 @@
 #include "app/source_editor.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
 
 namespace veltrano {
 
@@ -60,6 +64,51 @@ void SourceEditor::dragMoveEvent(QDragMoveEvent* event) {
 void SourceEditor::dropEvent(QDropEvent* event) {
     if (!LeaveToWindow(event))
         QPlainTextEdit::dropEvent(event);
+}
+
+void SourceEditor::mouseDoubleClickEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    FDoubleClicked.start();
+    FDoubleClickAt = event->position();
+}
+
+void SourceEditor::mousePressEvent(QMouseEvent* event) {
+    // The editor's own test for a triple click, which then selects the
+    // paragraph with its separator.
+    const bool tripleClick = event->button() == Qt::LeftButton && FDoubleClicked.isValid() &&
+                             FDoubleClicked.elapsed() < QApplication::doubleClickInterval() &&
+                             (event->position() - FDoubleClickAt).manhattanLength() < QApplication::startDragDistance();
+    FDoubleClicked.invalidate();
+    // Taken before the editor scrolls to the end of the paragraph it selects;
+    // the view then stays where it was clicked.
+    const QTextCursor at = tripleClick ? cursorForPosition(event->position().toPoint()) : QTextCursor();
+    const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    QPlainTextEdit::mousePressEvent(event);
+    if (tripleClick) {
+        SelectLineAt(at);
+        horizontalScrollBar()->setValue(scrolled.x());
+        verticalScrollBar()->setValue(scrolled.y());
+    }
+}
+
+void SourceEditor::SelectLineAt(const QTextCursor& at) {
+    const QTextBlock block = at.block();
+    const QString text = block.text();
+    const QTextCursor selected = textCursor();
+    if (!text.contains(QChar::LineSeparator) || selected.selectionStart() != block.position())
+        return;
+    const int offset = at.positionInBlock();
+    const qsizetype from = offset == 0 ? 0 : text.lastIndexOf(QChar::LineSeparator, offset - 1) + 1;
+    const qsizetype to = text.indexOf(QChar::LineSeparator, offset);
+    QTextCursor line(block);
+    line.setPosition(block.position() + int(from));
+    if (to < 0) {
+        // The paragraph's last line, with the paragraph's separator.
+        line.setPosition(selected.selectionEnd(), QTextCursor::KeepAnchor);
+    } else {
+        line.setPosition(block.position() + int(to) + 1, QTextCursor::KeepAnchor);
+    }
+    setTextCursor(line);
 }
 
 bool SourceEditor::IsWindowShortcut(const QKeyEvent& key) const {

@@ -9,8 +9,12 @@
 // - every other key goes to the window's key handler first, which may keep
 //   it from the editor;
 // - files dragged onto the editor are left to the window, which opens them;
-//   text and other addresses are the editor's to insert.
+//   text and other addresses are the editor's to insert;
+// - a triple click selects the line under the mouse, as in a document of one
+//   paragraph per line, though the editor's paragraphs hold many lines.
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QPointF>
 #include <functional>
 
 namespace veltrano {
@@ -30,13 +34,22 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     bool IsWindowShortcut(const QKeyEvent& key) const;
     // Ignores a drag that brings files; answers whether it did.
     static bool LeaveToWindow(QDropEvent* event);
 
+    // Narrows the paragraph a triple click selected to the line at the place
+    // clicked.
+    void SelectLineAt(const QTextCursor& at);
+
     KeyHandler FKeyHandler;
+    // The last double click: a press soon after near it is a triple click.
+    QElapsedTimer FDoubleClicked;
+    QPointF FDoubleClickAt;
 };
 
 // The first local file a drag brings; empty when it brings none.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "convert/document_text.h"
+#include "support/editor_paragraphs.h"
 #include "support/whole_file.h"
 
 namespace veltrano {
@@ -93,9 +94,11 @@ public:
     }
 
     void loadInto(QTextDocument& document) const {
-        document.setPlainText(FText);
+        // One edit block, so that an editor lays the text out once, knowing
+        // the lines of every paragraph.
         QTextCursor cursor(&document);
         cursor.beginEditBlock();
+        document.setPlainText(FText);
         for (std::size_t i = 0; i < FRuns.size(); ++i) {
             const std::optional<QRgb> colour = colourAt(FRuns[i].colourIndex);
             if (!colour)
@@ -107,6 +110,7 @@ public:
             format.setForeground(QColor(*colour));
             cursor.mergeCharFormat(format);
         }
+        CountParagraphLines(document);
         cursor.endEditBlock();
     }
 

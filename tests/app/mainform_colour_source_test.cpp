@@ -17,17 +17,23 @@ const QColor kRed(255, 0, 0);
 
 // What the editor shows of each line, one letter per character: '.' plain,
 // 'b' bold, 'c' comment (the comment colour, italic), 'r' red as marked, 'R'
-// red and bold; '?' for any other look.
+// red and bold; '?' for any other look. A paragraph holds many lines.
 std::vector<std::string> Shown(const TMainForm& form) {
     const QColor comment = SourceHighlighter::CommentColour(form.Editor->palette().color(QPalette::Base));
     std::vector<std::string> lines;
     for (QTextBlock block = form.Editor->document()->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
         std::string codes;
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat own = it.fragment().charFormat();
             const bool marked = own.hasProperty(QTextFormat::ForegroundBrush) && own.foreground().color() == kRed;
             for (int i = it.fragment().position(); i < it.fragment().position() + it.fragment().length(); ++i) {
                 const int column = i - block.position();
+                if (text[column] == QChar::LineSeparator) {
+                    lines.push_back(codes);
+                    codes.clear();
+                    continue;
+                }
                 bool bold = false, italic = false, navy = false, other = false;
                 for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
                     if (column < range.start || column >= range.start + range.length)

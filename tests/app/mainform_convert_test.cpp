@@ -114,7 +114,7 @@ TEST_F(ConvertTest, ALargePageGoesIntoTheEditorWholeAsOneChange) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     const QByteArray page = ReadFile(form->workingFiles().FCodeHtmPath);
     EXPECT_TRUE(form->Editor->toPlainText().toUtf8() == QByteArray(page).replace("\r\n", "\n"));
-    EXPECT_EQ(form->Editor->document()->blockCount(), page.count("\r\n") + 1);
+    EXPECT_EQ(form->Editor->document()->lineCount(), page.count("\r\n") + 1);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(form->Editor->document()->availableUndoSteps(), 0);
     EXPECT_EQ(form->Editor->textCursor().position(), 0);

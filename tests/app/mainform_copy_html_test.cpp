@@ -142,7 +142,10 @@ TEST_F(CopyAsHtmlTest, ASelectionCopiesItsLinesAsTheWholePageShowsThem) {
         // Head and foot as the whole page's.
         EXPECT_TRUE(copied.html.startsWith(whole.left(whole.indexOf(QStringLiteral("<pre>\r\n")) + 7)));
         EXPECT_TRUE(copied.html.endsWith(whole.mid(whole.indexOf(QStringLiteral("\r\n\r\n</pre>")))));
-        EXPECT_EQ(copied.text, form->Editor->textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n'));
+        EXPECT_EQ(copied.text, form->Editor->textCursor()
+                                   .selectedText()
+                                   .replace(QChar::ParagraphSeparator, u'\n')
+                                   .replace(QChar::LineSeparator, u'\n'));
     }
     // The page as it reads, for one case.
     Select(*form, at("goes"), at("y :="));

@@ -387,7 +387,10 @@ TEST_F(DocumentsTest, ALongFileLoadsWholeWithItsFirstLineOnTop) {
 
     ASSERT_EQ(form->documentState().FLines.size(), 120000u);
     EXPECT_EQ(form->documentState().FLines.back(), "  WriteLn(119999);");
-    EXPECT_EQ(form->Editor->document()->blockCount(), 120001);
+    // The scroll bar counts every line from the start, before the editor has
+    // laid the text out.
+    EXPECT_EQ(form->Editor->document()->lineCount(), 120001);
+    EXPECT_GT(form->Editor->verticalScrollBar()->maximum(), 119900);
     EXPECT_EQ(form->Editor->verticalScrollBar()->value(), 0);
 }
 
@@ -433,7 +436,7 @@ TEST_F(DocumentsTest, AFileLoadsAsOneChangeAndALargeOneShowsThatTheWindowIsBusy)
         const std::vector<std::string> lines = SplitLines(DecodeText(c.bytes.toStdString()));
         EXPECT_EQ(form->documentState().FLines, lines);
         EXPECT_TRUE(form->Editor->toPlainText().toUtf8() == QByteArray(c.bytes).replace("\r\n", "\n"));
-        EXPECT_EQ(form->Editor->document()->blockCount(), int(lines.size()) + 1);
+        EXPECT_EQ(form->Editor->document()->lineCount(), int(lines.size()) + 1);
         EXPECT_EQ(changes, 1);
         EXPECT_EQ(form->Editor->document()->availableUndoSteps(), 0);
         EXPECT_EQ(form->Editor->textCursor().position(), 0);

@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
 
 #include "../support/send_keys.h"
+#include "support/editor_paragraphs.h"
 #include "documents_fixture.h"
 
 namespace veltrano {
@@ -174,6 +176,40 @@ TEST_F(EditorCommandsTest, SelectAllAndUndoAreTheEditorsOwn) {
     QTest::keyClick(form->Editor, Qt::Key_A, Qt::ControlModifier);
 
     EXPECT_EQ(form->Editor->textCursor().selectedText(), QStringLiteral("unit A;"));
+}
+
+// A loaded file's lines share paragraphs; a triple click still selects one
+// line with its line break, the last line of a paragraph too.
+TEST_F(EditorCommandsTest, ATripleClickSelectsTheLineUnderTheMouse) {
+    QByteArray bytes;
+    std::vector<int> starts;
+    for (int i = 0, position = 0; i < 100; ++i) {
+        const QByteArray line = "  WriteLn(" + QByteArray::number(i) + ");";
+        starts.push_back(position);
+        position += int(line.size()) + 1;
+        bytes += line + "\r\n";
+    }
+    auto form = Start();
+    form->resize(600, 400);
+    form->show();
+    form->LoadFile(WriteFile(QStringLiteral("a.pas"), bytes));
+    ASSERT_LT(form->Editor->document()->blockCount(), 100);
+    for (const int line : {0, 1, EditorParagraphs::kLines - 1, EditorParagraphs::kLines, 99}) {
+        SCOPED_TRACE(line);
+        QTextCursor at(form->Editor->document());
+        at.setPosition(starts[std::size_t(line)] + 3);
+        form->Editor->setTextCursor(at);
+        form->Editor->ensureCursorVisible();
+        QApplication::processEvents();
+        const QPoint point = form->Editor->cursorRect(at).center();
+        const int scrolled = form->Editor->verticalScrollBar()->value();
+        QTest::mouseDClick(form->Editor->viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseClick(form->Editor->viewport(), Qt::LeftButton, {}, point);
+        EXPECT_EQ(form->Editor->verticalScrollBar()->value(), scrolled);
+        EXPECT_EQ(form->Editor->textCursor().selectedText().replace(QChar::LineSeparator, u'\n')
+                      .replace(QChar::ParagraphSeparator, u'\n'),
+                  QStringLiteral("  WriteLn(%1);\n").arg(line));
+    }
 }
 
 TEST_F(DocumentsTest, CtrlShiftWithTheChordLetterArmsTheHiddenLook) {
