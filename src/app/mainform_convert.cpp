@@ -16,6 +16,7 @@
 #include "app/mainform.h"
 #include "app/red_runs.h"
 #include "app/source_editor.h"
+#include "app/source_highlighter.h"
 #include "convert/document_text.h"
 #include "convert/html_document.h"
 #include "convert/page_builder.h"
@@ -48,9 +49,26 @@ int Percent(std::size_t done, std::size_t total) {
     return static_cast<int>(std::nearbyint(static_cast<double>(done) / static_cast<double>(total) * 100.0));
 }
 
+// The source's colouring waits while a run lets the event loop run: its
+// time would go to a text about to be replaced. It goes on however the run
+// ends; a finished run has switched it off by then.
+class PausedColouring {
+public:
+    explicit PausedColouring(SourceHighlighter* highlighter) : FHighlighter(highlighter) {
+        FHighlighter->setPaused(true);
+    }
+    ~PausedColouring() { FHighlighter->setPaused(false); }
+    PausedColouring(const PausedColouring&) = delete;
+    PausedColouring& operator=(const PausedColouring&) = delete;
+
+private:
+    SourceHighlighter* FHighlighter;
+};
+
 }  // namespace
 
 void TMainForm::ActionEditConvertToHtmlExecute() {
+    const PausedColouring paused(EditorHighlighter);
     // The run works on a copy of its own; the lines last loaded or saved are
     // of no more use, and on a large document they are a lot of memory.
     FDocument.FLines.clear();

@@ -48,6 +48,7 @@ SourceHighlighter::SourceHighlighter(QPlainTextEdit* editor)
     connect(document_, &QTextDocument::contentsChange, this, &SourceHighlighter::contentsChanged);
     connect(document_, &QObject::destroyed, this, [this] {
         sliceTimer_.stop();
+        waitingFrom_ = -1;
         document_ = nullptr;
     });
     editor->installEventFilter(this);
@@ -83,6 +84,19 @@ void SourceHighlighter::setEnabled(bool enabled) {
         waitingFrom_ = -1;
         clearAll();
     }
+}
+
+void SourceHighlighter::setPaused(bool paused) {
+    paused_ = paused;
+    if (paused)
+        sliceTimer_.stop();
+    else if (isBusy())
+        scheduleSlice();
+}
+
+void SourceHighlighter::scheduleSlice() {
+    if (!paused_)
+        sliceTimer_.start();
 }
 
 void SourceHighlighter::finish() {
@@ -123,7 +137,7 @@ void SourceHighlighter::contentsChanged(int position, int charsRemoved, int char
     if (isBusy())
         waitingFrom_ = std::min(waitingFrom_, firstNumber);
     if (colour(first, last.blockNumber(), true, Clock::now() + kEditBudget))
-        sliceTimer_.start();
+        scheduleSlice();
 }
 
 void SourceHighlighter::work(Clock::time_point deadline) {
@@ -133,7 +147,7 @@ void SourceHighlighter::work(Clock::time_point deadline) {
     if (!from.isValid())
         from = document_->begin();
     if (colour(from, -1, false, deadline)) {
-        sliceTimer_.start();
+        scheduleSlice();
         return;
     }
     waitingFrom_ = -1;
@@ -146,7 +160,7 @@ void SourceHighlighter::markAllWaiting() {
     for (QTextBlock block = document_->begin(); block.isValid(); block = block.next())
         block.setUserState(kWaiting);
     waitingFrom_ = 0;
-    sliceTimer_.start();
+    scheduleSlice();
 }
 
 bool SourceHighlighter::colour(QTextBlock block, int last, bool stopAtRest, Clock::time_point deadline) {

@@ -45,8 +45,14 @@ public:
     void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
 
+    // Paused, the lines that wait for a slice go on waiting; an edit still
+    // colours its own lines at once. A conversion run lets the event loop
+    // run, and should not share the processor with colouring the text it is
+    // about to replace.
+    void setPaused(bool paused);
+
     // True while lines wait for a slice.
-    bool isBusy() const { return sliceTimer_.isActive(); }
+    bool isBusy() const { return waitingFrom_ >= 0; }
     // Colours every waiting line now.
     void finish();
 
@@ -68,6 +74,8 @@ private:
     // One slice: colours waiting blocks until the deadline.
     void work(Clock::time_point deadline);
     void markAllWaiting();
+    // Has the next slice run from the event loop, unless paused.
+    void scheduleSlice();
     // Colours from block on: the waiting blocks, and those after a block
     // whose end state changed. Stops at the deadline (the block it stops at
     // waits) or, when stopAtRest, at the first block past last that needs
@@ -82,6 +90,7 @@ private:
     QPlainTextEdit* editor_;
     QTextDocument* document_;
     bool enabled_ = true;
+    bool paused_ = false;
     QTimer sliceTimer_;
     int waitingFrom_ = -1; // no block before this one waits (-1: none waits)
     LineStyler styler_;

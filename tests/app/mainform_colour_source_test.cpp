@@ -171,5 +171,36 @@ TEST_F(DocumentsTest, APageIsNeverColouredAndTheSourceIsAgainAfterUndo) {
     EXPECT_EQ(Shown(*form), (Lines{"bbbb......", "cccccccc", "bbbbb", "bbbb", ""}));
 }
 
+// A run given before the colouring has caught up with a large file leaves
+// the colouring waiting while it runs; an aborted run has it go on.
+TEST_F(DocumentsTest, AConversionRunPausesTheColouringOfTheTextItReplaces) {
+    const int count = 20000;
+    auto window = Start();
+    TMainForm& form = *window;
+    form.LoadFile(WriteFile(QStringLiteral("large.pas"), PascalLines(count).toUtf8()));
+    ASSERT_TRUE(form.EditorHighlighter->isBusy());
+    const auto colouredParagraphs = [&] {
+        int coloured = 0;
+        for (QTextBlock block = form.Editor->document()->begin(); block.isValid(); block = block.next())
+            coloured += block.layout()->formats().isEmpty() ? 0 : 1;
+        return coloured;
+    };
+    int before = -1, after = -1;
+    AtLine(form, 1, [&] {
+        before = colouredParagraphs();
+        // Time for many slices, were they to run.
+        QTest::qWait(100);
+        after = colouredParagraphs();
+        form.ProgressForm->ButtonAbortClick();
+    });
+    Convert(form);
+    ASSERT_FALSE(form.documentState().FConverted);
+    EXPECT_GE(before, 0);
+    EXPECT_EQ(after, before);
+    ASSERT_TRUE(WaitUntilColoured(form));
+    // "  x19999 := Foo(19999); { step }"
+    EXPECT_EQ(Shown(form)[count - 1], std::string(24, '.') + std::string(8, 'c'));
+}
+
 }  // namespace
 }  // namespace veltrano
