@@ -68,6 +68,17 @@ bool AnyMark(const std::vector<std::string>& marks) {
 
 bool IsBreak(char c) { return c == '\r' || c == '\n'; }
 
+// The offset of the last CR or LF in text from from on; npos when there is
+// none. A byte loop: find_last_of would call memchr for every byte, and on a
+// long line the whole block is read.
+std::size_t LastBreak(std::string_view text, std::size_t from) {
+    for (std::size_t at = text.size(); at > from; --at) {
+        if (IsBreak(text[at - 1]))
+            return at - 1;
+    }
+    return std::string_view::npos;
+}
+
 // Turns lines into the page and hands it to the writer a block at a time, so
 // that neither the lines' views nor the markup grow with the document.
 //
@@ -238,7 +249,9 @@ bool StreamText(InputFile& file, const TextSurvey& survey, std::size_t blockSize
         }
         std::size_t complete = view.size();
         if (!atEnd) {
-            const std::size_t lastBreak = view.find_last_of("\r\n");
+            // The bytes kept from before hold no break: only the new ones
+            // are searched, so a long line is read through once.
+            const std::size_t lastBreak = LastBreak(view, kept);
             complete = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
             skipLf = complete > 0 && complete == view.size() && view[lastBreak] == '\r';
         }
