@@ -55,6 +55,17 @@ best() {
   done
   echo "$b"
 }
+# The least processor time (user and system, to the millisecond) of runs:
+# best_cpu RUNS command...; a busy machine only ever adds time.
+best_cpu() {
+  local runs=$1 b="" t TIMEFORMAT='%3U %3S'
+  shift
+  for ((r = 0; r < runs; r++)); do
+    t=$( { time "$@" >/dev/null 2>&1; } 2>&1 | awk '{print $1 + $2}')
+    b=$(awk -v a="$b" -v t="$t" 'BEGIN {print (a == "" || t < a) ? t : a}')
+  done
+  echo "$b"
+}
 lt() { awk -v a="$1" -v b="$2" 'BEGIN {print (a < b) ? 1 : 0}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.1f", a / (b > 0 ? b : 0.0001)}'; }
 # lines per second: lines seconds
@@ -150,12 +161,14 @@ dense="$build/dense1.pas"; dense4="$build/dense4.pas"
 { yes 'begin if x then y else end; ' || true; } | head -c 8388608 | tr -d '\n' > "$dense"
 for i in 1 2 3 4; do cat "$dense"; done > "$dense4"
 measure -o "$pages/dense1.htm" "$dense"
-t1=$cpu_seconds; r1=$rss_kb
+r1=$rss_kb
 measure -o "$pages/dense4.htm" "$dense4"
-t4=$cpu_seconds; r4=$rss_kb
+r4=$rss_kb
+t1=$(best_cpu 7 "$convert" -o "$pages/dense1.htm" "$dense")
+t4=$(best_cpu 7 "$convert" -o "$pages/dense4.htm" "$dense4")
 growth=$(ratio "$t4" "$t1")
 verdict "$(lt "$growth" 4.6)" \
-  "a line dense with reserved words, $(mb "$(bytes_of "$dense")") MB and 4 times as much: ${t1} s and ${t4} s of CPU, ${growth} times (linear: under 4.6)"
+  "a line dense with reserved words, $(mb "$(bytes_of "$dense")") MB and 4 times as much: ${t1} s and ${t4} s of CPU (best of 7), ${growth} times (linear: under 4.6)"
 in_bytes=$(bytes_of "$dense4")
 out_bytes=$(bytes_of "$pages/dense4.htm")
 limit_kb=$(( 3 * (in_bytes + out_bytes) / 1024 ))
