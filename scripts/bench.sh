@@ -55,17 +55,13 @@ best() {
   done
   echo "$b"
 }
-# The least processor time (user and system, to the millisecond) of runs:
-# best_cpu RUNS command...; a busy machine only ever adds time.
-best_cpu() {
-  local runs=$1 b="" t TIMEFORMAT='%3U %3S'
-  shift
-  for ((r = 0; r < runs; r++)); do
-    t=$( { time "$@" >/dev/null 2>&1; } 2>&1 | awk '{print $1 + $2}')
-    b=$(awk -v a="$b" -v t="$t" 'BEGIN {print (a == "" || t < a) ? t : a}')
-  done
-  echo "$b"
+# The processor time (user and system, to the millisecond) of one run.
+cpu_of() {
+  local TIMEFORMAT='%3U %3S'
+  { time "$@" >/dev/null 2>&1; } 2>&1 | awk '{print $1 + $2}'
 }
+# The median of numbers, one per line.
+median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 lt() { awk -v a="$1" -v b="$2" 'BEGIN {print (a < b) ? 1 : 0}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.1f", a / (b > 0 ? b : 0.0001)}'; }
 # lines per second: lines seconds
@@ -164,11 +160,20 @@ measure -o "$pages/dense1.htm" "$dense"
 r1=$rss_kb
 measure -o "$pages/dense4.htm" "$dense4"
 r4=$rss_kb
-t1=$(best_cpu 7 "$convert" -o "$pages/dense1.htm" "$dense")
-t4=$(best_cpu 7 "$convert" -o "$pages/dense4.htm" "$dense4")
-growth=$(ratio "$t4" "$t1")
+# Side by side, the ratio of each pair: a busy moment hits both runs of a
+# pair alike, and the median keeps one lucky or unlucky pair out.
+pairs="$build/dense_pairs.txt"
+: > "$pairs"
+for round in 1 2 3 4 5 6 7 8 9; do
+  a=$(cpu_of "$convert" -o "$pages/dense1.htm" "$dense")
+  b=$(cpu_of "$convert" -o "$pages/dense4.htm" "$dense4")
+  echo "$a $b" >> "$pairs"
+done
+t1=$(awk '{print $1}' "$pairs" | median)
+t4=$(awk '{print $2}' "$pairs" | median)
+growth=$(awk '{printf "%.4f\n", $2 / ($1 > 0 ? $1 : 0.001)}' "$pairs" | median)
 verdict "$(lt "$growth" 4.6)" \
-  "a line dense with reserved words, $(mb "$(bytes_of "$dense")") MB and 4 times as much: ${t1} s and ${t4} s of CPU (best of 7), ${growth} times (linear: under 4.6)"
+  "a line dense with reserved words, $(mb "$(bytes_of "$dense")") MB and 4 times as much: ${t1} s and ${t4} s of CPU (medians of 9 pairs), $(ratio "$growth" 1) times (the pairs' median; linear: under 4.6)"
 in_bytes=$(bytes_of "$dense4")
 out_bytes=$(bytes_of "$pages/dense4.htm")
 limit_kb=$(( 3 * (in_bytes + out_bytes) / 1024 ))
