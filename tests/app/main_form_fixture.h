@@ -15,6 +15,7 @@
 #include "app/source_editor.h"
 #include "app/mainform.h"
 #include "scripted_user_interface.h"
+#include "support/editor_paragraphs.h"
 #include "support/progress_form.h"
 
 namespace veltrano {
@@ -26,13 +27,15 @@ protected:
     }
 
     // A shown, active window whose editor holds text and has the focus, so
-    // that keys reach the window's shortcuts as a user's keys do.
+    // that keys reach the window's shortcuts as a user's keys do. The text's
+    // lines share paragraphs, as those of a loaded file do.
     std::unique_ptr<TMainForm> StartWithText(const QString& text) {
         auto form = Start();
         form->show();
         QApplication::setActiveWindow(form.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        form->Editor->setPlainText(text);
+        const QByteArray utf8 = text.toUtf8();
+        form->Editor->setPlainText(EditorParagraphs().take(std::string_view(utf8.constData(), std::size_t(utf8.size()))));
         form->Editor->setFocus();
         return form;
     }

@@ -119,7 +119,9 @@ TEST_F(DocumentsTest, AKeyThatOpensACommentColoursTheLinesAfterItFromTheEventLoo
     const std::string bold = "bbbbb" + std::string(std::size_t(lines.last().size()) - 8, '.') + "bbb";
     ASSERT_EQ(Shown(*form).back(), bold);
 
-    form->Editor->setTextCursor(QTextCursor(form->Editor->document()->findBlockByNumber(2)));
+    QTextCursor lineTwo(form->Editor->document());
+    lineTwo.setPosition(int(lines[0].size() + lines[1].size()) + 2);
+    form->Editor->setTextCursor(lineTwo);
     PressKey(form->Editor, Qt::Key_BraceLeft, Qt::NoModifier, QStringLiteral("{"));
     // The line after it at once; the last once the event loop has run.
     EXPECT_EQ(Shown(*form)[3], std::string(std::size_t(lines[3].size()), 'c'));
