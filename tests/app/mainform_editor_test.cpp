@@ -209,6 +209,9 @@ TEST_F(EditorCommandsTest, ATripleClickSelectsTheLineUnderTheMouse) {
         EXPECT_EQ(form->Editor->textCursor().selectedText().replace(QChar::LineSeparator, u'\n')
                       .replace(QChar::ParagraphSeparator, u'\n'),
                   QStringLiteral("  WriteLn(%1);\n").arg(line));
+        // Other programs get the line break as a line feed.
+        form->ActionEditCopy->trigger();
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("  WriteLn(%1);\n").arg(line));
     }
 }
 
