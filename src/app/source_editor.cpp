@@ -79,36 +79,71 @@ void SourceEditor::mousePressEvent(QMouseEvent* event) {
                              FDoubleClicked.elapsed() < QApplication::doubleClickInterval() &&
                              (event->position() - FDoubleClickAt).manhattanLength() < QApplication::startDragDistance();
     FDoubleClicked.invalidate();
-    // Taken before the editor scrolls to the end of the paragraph it selects;
-    // the view then stays where it was clicked.
+    FClickedLine.reset();
+    // Taken before the editor scrolls to the end of the paragraph it selects.
     const QTextCursor at = tripleClick ? cursorForPosition(event->position().toPoint()) : QTextCursor();
-    const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QPoint scrolled = ScrollPosition();
     QPlainTextEdit::mousePressEvent(event);
     if (tripleClick) {
-        SelectLineAt(at);
-        horizontalScrollBar()->setValue(scrolled.x());
-        verticalScrollBar()->setValue(scrolled.y());
+        FClickedLine = LineAround(at);
+        SelectLines(*FClickedLine, *FClickedLine);
+        // The view stays where it was clicked.
+        ScrollTo(scrolled);
     }
 }
 
-void SourceEditor::SelectLineAt(const QTextCursor& at) {
+void SourceEditor::mouseMoveEvent(QMouseEvent* event) {
+    // A drag after a triple click selects whole lines, where the editor's own
+    // would select whole paragraphs.
+    const bool byLines = FClickedLine && (event->buttons() & Qt::LeftButton);
+    const QTextCursor at = byLines ? cursorForPosition(event->position().toPoint()) : QTextCursor();
+    QPlainTextEdit::mouseMoveEvent(event);
+    if (byLines) {
+        // The editor's own scrolling towards the mouse stands.
+        const QPoint scrolled = ScrollPosition();
+        SelectLines(*FClickedLine, LineAround(at));
+        ScrollTo(scrolled);
+    }
+}
+
+void SourceEditor::mouseReleaseEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        FClickedLine.reset();
+}
+
+SourceEditor::LineSpan SourceEditor::LineAround(const QTextCursor& at) const {
     const QTextBlock block = at.block();
     const QString text = block.text();
-    const QTextCursor selected = textCursor();
-    if (!text.contains(QChar::LineSeparator) || selected.selectionStart() != block.position())
-        return;
     const int offset = at.positionInBlock();
     const qsizetype from = offset == 0 ? 0 : text.lastIndexOf(QChar::LineSeparator, offset - 1) + 1;
     const qsizetype to = text.indexOf(QChar::LineSeparator, offset);
-    QTextCursor line(block);
-    line.setPosition(block.position() + int(from));
-    if (to < 0) {
-        // The paragraph's last line, with the paragraph's separator.
-        line.setPosition(selected.selectionEnd(), QTextCursor::KeepAnchor);
+    // The paragraph's last line ends with the paragraph's separator, but
+    // for the document's last.
+    const int end = to >= 0 ? block.position() + int(to) + 1
+                            : block.position() + block.length() - (block.next().isValid() ? 0 : 1);
+    return {block.position() + int(from), end};
+}
+
+void SourceEditor::SelectLines(const LineSpan& anchor, const LineSpan& current) {
+    QTextCursor lines(document());
+    if (current.start >= anchor.start) {
+        lines.setPosition(anchor.start);
+        lines.setPosition(current.end, QTextCursor::KeepAnchor);
     } else {
-        line.setPosition(block.position() + int(to) + 1, QTextCursor::KeepAnchor);
+        lines.setPosition(anchor.end);
+        lines.setPosition(current.start, QTextCursor::KeepAnchor);
     }
-    setTextCursor(line);
+    setTextCursor(lines);
+}
+
+QPoint SourceEditor::ScrollPosition() const {
+    return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+void SourceEditor::ScrollTo(const QPoint& position) {
+    horizontalScrollBar()->setValue(position.x());
+    verticalScrollBar()->setValue(position.y());
 }
 
 bool SourceEditor::IsWindowShortcut(const QKeyEvent& key) const {

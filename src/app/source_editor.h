@@ -10,12 +10,14 @@
 //   it from the editor;
 // - files dragged onto the editor are left to the window, which opens them;
 //   text and other addresses are the editor's to insert;
-// - a triple click selects the line under the mouse, as in a document of one
-//   paragraph per line, though the editor's paragraphs hold many lines.
+// - a triple click selects the line under the mouse, and a drag after it
+//   whole lines, as in a document of one paragraph per line, though the
+//   editor's paragraphs hold many lines.
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPointF>
 #include <functional>
+#include <optional>
 
 namespace veltrano {
 
@@ -36,20 +38,31 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     bool IsWindowShortcut(const QKeyEvent& key) const;
     // Ignores a drag that brings files; answers whether it did.
     static bool LeaveToWindow(QDropEvent* event);
 
-    // Narrows the paragraph a triple click selected to the line at the place
-    // clicked.
-    void SelectLineAt(const QTextCursor& at);
+    // A line's document positions, its line break included.
+    struct LineSpan {
+        int start;
+        int end;
+    };
+    LineSpan LineAround(const QTextCursor& at) const;
+    // Selects from the anchor line to the current one, both whole.
+    void SelectLines(const LineSpan& anchor, const LineSpan& current);
+    QPoint ScrollPosition() const;
+    void ScrollTo(const QPoint& position);
 
     KeyHandler FKeyHandler;
     // The last double click: a press soon after near it is a triple click.
     QElapsedTimer FDoubleClicked;
     QPointF FDoubleClickAt;
+    // The line a triple click selected, while its button is down.
+    std::optional<LineSpan> FClickedLine;
 };
 
 // The first local file a drag brings; empty when it brings none.

@@ -215,6 +215,49 @@ TEST_F(EditorCommandsTest, ATripleClickSelectsTheLineUnderTheMouse) {
     }
 }
 
+// A drag after a triple click selects whole lines, downwards and upwards,
+// over a paragraph's end too.
+TEST_F(EditorCommandsTest, ADragAfterATripleClickSelectsWholeLines) {
+    QByteArray bytes;
+    for (int i = 0; i < 40; ++i)
+        bytes += "line " + QByteArray::number(i) + "\r\n";
+    auto form = Start();
+    form->resize(600, 700);
+    form->show();
+    form->LoadFile(WriteFile(QStringLiteral("a.pas"), bytes));
+    QWidget* viewport = form->Editor->viewport();
+    const QString text = QString::fromLatin1(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const auto pointOf = [&](int line) {
+        QTextCursor at(form->Editor->document());
+        at.setPosition(int(text.indexOf(QStringLiteral("line %1\n").arg(line))) + 2);
+        return form->Editor->cursorRect(at).center();
+    };
+    const struct {
+        int clicked, draggedTo;
+        QString selected;
+    } cases[] = {
+        {1, 3, QStringLiteral("line 1\nline 2\nline 3\n")},
+        {20, 18, QStringLiteral("line 18\nline 19\nline 20\n")},
+        {EditorParagraphs::kLines - 2, EditorParagraphs::kLines + 1,
+         QStringLiteral("line %1\nline %2\nline %3\nline %4\n")
+             .arg(EditorParagraphs::kLines - 2).arg(EditorParagraphs::kLines - 1)
+             .arg(EditorParagraphs::kLines).arg(EditorParagraphs::kLines + 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clicked);
+        form->Editor->moveCursor(QTextCursor::Start);
+        const QPoint clicked = pointOf(c.clicked);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, clicked);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, clicked);
+        const QPoint to = pointOf(c.draggedTo);
+        QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &move);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+        form->ActionEditCopy->trigger();
+        EXPECT_EQ(QApplication::clipboard()->text(), c.selected);
+    }
+}
+
 TEST_F(DocumentsTest, CtrlShiftWithTheChordLetterArmsTheHiddenLook) {
     const struct {
         Qt::KeyboardModifiers modifiers;
