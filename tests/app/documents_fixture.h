@@ -27,6 +27,14 @@ protected:
         return path;
     }
 
+    // count lines "  WriteLn(i);", each ended by CR LF.
+    static QByteArray WriteLnLines(int count) {
+        QByteArray bytes;
+        for (int i = 0; i < count; ++i)
+            bytes += "  WriteLn(" + QByteArray::number(i) + ");\r\n";
+        return bytes;
+    }
+
     static QByteArray ReadFile(const QString& path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");

@@ -375,9 +375,7 @@ TEST_F(DocumentsTest, AFileNamedOnTheCommandLineIsRememberedByItsFullPath) {
 }
 
 TEST_F(DocumentsTest, ALongFileLoadsWholeWithItsFirstLineOnTop) {
-    QByteArray bytes;
-    for (int i = 0; i < 120000; ++i)
-        bytes += "  WriteLn(" + QByteArray::number(i) + ");\r\n";
+    const QByteArray bytes = WriteLnLines(120000);
     auto form = Start();
     form->resize(500, 300);
     form->show();

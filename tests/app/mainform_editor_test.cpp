@@ -181,14 +181,8 @@ TEST_F(EditorCommandsTest, SelectAllAndUndoAreTheEditorsOwn) {
 // A loaded file's lines share paragraphs; a triple click still selects one
 // line with its line break, the last line of a paragraph too.
 TEST_F(EditorCommandsTest, ATripleClickSelectsTheLineUnderTheMouse) {
-    QByteArray bytes;
-    std::vector<int> starts;
-    for (int i = 0, position = 0; i < 100; ++i) {
-        const QByteArray line = "  WriteLn(" + QByteArray::number(i) + ");";
-        starts.push_back(position);
-        position += int(line.size()) + 1;
-        bytes += line + "\r\n";
-    }
+    const QByteArray bytes = WriteLnLines(100);
+    const QString text = QString::fromLatin1(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     auto form = Start();
     form->resize(600, 400);
     form->show();
@@ -197,7 +191,7 @@ TEST_F(EditorCommandsTest, ATripleClickSelectsTheLineUnderTheMouse) {
     for (const int line : {0, 1, EditorParagraphs::kLines - 1, EditorParagraphs::kLines, 99}) {
         SCOPED_TRACE(line);
         QTextCursor at(form->Editor->document());
-        at.setPosition(starts[std::size_t(line)] + 3);
+        at.setPosition(int(text.indexOf(QStringLiteral("WriteLn(%1)").arg(line))));
         form->Editor->setTextCursor(at);
         form->Editor->ensureCursorVisible();
         QApplication::processEvents();
