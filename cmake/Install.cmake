@@ -22,9 +22,6 @@ endif()
 
 install(TARGETS veltrano-convert RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET veltrano)
-  # Qt's standard setup points the installed program at $ORIGIN/../lib, where
-  # nothing of ours is; the system's Qt needs no search path.
-  set_target_properties(veltrano PROPERTIES INSTALL_RPATH "")
   install(TARGETS veltrano RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 install(FILES resources/help/index.html DESTINATION ${VELTRANO_DOCDIR} RENAME help.html)

@@ -42,6 +42,15 @@ added=$(comm -13 <(echo "$before" | grep '^f ') <(tree "$prefix" | grep '^f ') |
 expected=$(printf 'f ./%s\n' "${installed[@]}" | LC_ALL=C sort)
 [ "$added" = "$expected" ] || fail "the install added other files:"$'\n'"$added"
 
+# No program, installed or in the build, has the loader search folders for
+# libraries: an empty entry in such a path is the current folder.
+search_path() { readelf -d "$1" | sed -n 's/.*(\(RPATH\|RUNPATH\)).*\[\(.*\)\]/\2/p'; }
+programs=("$prefix/bin/veltrano-convert" "$build/src/cli/veltrano-convert")
+[ "$have_window" = 1 ] && programs+=("$prefix/bin/veltrano" "$build/src/app/veltrano")
+for program in "${programs[@]}"; do
+    [ -z "$(search_path "$program")" ] || fail "$program has a library search path: $(search_path "$program")"
+done
+
 "$prefix/bin/veltrano-convert" --version | grep -q 'Veltrano 1.1' || fail "installed converter does not run"
 printf 'begin\n' >"$scratch/one.pas"
 "$prefix/bin/veltrano-convert" -o - "$scratch/one.pas" | grep -q '<b>begin</b>' || fail "installed converter does not convert"
