@@ -7,8 +7,10 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <new>
 
@@ -111,6 +113,30 @@ void BM_ConvertDenseLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertDenseLine)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
 
+// The processor time of the 32 MB line over that of the 8 MB one, converted
+// in turn, as the median of the pairs' ratios ("growth"): the machine's busy
+// and quiet moments hit the two of a pair alike, where two benchmarks run one
+// after the other may each meet another.
+void BM_DenseLineGrowth(benchmark::State& state) {
+    static const std::string small = DenseLine(std::size_t{8} << 20);
+    static const std::string large = DenseLine(std::size_t{32} << 20);
+    const auto cpuSecondsOf = [](const std::string& text) {
+        const std::clock_t start = std::clock();
+        CommentState comment;
+        const std::string page = ConvertDocument(text, {}, comment);
+        benchmark::DoNotOptimize(page.data());
+        return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    };
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const double a = cpuSecondsOf(small);
+        ratios.push_back(cpuSecondsOf(large) / a);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["growth"] = ratios[ratios.size() / 2];
+}
+BENCHMARK(BM_DenseLineGrowth)->Iterations(7)->Unit(benchmark::kMillisecond);
+
 void BM_ConvertManyMarks(benchmark::State& state) {
     static const auto text = SourceCorpus(Examples(), 4u << 20);
     ConversionOptions options;
@@ -148,6 +174,8 @@ public:
                 result.linesPerSecond = rate->second.value;
             if (auto memory = run.counters.find("memory"); memory != run.counters.end())
                 result.memory = memory->second.value;
+            if (auto growth = run.counters.find("growth"); growth != run.counters.end())
+                result.growth = growth->second.value;
         }
     }
 
@@ -166,14 +194,16 @@ public:
         if (const Result* r = Find("BM_ConvertOneMegabyteLine"))
             verdict(r->seconds < 0.03,
                     Format("1 MB line of \"begin x := 'begin'; end \": %.3f s (under 0.03 s)", r->seconds));
+        if (const Result* growth = Find("BM_DenseLineGrowth/iterations:7")) {
+            // Processor time, which other work on the machine disturbs less;
+            // 10% for measurement noise, as below.
+            verdict(growth->growth <= 4 * 1.10,
+                    Format("line dense with reserved words, 4 times as long: %.2f times the CPU time (at most 4.4)",
+                           growth->growth));
+        }
         const Result* dense = Find("BM_ConvertDenseLine/8");
         const Result* dense4 = Find("BM_ConvertDenseLine/32");
         if (dense && dense4) {
-            // Processor time, which other work on the machine disturbs less;
-            // 10% for measurement noise, as below.
-            verdict(dense4->cpuSeconds <= dense->cpuSeconds * 4 * 1.10,
-                    Format("line dense with reserved words, 4 times as long: %.2f times the CPU time (at most 4.4)",
-                           dense4->cpuSeconds / dense->cpuSeconds));
             const double memory = std::max(dense->memory, dense4->memory);
             verdict(memory <= 3, Format("peak memory on it: %.2f times input plus output (at most 3)", memory));
         }
@@ -198,6 +228,7 @@ private:
         double cpuSeconds = 0;
         double linesPerSecond = 0;
         double memory = 0;
+        double growth = 0;
     };
 
     const Result* Find(const std::string& name) const {
