@@ -250,6 +250,11 @@ private:
 }  // namespace veltrano::bench
 
 int main(int argc, char** argv) {
+    // Every large buffer is fresh memory, as in a process that converts a
+    // file. Left to itself, glibc raises its threshold for that up to 32 MB
+    // as buffers are freed, so that repeated conversions of a smaller text
+    // get their buffers back warm and those of a larger one never do.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     veltrano::bench::TargetReporter reporter;
