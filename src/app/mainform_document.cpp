@@ -59,10 +59,10 @@ std::optional<QByteArray> ReadRegularFile(const QString& path) {
 #endif
 }
 
-// From this size on, a text takes the better part of a second to go into the
-// editor, which makes a block of every line; the window shows that it is
-// working.
-constexpr qint64 kLargeTextBytes = qint64(3) << 20;
+// From this size on, a text takes a tenth of a second or more to go into the
+// editor (15 to 20 ms a megabyte where the benchmarks run), half a second on
+// a machine a few times slower: the window shows that it is working.
+constexpr qint64 kLargeTextBytes = qint64(8) << 20;
 
 // The wait cursor for as long as it lives, when on.
 class WaitCursor {

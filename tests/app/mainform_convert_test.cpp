@@ -95,7 +95,7 @@ TEST_F(ConvertTest, TheWindowGivesTheGoldenPagesInThePreviewFileAndTheEditor) {
 // line; the wait cursor shows while it goes in.
 TEST_F(ConvertTest, ALargePageGoesIntoTheEditorWholeAsOneChange) {
     QByteArray source;
-    for (int i = 0; source.size() < (5 << 19); ++i)
+    for (int i = 0; source.size() < (9 << 19); ++i)
         source += "  x" + QByteArray::number(i) + " := 'caf\xC3\xA9'; { \xC2\xAB" + QByteArray::number(i) + "\xC2\xBB }\r\n";
     auto form = Start();
     form->LoadFile(WriteFile(QStringLiteral("large.pas"), source));

@@ -415,7 +415,7 @@ TEST_F(DocumentsTest, AFileLoadsAsOneChangeAndALargeOneShowsThatTheWindowIsBusy)
         std::vector<Shown> shown;
     } cases[] = {
         {"small.pas", linesOf(2000), {}},
-        {"large.pas", linesOf(7 << 19), {{QStringLiteral("Loading large.pas..."), true}, {QStringLiteral("Done."), false}}},
+        {"large.pas", linesOf(17 << 19), {{QStringLiteral("Loading large.pas..."), true}, {QStringLiteral("Done."), false}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
