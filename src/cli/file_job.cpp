@@ -16,8 +16,8 @@
 #include "convert/html_document.h"
 #include "convert/markers.h"
 #include "convert/page_builder.h"
-#include "support/safe_file.h"
-#include "support/utf8_path.h"
+#include "files/safe_file.h"
+#include "files/utf8_path.h"
 
 namespace veltrano::cli {
 namespace {

@@ -19,7 +19,7 @@
 #include <functional>
 
 #include "program_runner.h"
-#include "support/safe_file.h"
+#include "files/safe_file.h"
 
 namespace veltrano::test {
 namespace {

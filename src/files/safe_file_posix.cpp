@@ -9,8 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "support/safe_file.h"
-#include "support/safe_file_system.h"
+#include "files/safe_file.h"
+#include "files/safe_file_system.h"
 
 namespace veltrano {
 

@@ -14,9 +14,9 @@
 #include <csignal>
 #include <cstring>
 
-#include "support/safe_file.h"
-#include "support/safe_file_system.h"
-#include "support/utf8_path.h"
+#include "files/safe_file.h"
+#include "files/safe_file_system.h"
+#include "files/utf8_path.h"
 
 namespace veltrano {
 
