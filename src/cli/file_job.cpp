@@ -58,10 +58,6 @@ std::string NameAsText(std::string_view name) {
     return text;
 }
 
-bool HoldsMarkers(std::string_view text) {
-    return text.find(MarkOpen) != std::string_view::npos || text.find(MarkClose) != std::string_view::npos;
-}
-
 bool AnyMark(const std::vector<std::string>& marks) {
     return std::any_of(marks.begin(), marks.end(), [](const std::string& mark) { return !mark.empty(); });
 }
