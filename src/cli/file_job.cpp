@@ -118,7 +118,7 @@ public:
     bool MarkedLines(std::string_view text, const MarkTexts& marks) {
         Collect(text, first_.lines);
         PageOptions options = options_;
-        options.firstLineIndex = static_cast<std::int32_t>(done_);
+        options.firstLineIndex = static_cast<std::int64_t>(done_);
         AppendPageLines(first_.lines, options, marks, state_, out_);
         done_ += first_.lines.size();
         std::vector<std::string_view>().swap(first_.lines);
@@ -147,7 +147,7 @@ private:
 
     void Convert(Part& part, std::size_t firstLine) const {
         PageOptions options = options_;
-        options.firstLineIndex = static_cast<std::int32_t>(firstLine);
+        options.firstLineIndex = static_cast<std::int64_t>(firstLine);
         AppendPageLines(part.lines, options, kNoMarks, part.state, part.out);
     }
 

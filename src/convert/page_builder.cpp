@@ -173,7 +173,7 @@ bool AppendPageLines(std::span<const std::string_view> lines, const PageOptions&
     std::size_t done = 0;
     return marked.ForEach([&](std::string_view line) {
         if (progress && !progress(done, total)) return false;
-        highlighter.AppendMarkup(line, options.firstLineIndex + static_cast<std::int32_t>(done),
+        highlighter.AppendMarkup(line, options.firstLineIndex + static_cast<std::int64_t>(done),
                                  options.numbering, state, page);
         page += "\r\n";
         ++done;
