@@ -173,6 +173,7 @@ void FileWriter::Discard() {
 bool WriteFileSafely(const std::string& path, std::string_view bytes, int* error, bool sync) {
     FileWriter writer;
     writer.SetSyncOnCommit(sync);
+    writer.SetRegularFilesOnly(true);
     const bool ok = writer.Open(path) && writer.Write(bytes) && writer.Commit();
     if (error) *error = ok ? 0 : writer.Error();
     return ok;
