@@ -16,8 +16,8 @@
 #include "convert/html_document.h"
 #include "convert/markers.h"
 #include "convert/page_builder.h"
-#include "support/safe_file.h"
-#include "support/utf8_path.h"
+#include "files/safe_file.h"
+#include "files/utf8_path.h"
 
 namespace veltrano::cli {
 namespace {
@@ -56,10 +56,6 @@ std::string NameAsText(std::string_view name) {
     std::string text;
     AppendWindows1252(name, text);
     return text;
-}
-
-bool HoldsMarkers(std::string_view text) {
-    return text.find(MarkOpen) != std::string_view::npos || text.find(MarkClose) != std::string_view::npos;
 }
 
 bool AnyMark(const std::vector<std::string>& marks) {
@@ -122,7 +118,7 @@ public:
     bool MarkedLines(std::string_view text, const MarkTexts& marks) {
         Collect(text, first_.lines);
         PageOptions options = options_;
-        options.firstLineIndex = static_cast<std::int32_t>(done_);
+        options.firstLineIndex = static_cast<std::int64_t>(done_);
         AppendPageLines(first_.lines, options, marks, state_, out_);
         done_ += first_.lines.size();
         std::vector<std::string_view>().swap(first_.lines);
@@ -151,7 +147,7 @@ private:
 
     void Convert(Part& part, std::size_t firstLine) const {
         PageOptions options = options_;
-        options.firstLineIndex = static_cast<std::int32_t>(firstLine);
+        options.firstLineIndex = static_cast<std::int64_t>(firstLine);
         AppendPageLines(part.lines, options, kNoMarks, part.state, part.out);
     }
 

@@ -10,7 +10,7 @@
 #include "cli/command_line.h"
 #include "cli/marks.h"
 #include "cli/process_io.h"
-#include "support/safe_file.h"
+#include "files/safe_file.h"
 
 namespace {
 

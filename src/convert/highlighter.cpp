@@ -289,7 +289,7 @@ struct ByteCount {
 };
 
 template <class Out>
-void AppendLineNumber(Out& out, std::int32_t index) {
+void AppendLineNumber(Out& out, std::int64_t index) {
     char digits[16];
     const auto result = std::to_chars(digits, digits + sizeof digits, index);
     const auto length = static_cast<std::size_t>(result.ptr - digits);
@@ -349,7 +349,7 @@ public:
         lastBoldEnd_.fill(kNone);
     }
 
-    void AppendMarkup(std::string_view line, std::int32_t index, bool numbering, CommentState& state,
+    void AppendMarkup(std::string_view line, std::int64_t index, bool numbering, CommentState& state,
                       std::string& out) {
         // 0. A line starts outside a comment unless one is still open.
         if (!state.FCommentOpen) state.FInComment = false;
@@ -657,7 +657,7 @@ private:
 
     // 9 and 10. Line number, then the markup with bold tags (8), marks (9)
     // and the page's escapes.
-    void AppendResult(std::string_view s, std::int32_t index, bool numbering, std::string& out) const {
+    void AppendResult(std::string_view s, std::int64_t index, bool numbering, std::string& out) const {
         if (s.size() >= kLongLine) {
             ByteCount count;
             WriteResult(s, index, numbering, count);
@@ -667,7 +667,7 @@ private:
     }
 
     template <class Out>
-    void WriteResult(std::string_view s, std::int32_t index, bool numbering, Out& out) const {
+    void WriteResult(std::string_view s, std::int64_t index, bool numbering, Out& out) const {
         if (numbering) AppendLineNumber(out, index);
         if (bolds_ == 0) {
             AppendPageText(out, s);
@@ -711,12 +711,12 @@ LineHighlighter::~LineHighlighter() = default;
 LineHighlighter::LineHighlighter(LineHighlighter&&) noexcept = default;
 LineHighlighter& LineHighlighter::operator=(LineHighlighter&&) noexcept = default;
 
-void LineHighlighter::AppendMarkup(std::string_view line, std::int32_t index, bool numbering,
+void LineHighlighter::AppendMarkup(std::string_view line, std::int64_t index, bool numbering,
                                    CommentState& state, std::string& out) {
     work_->AppendMarkup(line, index, numbering, state, out);
 }
 
-std::string HighlightLine(std::string_view line, std::int32_t index, bool numbering,
+std::string HighlightLine(std::string_view line, std::int64_t index, bool numbering,
                           CommentState& state) {
     LineHighlighter highlighter;
     std::string out;
