@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "convert/converter.h"
@@ -22,6 +23,14 @@ std::string ReadBytes(const fs::path& path) {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+// The page names the version that made it; a reference page made by an
+// earlier version still holds the same page.
+std::string WithThisVersion(const std::string& page) {
+    static const std::regex generator(R"(<meta name="generator" content="[^"]*">)");
+    return std::regex_replace(page, generator, R"(<meta name="generator" content="Veltrano )" VELTRANO_VERSION R"(">)",
+                              std::regex_constants::format_first_only | std::regex_constants::format_literal);
 }
 
 std::vector<fs::path> Fixtures() {
@@ -51,7 +60,7 @@ TEST_P(Golden, PageMatchesReference) {
         GTEST_SKIP() << "rewrote " << expected;
     }
     ASSERT_TRUE(fs::exists(expected)) << expected;
-    EXPECT_EQ(page, ReadBytes(expected));
+    EXPECT_EQ(page, WithThisVersion(ReadBytes(expected)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Golden, testing::ValuesIn(Fixtures()),
