@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "convert/converter.h"
@@ -27,10 +26,13 @@ std::string ReadBytes(const fs::path& path) {
 
 // The page names the version that made it; a reference page made by an
 // earlier version still holds the same page.
-std::string WithThisVersion(const std::string& page) {
-    static const std::regex generator(R"(<meta name="generator" content="[^"]*">)");
-    return std::regex_replace(page, generator, R"(<meta name="generator" content="Veltrano )" VELTRANO_VERSION R"(">)",
-                              std::regex_constants::format_first_only | std::regex_constants::format_literal);
+std::string WithThisVersion(std::string page) {
+    const std::string_view generator = "<meta name=\"generator\" content=\"";
+    if (const auto at = page.find(generator); at != std::string::npos) {
+        const auto from = at + generator.size();
+        page.replace(from, page.find('"', from) - from, "Veltrano " VELTRANO_VERSION);
+    }
+    return page;
 }
 
 std::vector<fs::path> Fixtures() {
