@@ -121,8 +121,8 @@ void QtUserInterface::Print(QTextDocument& document, const QString& jobTitle) {
     document.print(&printer);
 }
 
-bool QtUserInterface::StartDetached(const QString& program) {
-    return QProcess::startDetached(program, {});
+bool QtUserInterface::StartDetached(const QString& program, const QStringList& arguments) {
+    return QProcess::startDetached(program, arguments);
 }
 
 void QtUserInterface::EndProgram() {

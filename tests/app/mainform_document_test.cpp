@@ -231,7 +231,7 @@ TEST_F(DocumentsTest, NewEmptiesTheDocumentAndLeavesFolderRecentFilesPrintAndOpt
     const SourceEditor fresh;
     EXPECT_EQ(form->Editor->palette().color(QPalette::Text), fresh.palette().color(QPalette::Text));
     EXPECT_EQ(form->Editor->palette().color(QPalette::Base), fresh.palette().color(QPalette::Base));
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION));
 
     EXPECT_EQ(form->documentState().FInitialDir, folderBefore);
     EXPECT_EQ(form->recentFiles().Files(), QStringList{PathOf(QStringLiteral("main.pas"))});
@@ -250,7 +250,7 @@ TEST_F(DocumentsTest, TheResetOfTheEmptiedEditorEndsAfterOneLevel) {
 
     // The reset's own clearing; the reset it starts leaves the empty editor alone.
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION));
 }
 
 TEST_F(DocumentsTest, LoadsEveryLineEndingEncodingAndTheTextUpToItsFirstNul) {
@@ -302,7 +302,7 @@ TEST_F(DocumentsTest, AnEmptyFileLoadsAsItsOwnEmptyDocument) {
     form->LoadFile(path);
 
     EXPECT_EQ(form->documentState().FFileName, path);
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1 [empty.pas]"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION " [empty.pas]"));
     EXPECT_FALSE(form->ActionEditConvertToHtml->isEnabled());
 }
 
@@ -314,7 +314,7 @@ TEST_F(DocumentsTest, LoadingNamesTheFileInTheCaptionAndRemembersItsFolder) {
 
     form->LoadFile(path);
 
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1 [main.pas]"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION " [main.pas]"));
     EXPECT_EQ(form->documentState().FInitialDir, PathOf(QStringLiteral("src")));
     EXPECT_EQ(form->documentState().FFileName, path);
     EXPECT_EQ(form->recentFiles().Files(), (QStringList{path, "/old/other.pas"}));
@@ -346,7 +346,7 @@ TEST_F(DocumentsTest, AFileThatCannotBeOpenedStillSetsTheFolderAndTheRecentFile)
         EXPECT_EQ(form->documentState().FInitialDir, QDir::toNativeSeparators(c.folder));
         EXPECT_EQ(form->recentFiles().Files(), QStringList{path});
         EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
-        EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1"));
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION));
         EXPECT_TRUE(form->acceptDrops());
     }
 }
@@ -360,7 +360,7 @@ TEST_F(DocumentsTest, AFileNamedOnTheCommandLineIsRememberedByItsFullPath) {
     QDir::setCurrent(current);
 
     EXPECT_TRUE(ui.errors.empty());
-    EXPECT_EQ(first->windowTitle(), QStringLiteral("Veltrano 1.1 [x.pas]"));
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION " [x.pas]"));
     EXPECT_EQ(first->documentState().FFileName, file);
     EXPECT_EQ(first->recentFiles().Files(), QStringList{file});
     first->close();
@@ -454,7 +454,7 @@ TEST_F(DocumentsTest, ARecentFileOpensAndMovesToTheTopWithoutChangingTheFolder) 
 
     EXPECT_EQ(form->documentState().FFileName, older);
     EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("program Older;\n"));
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1 [older.pas]"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION " [older.pas]"));
     EXPECT_EQ(form->recentFiles().Files(), (QStringList{older, "/src/newer.pas"}));
     EXPECT_EQ(form->documentState().FInitialDir, QStringLiteral("/home/ann"));
     EXPECT_TRUE(ui.errors.empty());

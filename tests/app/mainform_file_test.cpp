@@ -473,7 +473,7 @@ TEST_F(DropTest, OnlyTheFirstOfThreeDroppedFilesIsLoaded) {
 
         EXPECT_EQ(form->documentState().FFileName, first);
         EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("unit First;\n"));
-        EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1 [first.pas]"));
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION " [first.pas]"));
         EXPECT_EQ(form->recentFiles().Files(), QStringList{first});
     }
 }
@@ -582,7 +582,7 @@ TEST_F(DropTest, WhatIsNoRegularFileIsReportedAtOnce) {
             EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot open file %1.").arg(path));
             EXPECT_TRUE(form->Editor->toPlainText().isEmpty());
             EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
-            EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1"));
+            EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION));
         }
     }
 }

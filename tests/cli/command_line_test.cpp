@@ -62,7 +62,7 @@ TEST(CommandLine, HelpAndVersionNeedNoInput) {
     const ParseResult version = ParseCommandLine({"--version"});
     EXPECT_EQ(version.error, "");
     EXPECT_TRUE(version.commandLine.version);
-    EXPECT_EQ(VersionText(), "veltrano-convert (Veltrano 1.1)\n");
+    EXPECT_EQ(VersionText(), "veltrano-convert (Veltrano " VELTRANO_VERSION ")\n");
 }
 
 struct RejectedCase {

@@ -184,7 +184,7 @@ TEST_F(ConverterProgram, UsageErrorPrintsMessageAndUsage) {
 TEST_F(ConverterProgram, HelpAndVersionGoToStandardOutput) {
     const ProgramRun version = Run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, "veltrano-convert (Veltrano 1.1)\n");
+    EXPECT_EQ(version.out, "veltrano-convert (Veltrano " VELTRANO_VERSION ")\n");
     const ProgramRun help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.starts_with("Usage: veltrano-convert [options] FILE...\n"));
