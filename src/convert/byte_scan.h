@@ -1,6 +1,8 @@
 #pragma once
 // Finding the next of a few bytes in a long text, sixteen bytes at a step
 // where the processor has SSE2 (every x86-64 does), else one at a time.
+// Where BYTE_SCAN_16 is defined, the Mask16 functions look at the sixteen
+// bytes from p and set bit k for byte k.
 #include <bit>
 #include <cstddef>
 #include <string_view>
@@ -10,6 +12,41 @@
 #endif
 
 namespace veltrano {
+
+#if defined(__SSE2__)
+#define BYTE_SCAN_16 1
+
+// Bytes equal to one of Bytes.
+template <unsigned char... Bytes>
+inline unsigned BytesMask16(const char* p) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i any = _mm_setzero_si128();
+    ((any = _mm_or_si128(any, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(static_cast<char>(Bytes))))), ...);
+    return static_cast<unsigned>(_mm_movemask_epi8(any));
+}
+
+// Bytes that continue a UTF-8 character (10xxxxxx: -128 to -65 as signed).
+inline unsigned ContinuationMask16(const char* p) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(chunk, _mm_set1_epi8(-64))));
+}
+#endif
+
+// The position of the first of Bytes in text at or after from, or the
+// text's size.
+template <unsigned char... Bytes>
+inline std::size_t FindAnyOf(std::string_view text, std::size_t from) {
+    std::size_t i = from;
+#if defined(BYTE_SCAN_16)
+    for (; i + 16 <= text.size(); i += 16) {
+        if (const unsigned found = BytesMask16<Bytes...>(text.data() + i))
+            return i + static_cast<std::size_t>(std::countr_zero(found));
+    }
+#endif
+    for (; i < text.size(); ++i)
+        if (((static_cast<unsigned char>(text[i]) == Bytes) || ...)) return i;
+    return text.size();
+}
 
 // The position of the first CR or LF of text at or after from, or npos.
 inline std::size_t FindLineBreak(std::string_view text, std::size_t from) {
