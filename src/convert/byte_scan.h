@@ -5,6 +5,8 @@
 // bytes from p and set bit k for byte k.
 #include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -30,22 +32,52 @@ inline unsigned ContinuationMask16(const char* p) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(chunk, _mm_set1_epi8(-64))));
 }
+
+// Calls onMask(offset, mask) for the text from from on, sixteen bytes at a
+// time: bit k of mask for the byte at offset + k, for the bytes maskOf(p)
+// picks among the sixteen at p (and bit 16 + k for a second set of bytes,
+// if it picks one). The last piece may be shorter: it is read from the
+// text's last sixteen bytes (or a copy of a shorter text), and its mask has
+// only its own bytes' bits. onMask returns false to stop.
+template <class MaskOf, class OnMask>
+inline void ForEachMask16(std::string_view text, std::size_t from, MaskOf&& maskOf, OnMask&& onMask) {
+    const char* const p = text.data();
+    const std::size_t n = text.size();
+    std::size_t i = from;
+    for (; i + 16 <= n; i += 16)
+        if (!onMask(i, maskOf(p + i))) return;
+    if (i >= n) return;
+    const auto left = static_cast<unsigned>(n - i);
+    std::uint32_t mask;
+    if (n >= 16) {
+        mask = maskOf(p + n - 16);
+        mask = (mask & 0xFFFF) >> (16 - left) | (mask >> 16 >> (16 - left)) << 16;
+    } else {
+        char copy[16] = {};
+        std::memcpy(copy, p + i, left);
+        mask = maskOf(copy) & ((1u << left) - 1) * 0x10001u;
+    }
+    onMask(i, mask);
+}
 #endif
 
 // The position of the first of Bytes in text at or after from, or the
 // text's size.
 template <unsigned char... Bytes>
 inline std::size_t FindAnyOf(std::string_view text, std::size_t from) {
-    std::size_t i = from;
 #if defined(BYTE_SCAN_16)
-    for (; i + 16 <= text.size(); i += 16) {
-        if (const unsigned found = BytesMask16<Bytes...>(text.data() + i))
-            return i + static_cast<std::size_t>(std::countr_zero(found));
-    }
-#endif
-    for (; i < text.size(); ++i)
+    std::size_t at = text.size();
+    ForEachMask16(text, from, BytesMask16<Bytes...>, [&](std::size_t offset, unsigned found) {
+        if (!found) return true;
+        at = offset + static_cast<std::size_t>(std::countr_zero(found));
+        return false;
+    });
+    return at;
+#else
+    for (std::size_t i = from; i < text.size(); ++i)
         if (((static_cast<unsigned char>(text[i]) == Bytes) || ...)) return i;
     return text.size();
+#endif
 }
 
 // The position of the first CR or LF of text at or after from, or npos.

@@ -90,6 +90,19 @@ constexpr std::array<bool, 256> MakeWordChars() {
 }
 constexpr std::array<bool, 256> kWordChar = MakeWordChars();
 
+#if defined(BYTE_SCAN_16)
+// The word characters among the sixteen bytes at p, as kWordChar has them.
+unsigned WordCharMask16(const char* p) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i folded = _mm_or_si128(chunk, _mm_set1_epi8(0x20)); // A-Z to a-z, no other byte to a letter
+    const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
+                                         _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
+    const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8('0' - 1)),
+                                        _mm_cmplt_epi8(chunk, _mm_set1_epi8('9' + 1)));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(letter, digit))) | BytesMask16<'.', '_', '{', '}'>(p);
+}
+#endif
+
 unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
 
 bool IsWordChar(char c) { return kWordChar[Byte(c)]; }
@@ -270,28 +283,31 @@ private:
         facts_ = Facts{};
         building_ = false;
         copied_ = 0;
-        std::size_t i = 0;
 #if defined(BYTE_SCAN_16)
         // Sixteen bytes at a time: most hold nothing the rules react to.
+        auto ruleBytes = [](const char* p) {
+            return BytesMask16<'<', '>', 0xFF, '\'', '/', '{', '}', '(', ')'>(p) | ContinuationMask16(p) << 16;
+        };
         std::size_t continuations = 0;
-        for (; i + 16 <= line_.size(); i += 16) {
-            const char* const p = line_.data() + i;
-            const unsigned continuing = ContinuationMask16(p);
-            for (unsigned found = BytesMask16<'<', '>', 0xFF, '\'', '/', '{', '}', '(', ')'>(p); found;
-                 found &= found - 1) {
-                const unsigned k = static_cast<unsigned>(std::countr_zero(found));
-                facts_.continuations = continuations + static_cast<std::size_t>(std::popcount(continuing & ((1u << k) - 1)));
-                Step(i + k);
+        ForEachMask16(line_, 0, ruleBytes, [&](std::size_t offset, unsigned found) {
+            const unsigned continuing = found >> 16;
+            for (unsigned rules = found & 0xFFFF; rules; rules &= rules - 1) {
+                const auto k = static_cast<unsigned>(std::countr_zero(rules));
+                facts_.continuations = continuations;
+                if (continuing) facts_.continuations += static_cast<std::size_t>(std::popcount(continuing & ((1u << k) - 1)));
+                Step(offset + k);
             }
-            continuations += static_cast<std::size_t>(std::popcount(continuing));
-        }
+            if (continuing) continuations += static_cast<std::size_t>(std::popcount(continuing));
+            return true;
+        });
         facts_.continuations = continuations;
-#endif
-        for (; i < line_.size(); ++i) {
+#else
+        for (std::size_t i = 0; i < line_.size(); ++i) {
             const std::uint8_t cls = kRuleClass[Byte(line_[i])];
             if (cls == kContinuation) ++facts_.continuations;
             else if (cls != kPlain) Step(i);
         }
+#endif
         if (facts_.commentStart != kNone) Insert(line_.size(), kNavyClose);
         if (building_) CopyUpTo(line_.size());
     }
@@ -465,18 +481,41 @@ private:
     // The words that S holds as whole identifiers, and the last place of each.
     void FindWholeWords(std::string_view s) {
         wholeFound_ = {};
-        for (std::size_t i = 0; i < s.size();) {
-            if (!IsWordChar(s[i])) {
-                ++i;
-                continue;
-            }
-            const std::size_t start = i;
-            while (i < s.size() && IsWordChar(s[i])) ++i;
-            const int w = ReservedWordIndex(s.substr(start, i - start));
-            if (w == kNoReservedWord) continue;
+        auto identifier = [&](std::size_t start, std::size_t end) {
+            const int w = ReservedWordIndex(s.substr(start, end - start));
+            if (w == kNoReservedWord) return;
             SetBit(wholeFound_, static_cast<std::size_t>(w));
             lastWhole_[static_cast<std::size_t>(w)] = start;
+        };
+        std::size_t start = kNone; // of the identifier the scan is in
+#if defined(BYTE_SCAN_16)
+        unsigned before = 0; // 1 when the byte before the piece is a word character
+        ForEachMask16(s, 0, WordCharMask16, [&](std::size_t offset, unsigned word) {
+            for (unsigned edges = (word ^ (word << 1 | before)) & 0xFFFF; edges; edges &= edges - 1) {
+                const auto k = static_cast<unsigned>(std::countr_zero(edges));
+                if (offset + k >= s.size()) break;
+                if (word >> k & 1) {
+                    start = offset + k;
+                } else {
+                    identifier(start, offset + k);
+                    start = kNone;
+                }
+            }
+            before = word >> 15 & 1;
+            return true;
+        });
+#else
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            if (IsWordChar(s[i]) == (start != kNone)) continue;
+            if (start == kNone) {
+                start = i;
+            } else {
+                identifier(start, i);
+                start = kNone;
+            }
         }
+#endif
+        if (start != kNone) identifier(start, s.size());
     }
 
     // The words that S holds directly in front of position end.
