@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <future>
 #include <map>
 #include <new>
 #include <set>
 #include <system_error>
 
 #include "cli/input_file.h"
+#include "cli/second_thread.h"
 #include "convert/document_text.h"
 #include "convert/html_document.h"
 #include "convert/markers.h"
@@ -164,24 +164,20 @@ private:
         Collect(split ? text.substr(0, middle + 1) : text, first_.lines);
         first_.state = state_;
         const std::size_t firstLine = done_, secondLine = done_ + first_.lines.size();
-        std::future<void> second;
         if (split) {
-            try {
-                second = std::async(std::launch::async, [this, text, middle, secondLine] {
-                    Collect(text.substr(middle + 1), second_.lines);
-                    second_.state = {};
-                    second_.out.clear();
-                    Convert(second_, secondLine);
-                });
-            } catch (const std::system_error&) {
-                return Block(text, false); // no thread to be had: one pass
-            }
+            const bool started = second_thread_.Start([this, text, middle, secondLine] {
+                Collect(text.substr(middle + 1), second_.lines);
+                second_.state = {};
+                second_.out.clear();
+                Convert(second_, secondLine);
+            });
+            if (!started) return Block(text, false); // no thread to be had: one pass
         }
         Convert(first_, firstLine);
         state_ = first_.state;
         done_ = secondLine;
         if (split) {
-            second.get();
+            second_thread_.Wait();
             if (state_.FInComment || state_.FCommentOpen) {
                 second_.state = state_;
                 second_.out.clear();
@@ -210,6 +206,7 @@ private:
     Part first_, second_;
     std::string& out_ = first_.out; // head and foot go out with the first half
     std::size_t done_ = 0;
+    SecondThread second_thread_; // last: it stops before the parts it works on go
 };
 
 struct ReadFailure {
@@ -222,8 +219,7 @@ struct ReadFailure {
 // Windows-1252), and a CR at a block's end leaves a following LF to be
 // skipped, so the lines are exactly those of the whole text. Returns whether
 // the text's last character is a line break (or the text is empty).
-bool StreamText(InputFile& file, const TextSurvey& survey, std::size_t blockSize, PageSink& sink) {
-    std::string buffer(std::max<std::size_t>(blockSize, 1), '\0');
+bool StreamText(InputFile& file, const TextSurvey& survey, std::string& buffer, PageSink& sink) {
     std::string decoded;
     std::uint64_t offset = 0;
     std::size_t kept = 0; // bytes of an unfinished line at the buffer's start
@@ -327,8 +323,11 @@ JobOutcome RunJob(const FileJob& job, const JobOptions& options) {
 
         TextSurvey survey;
         const bool surveyed = input.Regular();
+        // The survey's block is the stream's block after it: one buffer read
+        // into all along.
+        std::string buffer;
         if (surveyed) {
-            std::string buffer(std::max<std::size_t>(options.blockSize, 4), '\0');
+            buffer.resize(std::max<std::size_t>(options.blockSize, 4));
             if (!SurveyText(input, buffer, survey)) return fail("Cannot open file", job.input, input.Error());
         }
         const bool marksGiven = AnyMark(options.marks);
@@ -346,7 +345,8 @@ JobOutcome RunJob(const FileJob& job, const JobOptions& options) {
         bool marksUnused = false;
         bool written;
         if (stream) {
-            const bool endsWithBreak = StreamText(input, survey, options.blockSize, sink);
+            buffer.resize(std::max<std::size_t>(options.blockSize, 1));
+            const bool endsWithBreak = StreamText(input, survey, buffer, sink);
             written = !writer.Error();
             if (survey.endsAtNul) nulLine = sink.LinesDone() + (endsWithBreak ? 1 : 0);
             marksUnused = marksGiven;
