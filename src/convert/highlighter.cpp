@@ -107,6 +107,8 @@ unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
 
 bool IsWordChar(char c) { return kWordChar[Byte(c)]; }
 
+bool IsLetterOrStop(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.'; }
+
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
 
 // The bytes of s that continue a UTF-8 character, eight at a time.
@@ -142,15 +144,13 @@ void SetBit(WordSet& set, std::size_t w) { set[w / 64] |= std::uint64_t{1} << (w
 bool TestBit(const WordSet& set, std::size_t w) { return (set[w / 64] >> (w % 64)) & 1; }
 
 // For each word, the words it ends with (itself included).
-const WordSet& EndingsOf(std::size_t w) {
-    static const auto endings = [] {
-        std::array<WordSet, ReservedWords.size()> sets{};
+constexpr std::array<WordSet, ReservedWords.size()> kEndings = [] {
+    std::array<WordSet, ReservedWords.size()> sets{};
+    for (std::size_t w = 0; w < ReservedWords.size(); ++w)
         for (std::size_t other = 0; other < ReservedWords.size(); ++other)
-            for (std::uint8_t longer : WordsEndingWith(other)) SetBit(sets[longer], other);
-        return sets;
-    }();
-    return endings[w];
-}
+            if (ReservedWords[w].ends_with(ReservedWords[other])) sets[w][other / 64] |= std::uint64_t{1} << (other % 64);
+    return sets;
+}();
 
 // A flag for every position of S and the one behind it.
 class PositionFlags {
@@ -462,7 +462,10 @@ private:
         if (commentClose_ != kNone) AddWordsEndingAt(s, commentClose_);
         std::size_t settled = 0; // FInComment is the value the words before this leave
         for (std::size_t w = NextPending(0); w < ReservedWords.size(); w = NextPending(w + 1)) {
-            const std::size_t first = FindFolded(s, ReservedWords[w], 0);
+            // A word found as an identifier occurs there at the latest.
+            const std::size_t first =
+                FindFolded(TestBit(wholeFound_, w) ? s.substr(0, firstWhole_[w] + ReservedWords[w].size()) : s,
+                           ReservedWords[w], 0);
             if (first == std::string_view::npos) continue;
             if (rewrites) state.FInComment = ValueAfter(s, w, first, settled, state.FInComment);
             settled = w + 1;
@@ -482,8 +485,10 @@ private:
     void FindWholeWords(std::string_view s) {
         wholeFound_ = {};
         auto identifier = [&](std::size_t start, std::size_t end) {
+            if (end - start < 2 || end - start > 14) return; // no word is shorter or longer
             const int w = ReservedWordIndex(s.substr(start, end - start));
             if (w == kNoReservedWord) return;
+            if (!TestBit(wholeFound_, static_cast<std::size_t>(w))) firstWhole_[static_cast<std::size_t>(w)] = start;
             SetBit(wholeFound_, static_cast<std::size_t>(w));
             lastWhole_[static_cast<std::size_t>(w)] = start;
         };
@@ -518,9 +523,12 @@ private:
         if (start != kNone) identifier(start, s.size());
     }
 
-    // The words that S holds directly in front of position end.
+    // The words that S holds directly in front of position end: suffixes
+    // of the letters (and full stops) there.
     void AddWordsEndingAt(std::string_view s, std::size_t end) {
-        for (std::size_t length = 2; length <= std::min<std::size_t>(end, 14); ++length) {
+        std::size_t letters = 0;
+        while (letters < std::min<std::size_t>(end, 14) && IsLetterOrStop(s[end - letters - 1])) ++letters;
+        for (std::size_t length = 2; length <= letters; ++length) {
             const int w = ReservedWordIndex(s.substr(end - length, length));
             if (w != kNoReservedWord) SetBit(pending_, static_cast<std::size_t>(w));
         }
@@ -596,7 +604,7 @@ private:
         lastBoldEnd_[w] = lastBoldEnd_[w] == kNone ? end : std::max(lastBoldEnd_[w], end);
         SetBit(emboldened_, w);
         // The words this one ends with now stand before a "</".
-        for (std::size_t half = 0; half < pending_.size(); ++half) pending_[half] |= EndingsOf(w)[half];
+        for (std::size_t half = 0; half < pending_.size(); ++half) pending_[half] |= kEndings[w][half];
     }
 
     // 8.6. The passes: the tail starts behind the last "word</" in the
@@ -617,8 +625,9 @@ private:
             split = commentClose_ + 4; // behind "</i>"
         }
         if (TestBit(wholeFound_, w)) {
-            for (std::size_t at = FindFolded(s, word, split); at != std::string_view::npos && at <= lastWhole_[w];
-                 at = FindFolded(s, word, split)) {
+            const std::string_view upToLast = s.substr(0, lastWhole_[w] + len);
+            for (std::size_t at = FindFolded(upToLast, word, split); at != std::string_view::npos;
+                 at = FindFolded(upToLast, word, split)) {
                 if (!WholeAt(s, at, len)) break;
                 Embolden(w, at);
                 split = at + len;
@@ -647,17 +656,23 @@ private:
         }
         const std::vector<std::uint64_t>& starts = boldStarts_.Words();
         const std::vector<std::uint64_t>& ends = boldEnds_.Words();
+        // The text before the first byte the page writes otherwise goes as it is.
+        const std::size_t special = FindAnyOf<'&', 0xFF, 0xC2>(s, 0);
+        auto piece = [&](std::size_t from, std::size_t to) {
+            if (to <= special) out.append(s.substr(from, to - from));
+            else AppendPageText(out, s.substr(from, to - from));
+        };
         std::size_t from = 0;
         for (std::size_t k = 0; k < starts.size(); ++k) {
             for (std::uint64_t bits = starts[k] | ends[k]; bits; bits &= bits - 1) {
                 const std::size_t at = k * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-                AppendPageText(out, s.substr(from, at - from));
+                piece(from, at);
                 from = at;
                 if (boldEnds_.Test(at)) out.append(kBoldClose);
                 if (boldStarts_.Test(at)) out.append(kBoldOpen);
             }
         }
-        AppendPageText(out, s.substr(from));
+        piece(from, s.size());
     }
 
     // Steps 1 to 7.
@@ -672,6 +687,7 @@ private:
     WordSet wholeFound_{};  // words S holds as whole identifiers
     WordSet pending_{};     // words to look at, in table order
     WordSet emboldened_{};  // words with a bold tag on this line
+    std::array<std::size_t, ReservedWords.size()> firstWhole_;  // per word in wholeFound_: S position
     std::array<std::size_t, ReservedWords.size()> lastWhole_;   // per word in wholeFound_: S position
     std::array<std::size_t, ReservedWords.size()> lastBoldEnd_; // per word, kNone when none
     std::uint32_t lineLetters_ = 0;
