@@ -33,6 +33,22 @@ inline unsigned ContinuationMask16(const char* p) {
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(chunk, _mm_set1_epi8(-64))));
 }
 
+// Copies n bytes, 1 to 15, in two overlapping moves of a fixed size
+// rather than through a call.
+inline void CopyShort(char* to, const char* from, std::size_t n) {
+    if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
+
 // Calls onMask(offset, mask) for the text from from on, sixteen bytes at a
 // time: bit k of mask for the byte at offset + k, for the bytes maskOf(p)
 // picks among the sixteen at p (and bit 16 + k for a second set of bytes,
@@ -54,7 +70,7 @@ inline void ForEachMask16(std::string_view text, std::size_t from, MaskOf&& mask
         mask = (mask & 0xFFFF) >> (16 - left) | (mask >> 16 >> (16 - left)) << 16;
     } else {
         char copy[16] = {};
-        std::memcpy(copy, p + i, left);
+        CopyShort(copy, p + i, left);
         mask = maskOf(copy) & ((1u << left) - 1) * 0x10001u;
     }
     onMask(i, mask);
