@@ -351,6 +351,7 @@ JobOutcome RunJob(const FileJob& job, const JobOptions& options) {
             if (survey.endsAtNul) nulLine = sink.LinesDone() + (endsWithBreak ? 1 : 0);
             marksUnused = marksGiven;
         } else {
+            std::string().swap(buffer); // the whole text is read instead
             auto bytes = ReadTextBytes(input, surveyed ? &survey : nullptr);
             if (!bytes) return fail("Cannot open file", job.input, input.Error());
             std::string text = DecodeText(*bytes);
