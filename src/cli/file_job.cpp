@@ -169,26 +169,62 @@ private:
                 Collect(text.substr(middle + 1), second_.lines);
                 second_.state = {};
                 second_.out.clear();
-                Convert(second_, secondLine);
+                ConvertNoting(second_, secondLine);
             });
             if (!started) return Block(text, false); // no thread to be had: one pass
         }
         Convert(first_, firstLine);
         state_ = first_.state;
         done_ = secondLine;
-        if (split) {
-            second_thread_.Wait();
-            if (state_.FInComment || state_.FCommentOpen) {
-                second_.state = state_;
-                second_.out.clear();
-                Convert(second_, secondLine);
-            }
-            state_ = second_.state;
-            done_ += second_.lines.size();
-        }
-        return Send(first_.out) && (!split || Send(second_.out));
+        if (!split) return Send(first_.out);
+        second_thread_.Wait();
+        const std::size_t from = Redo(secondLine);
+        done_ += second_.lines.size();
+        return Send(first_.out) && Send(redo_) && Send(std::string_view(second_.out).substr(from));
     }
 
+    // The second half converted as Convert does, noting where each line's
+    // text starts and the comment state it starts in.
+    void ConvertNoting(Part& part, std::size_t firstLine) {
+        PageOptions options = options_;
+        options.firstLineIndex = static_cast<std::int32_t>(firstLine);
+        starts_.clear();
+        AppendPageLines(part.lines, options, kNoMarks, part.state, part.out, [&](std::size_t, std::size_t) {
+            starts_.push_back({part.out.size(), part.state});
+            return true;
+        });
+    }
+
+    // The second half's first lines again, from the state the first half
+    // ends in, into redo_; from the line whose start state meets the one
+    // the clear start gave, the lines are the same, and stay. Returns the
+    // offset of that line's text in the second half's page text (its size
+    // when they never meet); state_ becomes the state after the block.
+    std::size_t Redo(std::size_t secondLine) {
+        PageOptions options = options_;
+        options.firstLineIndex = static_cast<std::int32_t>(secondLine);
+        std::size_t met = second_.lines.size();
+        CommentState state = state_;
+        AppendPageLines(second_.lines, options, kNoMarks, state, redo_, [&](std::size_t done, std::size_t) {
+            if (!SameStart(state, starts_[done].state)) return true;
+            met = done;
+            return false;
+        });
+        if (met == second_.lines.size()) {
+            state_ = state;
+            return second_.out.size();
+        }
+        state_ = second_.state;
+        return starts_[met].offset;
+    }
+
+    // Whether lines starting in a and in b are converted alike: FInComment
+    // counts only while a comment is open (a line clears it otherwise).
+    static bool SameStart(const CommentState& a, const CommentState& b) {
+        return a.FCommentOpen == b.FCommentOpen && (a.FInComment && a.FCommentOpen) == (b.FInComment && b.FCommentOpen);
+    }
+
+    bool Send(std::string_view out) { return writer_.Write(out); }
     bool Send(std::string& out) {
         const bool ok = writer_.Write(out);
         out.clear();
@@ -203,7 +239,13 @@ private:
     bool split_;
     PageOptions options_;
     CommentState state_;
+    struct LineStart {
+        std::size_t offset; // in the second half's page text
+        CommentState state;
+    };
     Part first_, second_;
+    std::vector<LineStart> starts_; // of the second half's lines, converted from a clear state
+    std::string redo_;              // its first lines again, from the true state
     std::string& out_ = first_.out; // head and foot go out with the first half
     std::size_t done_ = 0;
     SecondThread second_thread_; // last: it stops before the parts it works on go
