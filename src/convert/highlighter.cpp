@@ -62,8 +62,7 @@ enum RuleClass : std::uint8_t {
     kSlash,
     kBraceOpen,
     kBraceClose,
-    kParenOpen,
-    kParenClose,
+    kStar, // of "(*" and "*)"
 };
 
 constexpr std::array<std::uint8_t, 256> MakeRuleClasses() {
@@ -74,8 +73,7 @@ constexpr std::array<std::uint8_t, 256> MakeRuleClasses() {
     table['/'] = kSlash;
     table['{'] = kBraceOpen;
     table['}'] = kBraceClose;
-    table['('] = kParenOpen;
-    table[')'] = kParenClose;
+    table['*'] = kStar;
     return table;
 }
 constexpr std::array<std::uint8_t, 256> kRuleClass = MakeRuleClasses();
@@ -286,7 +284,7 @@ private:
 #if defined(BYTE_SCAN_16)
         // Sixteen bytes at a time: most hold nothing the rules react to.
         auto ruleBytes = [](const char* p) {
-            return BytesMask16<'<', '>', 0xFF, '\'', '/', '{', '}', '(', ')'>(p) | ContinuationMask16(p) << 16;
+            return BytesMask16<'<', '>', 0xFF, '\'', '/', '{', '}', '*'>(p) | ContinuationMask16(p) << 16;
         };
         std::size_t continuations = 0;
         ForEachMask16(line_, 0, ruleBytes, [&](std::size_t offset, unsigned found) {
@@ -320,8 +318,10 @@ private:
         case kSlash: MarkLineComment(i); break;
         case kBraceOpen: MarkBraceOpening(i); break;
         case kBraceClose: MarkBraceClosing(i); break;
-        case kParenOpen: MarkParenStarOpening(i); break;
-        case kParenClose: MarkParenStarClosing(i); break;
+        case kStar:
+            MarkParenStarOpening(i);
+            MarkParenStarClosing(i);
+            break;
         default: break;
         }
     }
@@ -410,18 +410,19 @@ private:
         if (At(i + 1) != '\'') Insert(i + 1, kNavyClose);
     }
 
-    // 6. Every "(*" gets the tag.
-    void MarkParenStarOpening(std::size_t i) {
-        if (At(i + 1) != '*') return;
+    // 6. Every "(*" gets the tag (looked at from its star, which is rarer
+    // than a parenthesis).
+    void MarkParenStarOpening(std::size_t star) {
+        if (star == 0 || line_[star - 1] != '(') return;
         facts_.parenStarOpen = true;
-        Insert(i, kNavyOpen);
+        Insert(star - 1, kNavyOpen);
     }
 
     // 7. Every "*)" gets the closing tag; the split point goes behind the last.
-    void MarkParenStarClosing(std::size_t i) {
-        if (i == 0 || line_[i - 1] != '*') return;
+    void MarkParenStarClosing(std::size_t star) {
+        if (At(star + 1) != ')') return;
         facts_.parenStarClose = true;
-        Insert(i + 1, kNavyClose);
+        Insert(star + 2, kNavyClose);
         facts_.split = Written();
     }
 
