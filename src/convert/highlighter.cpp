@@ -458,7 +458,7 @@ private:
         // that a word can stand directly in front of.
         commentClose_ = f.commentPos ? s.size() - kNavyClose.size() : kNone;
         size_ = s.size();
-        lettersKnown_ = false;
+        possibleKnown_ = false;
         pending_ = wholeFound_;
         if (commentClose_ != kNone) AddWordsEndingAt(s, commentClose_);
         std::size_t settled = 0; // FInComment is the value the words before this leave
@@ -565,19 +565,19 @@ private:
         // The first word is looked for at once: usually it is "on", which
         // every comment tag holds. Then the line's letters rule words out.
         for (std::size_t w = limit; w-- > settled;) {
-            if (w + 1 < limit && (WordLetterSet(w) & ~LineLetters(s))) continue;
+            if (w + 1 < limit && !TestBit(PossibleWords(s), w)) continue;
             const std::size_t pos = FindFolded(s, ReservedWords[w], 0);
             if (pos != std::string_view::npos) return ValueAfter(s, w, pos, settled, settledValue);
         }
         return settledValue;
     }
 
-    std::uint32_t LineLetters(std::string_view s) {
-        if (!lettersKnown_) {
-            lineLetters_ = LetterSet(s);
-            lettersKnown_ = true;
+    const WordSet& PossibleWords(std::string_view s) {
+        if (!possibleKnown_) {
+            possibleWords_ = WordsWithin(LetterSet(s));
+            possibleKnown_ = true;
         }
-        return lineLetters_;
+        return possibleWords_;
     }
 
     // The character position (1-based) in the markup as the rules see it: S
@@ -691,8 +691,8 @@ private:
     std::array<std::size_t, ReservedWords.size()> firstWhole_;  // per word in wholeFound_: S position
     std::array<std::size_t, ReservedWords.size()> lastWhole_;   // per word in wholeFound_: S position
     std::array<std::size_t, ReservedWords.size()> lastBoldEnd_; // per word, kNone when none
-    std::uint32_t lineLetters_ = 0;
-    bool lettersKnown_ = false;
+    WordSet possibleWords_{}; // words whose letters the line has, once asked for
+    bool possibleKnown_ = false;
     PositionFlags boldStarts_, boldEnds_; // good while bolds_ is not 0
     std::size_t bolds_ = 0;
     std::size_t size_ = 0; // of S

@@ -169,7 +169,13 @@ std::uint32_t LetterSet(std::string_view text) {
     return set;
 }
 
-std::uint32_t WordLetterSet(std::size_t word) { return kIndex.letters[word]; }
+std::array<std::uint64_t, 2> WordsWithin(std::uint32_t letterSet) {
+    static_assert(ReservedWords.size() <= 128);
+    std::array<std::uint64_t, 2> words{};
+    for (std::size_t w = 0; w < ReservedWords.size(); ++w)
+        if (!(kIndex.letters[w] & ~letterSet)) words[w / 64] |= std::uint64_t{1} << (w % 64);
+    return words;
+}
 
 std::span<const std::uint8_t> WordsEndingWith(std::size_t word) {
     return std::span(kIndex.words).subspan(kIndex.endingStart[word], kIndex.endingStart[word + 1] - kIndex.endingStart[word]);
