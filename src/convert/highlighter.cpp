@@ -463,10 +463,7 @@ private:
         if (commentClose_ != kNone) AddWordsEndingAt(s, commentClose_);
         std::size_t settled = 0; // FInComment is the value the words before this leave
         for (std::size_t w = NextPending(0); w < ReservedWords.size(); w = NextPending(w + 1)) {
-            // A word found as an identifier occurs there at the latest.
-            const std::size_t first =
-                FindFolded(TestBit(wholeFound_, w) ? s.substr(0, firstWhole_[w] + ReservedWords[w].size()) : s,
-                           ReservedWords[w], 0);
+            const std::size_t first = FirstOccurrence(s, w);
             if (first == std::string_view::npos) continue;
             if (rewrites) state.FInComment = ValueAfter(s, w, first, settled, state.FInComment);
             settled = w + 1;
@@ -485,7 +482,9 @@ private:
     // The words that S holds as whole identifiers, and the last place of each.
     void FindWholeWords(std::string_view s) {
         wholeFound_ = {};
+        firstIdentifier_ = kNone;
         auto identifier = [&](std::size_t start, std::size_t end) {
+            if (firstIdentifier_ == kNone) firstIdentifier_ = start;
             if (end - start < 2 || end - start > 14) return; // no word is shorter or longer
             const int w = ReservedWordIndex(s.substr(start, end - start));
             if (w == kNoReservedWord) return;
@@ -522,6 +521,15 @@ private:
         }
 #endif
         if (start != kNone) identifier(start, s.size());
+    }
+
+    // Where word w first occurs in S. A word found as an identifier occurs
+    // there at the latest, and there when it is the line's first identifier:
+    // a word lies within an identifier.
+    std::size_t FirstOccurrence(std::string_view s, std::size_t w) const {
+        if (!TestBit(wholeFound_, w)) return FindFolded(s, ReservedWords[w], 0);
+        if (firstWhole_[w] == firstIdentifier_) return firstWhole_[w];
+        return FindFolded(s.substr(0, firstWhole_[w] + ReservedWords[w].size()), ReservedWords[w], 0);
     }
 
     // The words that S holds directly in front of position end: suffixes
@@ -688,6 +696,7 @@ private:
     WordSet wholeFound_{};  // words S holds as whole identifiers
     WordSet pending_{};     // words to look at, in table order
     WordSet emboldened_{};  // words with a bold tag on this line
+    std::size_t firstIdentifier_ = kNone;                       // S position of the line's first
     std::array<std::size_t, ReservedWords.size()> firstWhole_;  // per word in wholeFound_: S position
     std::array<std::size_t, ReservedWords.size()> lastWhole_;   // per word in wholeFound_: S position
     std::array<std::size_t, ReservedWords.size()> lastBoldEnd_; // per word, kNone when none
