@@ -91,9 +91,14 @@ std::size_t LastBreak(std::string_view text, std::size_t from) {
 class PageSink {
 public:
     PageSink(FileWriter& writer, const JobOptions& options)
-        : writer_(writer), blockSize_(std::max<std::size_t>(options.blockSize, 1)), split_(options.split) {
+        : writer_(writer), blockSize_(std::max<std::size_t>(options.blockSize, 1)),
+          // Only the classic page's lines depend on nothing but the comment state before them.
+          split_(options.split && options.style == PageStyle::Classic) {
         options_.numbering = options.numbering;
         options_.fragment = options.fragment;
+        options_.firstNumber = options.firstNumber;
+        options_.style = options.style;
+        options_.tabWidth = options.tabWidth;
     }
 
     bool Head(std::string_view title) {
@@ -123,7 +128,9 @@ public:
         Collect(text, first_.lines);
         PageOptions options = options_;
         options.firstLineIndex = static_cast<std::int32_t>(done_);
-        AppendPageLines(first_.lines, options, marks, state_, out_);
+        look_.comment = state_;
+        AppendPageLines(first_.lines, options, marks, look_, out_);
+        state_ = look_.comment;
         done_ += first_.lines.size();
         std::vector<std::string_view>().swap(first_.lines);
         return Send(out_);
@@ -149,10 +156,16 @@ private:
         ForEachLine(text, [&](std::string_view line) { lines.push_back(line); });
     }
 
-    void Convert(Part& part, std::size_t firstLine) const {
+    void Convert(Part& part, std::size_t firstLine) {
         PageOptions options = options_;
         options.firstLineIndex = static_cast<std::int32_t>(firstLine);
-        AppendPageLines(part.lines, options, kNoMarks, part.state, part.out);
+        if (options.style == PageStyle::Classic) {
+            AppendPageLines(part.lines, options, kNoMarks, part.state, part.out);
+            return;
+        }
+        look_.comment = part.state;
+        AppendPageLines(part.lines, options, kNoMarks, look_, part.out);
+        part.state = look_.comment;
     }
 
     bool Block(std::string_view text, bool allowSplit = true) {
@@ -207,6 +220,7 @@ private:
     bool split_;
     PageOptions options_;
     CommentState state_;
+    StyleState look_; // what the classic page's lines left open, for the other styles
     Part first_, second_;
     std::string& out_ = first_.out; // head and foot go out with the first half
     std::size_t done_ = 0;
@@ -296,7 +310,10 @@ std::vector<FileJob> PlanJobs(const CommandLine& commandLine) {
         FileJob job;
         job.input = input;
         job.output = OutputPathFor(input, commandLine);
-        job.title = input == kStandardStream ? "Untitled" : NameAsText(ExtractFileName(input));
+        if (commandLine.title)
+            job.title = NameAsText(*commandLine.title);
+        else
+            job.title = input == kStandardStream ? "Untitled" : NameAsText(ExtractFileName(input));
         if (job.output != kStandardStream) {
             const fs::path output = Canonical(job.output);
             if (inputs.count(output) || (input != kStandardStream && SameFile(job.output, input)))

@@ -1,6 +1,7 @@
 #pragma once
 // One input file's way to its page.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ std::vector<FileJob> PlanJobs(const CommandLine& commandLine);
 struct JobOptions {
     bool numbering = false;
     bool fragment = false;
+    std::int32_t firstNumber = 0;
+    PageStyle style = PageStyle::Classic;
+    int tabWidth = 0;
     std::vector<std::string> marks; // texts to show red, first occurrence each
     // How much of a file is read and converted at a time.
     std::size_t blockSize = 1 << 20;

@@ -61,6 +61,9 @@ int main(int argc, char** argv) {
     JobOptions options;
     options.numbering = commandLine.numbering;
     options.fragment = commandLine.fragment;
+    options.firstNumber = commandLine.firstNumber;
+    options.style = commandLine.style;
+    options.tabWidth = commandLine.tabWidth;
     std::string unreadable;
     int error = 0;
     if (!LoadMarks(commandLine.marks, options.marks, unreadable, error)) {
