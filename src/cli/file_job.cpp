@@ -293,6 +293,31 @@ std::string NulWarning(const FileJob& job, std::size_t line) {
                             "; the rest is not converted");
 }
 
+std::string EncodingWarning(const FileJob& job, const std::string& encoding, const std::vector<std::size_t>& lines) {
+    constexpr std::size_t kNamed = 5;
+    std::string where = lines.size() == 1 ? "line " : "lines ";
+    for (std::size_t i = 0; i < std::min(lines.size(), kNamed); ++i)
+        where += (i ? ", " : "") + std::to_string(lines[i]);
+    if (lines.size() > kNamed) where += " and " + std::to_string(lines.size() - kNamed) + " more";
+    return Warning(job, "bytes that are not " + encoding + " text on " + where + " are shown as \xEF\xBF\xBD");
+}
+
+// Every byte of the input: a text in a named encoding may hold NUL bytes
+// (UTF-16) before the character that ends it.
+std::optional<std::string> ReadAllBytes(InputFile& file) {
+    constexpr std::size_t kChunk = 1 << 16;
+    std::string bytes;
+    if (file.Regular()) bytes.reserve(file.Size());
+    for (;;) {
+        const std::size_t before = bytes.size();
+        bytes.resize(before + kChunk);
+        const auto got = file.Read(bytes.data() + before, kChunk, before);
+        if (!got) return std::nullopt;
+        bytes.resize(before + *got);
+        if (*got == 0) return bytes;
+    }
+}
+
 std::string MarksWarning(const FileJob& job) {
     return Warning(job, "the marks were not used: the text holds \xC2\xAB or \xC2\xBB of its own");
 }
@@ -343,7 +368,7 @@ JobOutcome RunJob(const FileJob& job, const JobOptions& options) {
         if (!input.Open(job.input)) return fail("Cannot open file", job.input, input.Error());
 
         TextSurvey survey;
-        const bool surveyed = input.Regular();
+        const bool surveyed = input.Regular() && !options.encoding;
         if (surveyed) {
             std::string buffer(std::max<std::size_t>(options.blockSize, 4), '\0');
             if (!SurveyText(input, buffer, survey)) return fail("Cannot open file", job.input, input.Error());
@@ -368,10 +393,13 @@ JobOutcome RunJob(const FileJob& job, const JobOptions& options) {
             if (survey.endsAtNul) nulLine = sink.LinesDone() + (endsWithBreak ? 1 : 0);
             marksUnused = marksGiven;
         } else {
-            auto bytes = ReadTextBytes(input, surveyed ? &survey : nullptr);
+            auto bytes = options.encoding ? ReadAllBytes(input) : ReadTextBytes(input, surveyed ? &survey : nullptr);
             if (!bytes) return fail("Cannot open file", job.input, input.Error());
-            std::string text = DecodeText(*bytes);
+            std::vector<std::size_t> invalidLines;
+            std::string text = options.encoding ? options.encoding->Decode(*bytes, invalidLines) : DecodeText(*bytes);
             std::string().swap(*bytes);
+            if (!invalidLines.empty())
+                outcome.warnings.push_back(EncodingWarning(job, options.encoding->Name(), invalidLines));
             nulLine = LineOfFirstNul(text);
             const std::string_view shown = TextBeforeNul(text);
             marksUnused = marksGiven && HoldsMarkers(shown);

@@ -59,6 +59,10 @@ int main(int argc, char** argv) {
     }
 
     JobOptions options;
+    if (commandLine.encoding && !(options.encoding = SourceEncoding::Named(*commandLine.encoding))) {
+        WriteMessage(stderr, "veltrano-convert: unknown encoding '" + *commandLine.encoding + "'\n" + TryHelpText());
+        return 2;
+    }
     options.numbering = commandLine.numbering;
     options.fragment = commandLine.fragment;
     options.firstNumber = commandLine.firstNumber;

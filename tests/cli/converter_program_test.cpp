@@ -63,6 +63,18 @@ const RunCase kRunCases[] = {
     {"TabWidth", {{"a.pas", "begin\n\tx := 1;\t{ a }\n"}}, {}, {"--tab-width=4", "a.pas"}, "", 0, "",
      {{"a.htm", "begin\n\tx := 1;\t{ a }\n", "a.pas", false, {}, 0, PageStyle::Classic, 4}},
      {"\r\n    x := 1; <font color=\"navy\"><i>{ a }"}, {}},
+    // An encoding named: the system's (iconv, or a Windows code page) or UTF-8 and UTF-16 read alike everywhere.
+    {"EncodingNamed", {{"a.pas", "// \xCF\xF0\xE8\xE2\xE5\xF2\n"}}, {}, {"-e", "windows-1251", "a.pas"}, "", 0, "",
+     {{"a.htm", "// \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n", "a.pas"}}, {}, {}},
+    {"Koi8FromStandardInput", {}, {}, {"--encoding=KOI8-R"}, "\xF0\xD2\xC9\xD7\xC5\xD4\n", 0, "",
+     {{"-", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n", "Untitled"}}, {}, {}},
+    {"Utf16WithoutByteOrderMark", {{"w.pas", std::string("b\0e\0g\0i\0n\0\n\0\0\0x\0", 16)}}, {},
+     {"-e", "utf-16le", "w.pas"}, "", 0,
+     "veltrano-convert: warning: w.pas: the text ends at a NUL character on line 2; the rest is not converted\n",
+     {{"w.htm", "begin\n", "w.pas"}}, {}, {}},
+    {"BytesInvalidInTheEncoding", {{"a.pas", "begin\n\xFF x \xC3\n\n\xE9\n"}}, {}, {"-e", "UTF-8", "a.pas"}, "", 0,
+     "veltrano-convert: warning: a.pas: bytes that are not UTF-8 text on lines 2, 4 are shown as \xEF\xBF\xBD\n",
+     {{"a.htm", "begin\n\xEF\xBF\xBD x \xEF\xBF\xBD\n\n\xEF\xBF\xBD\n", "a.pas"}}, {}, {}},
     {"NoFileIsAFilterFromStandardInput", {}, {}, {"-n"}, "begin\n", 0, "",
      {{"-", "begin\n", "Untitled", true}}, {"0     <b>begin</b>"}, {}},
     {"StandardInputToFile", {}, {}, {"-o", "stdin.htm", "-"}, kUnit, 0, "",
@@ -200,6 +212,8 @@ TEST_F(ConverterProgram, UsageErrorIsOneLineAndAPointerToHelp) {
         {{"--fragment=yes", "a.pas"}, "option '--fragment' doesn't allow an argument"},
         {{"--ma", "x", "a.pas"}, "option '--ma' is ambiguous; possibilities: '--mark' '--marks-file'"},
         {{"--style", "fancy", "a.pas"}, "invalid style 'fancy' for '--style' (classic, modern or inline)"},
+        {{"-e", "NO-SUCH-CODE", "a.pas"}, "unknown encoding 'NO-SUCH-CODE'"},
+        {{"--encoding=", "a.pas"}, "unknown encoding ''"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
