@@ -1,6 +1,6 @@
 #pragma once
 // The window program's command line, read as Qt programs read theirs: --help
-// (-h, -?) and --version (-v) print and end the program; otherwise the first
+// (-h, -?, and --help-all taken as --help) and --version (-v) print and end the program; otherwise the first
 // argument, whatever it says, names the file to open.
 #include <QString>
 #include <QStringList>

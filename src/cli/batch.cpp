@@ -38,7 +38,7 @@ private:
         for (const auto& warning : outcome.warnings) WriteMessage(messages_, warning + "\n");
         if (!outcome.ok) {
             ++failures_;
-            WriteMessage(messages_, outcome.message + "\n");
+            WriteMessage(messages_, "veltrano-convert: " + outcome.message + "\n");
         }
         std::fflush(messages_);
     }

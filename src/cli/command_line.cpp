@@ -1,55 +1,93 @@
 #include "cli/command_line.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string_view>
 
+#include "cli/option_parser.h"
 #include "convert/html_document.h"
 
 namespace veltrano::cli {
 namespace {
 
-// Walks the arguments; an option's value is either glued to it
-// ("--mark=x") or the next argument ("--mark x", "-m x").
-class ArgumentReader {
-public:
-    explicit ArgumentReader(const std::vector<std::string>& args) : args_(args) {}
-
-    bool AtEnd() const { return next_ >= args_.size(); }
-    std::string_view Next() { return args_[next_++]; }
-
-    // The value of option name; false when there is none.
-    bool TakeValue(std::string_view name, std::optional<std::string_view> glued,
-                   std::string& value, std::string& error) {
-        if (glued) {
-            value = *glued;
-            return true;
-        }
-        if (AtEnd()) {
-            error = "option '" + std::string(name) + "' needs a value";
-            return false;
-        }
-        value = Next();
-        return true;
-    }
-
-private:
-    const std::vector<std::string>& args_;
-    std::size_t next_ = 0;
+enum Option {
+    kLineNumbers, kMark, kMarksFile, kFragment, kDirectory, kOutput, kTitle, kFirstNumber,
+    kStyle, kTabWidth, kEncoding, kHelp, kVersion,
 };
 
-bool SetOnce(std::optional<std::string>& slot, std::string_view name, std::string value,
-             std::string& error) {
-    if (slot) {
-        error = "option '" + std::string(name) + "' given more than once";
-        return false;
-    }
+constexpr OptionSpec kOptions[] = {
+    {'n', "line-numbers", false, kLineNumbers},
+    {'m', "mark", true, kMark},
+    {0, "marks-file", true, kMarksFile},
+    {0, "fragment", false, kFragment},
+    {'d', "directory", true, kDirectory},
+    {'o', "output", true, kOutput},
+    {'t', "title", true, kTitle},
+    {0, "first-number", true, kFirstNumber},
+    {'s', "style", true, kStyle},
+    {0, "tab-width", true, kTabWidth},
+    {'e', "encoding", true, kEncoding},
+    {'h', "help", false, kHelp},
+    {0, "version", false, kVersion},
+};
+
+std::string SetOnce(std::optional<std::string>& slot, std::string_view name, std::string value) {
+    if (slot) return "option '" + std::string(name) + "' given more than once";
     slot = std::move(value);
-    return true;
+    return {};
+}
+
+// A whole decimal number from low to high, or none.
+std::optional<std::int64_t> NumberIn(std::string_view text, std::int64_t low, std::int64_t high) {
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || number < low || number > high)
+        return std::nullopt;
+    return number;
+}
+
+std::string InvalidValue(std::string_view what, std::string_view value, std::string_view name,
+                         std::string_view allowed) {
+    return "invalid " + std::string(what) + " '" + std::string(value) + "' for '" + std::string(name) + "' (" +
+           std::string(allowed) + ")";
+}
+
+std::string TakeOption(CommandLine& cl, int id, std::string_view name, std::string value) {
+    switch (id) {
+    case kLineNumbers: cl.numbering = true; break;
+    case kMark: cl.marks.push_back({MarkSource::Kind::Text, std::move(value)}); break;
+    case kMarksFile: cl.marks.push_back({MarkSource::Kind::File, std::move(value)}); break;
+    case kFragment: cl.fragment = true; break;
+    case kDirectory: return SetOnce(cl.outputDir, name, std::move(value));
+    case kOutput: return SetOnce(cl.outputFile, name, std::move(value));
+    case kTitle: cl.title = std::move(value); break;
+    case kFirstNumber:
+        if (const auto number = NumberIn(value, 0, kMaxFirstNumber))
+            cl.firstNumber = static_cast<std::int32_t>(*number);
+        else
+            return InvalidValue("line number", value, name, "0 to " + std::to_string(kMaxFirstNumber));
+        break;
+    case kStyle:
+        if (const auto style = PageStyleNamed(value))
+            cl.style = *style;
+        else
+            return InvalidValue("style", value, name, "classic, modern or inline");
+        break;
+    case kTabWidth:
+        if (const auto width = NumberIn(value, 1, kMaxTabWidth))
+            cl.tabWidth = static_cast<int>(*width);
+        else
+            return InvalidValue("tab width", value, name, "1 to " + std::to_string(kMaxTabWidth));
+        break;
+    case kEncoding: cl.encoding = std::move(value); break;
+    case kHelp: cl.help = true; break;
+    case kVersion: cl.version = true; break;
+    }
+    return {};
 }
 
 std::string CheckConsistency(const CommandLine& cl) {
     if (cl.help || cl.version) return {};
-    if (cl.inputs.empty()) return "no input file";
     if (cl.outputFile && cl.outputDir) return "options '-o' and '-d' exclude each other";
     if (cl.outputFile && cl.inputs.size() != 1) return "option '-o' takes a single input file";
     const auto marksFromStdin = std::count_if(cl.marks.begin(), cl.marks.end(), [](const MarkSource& mark) {
@@ -65,93 +103,65 @@ std::string CheckConsistency(const CommandLine& cl) {
 ParseResult ParseCommandLine(const std::vector<std::string>& args, FileNames filesNamedBy) {
     ParseResult result;
     CommandLine& cl = result.commandLine;
-    std::string& error = result.error;
-    ArgumentReader reader(args);
-    bool optionsEnded = false;
-    while (!reader.AtEnd()) {
-        std::string_view arg = reader.Next();
-        if (optionsEnded || arg == kStandardStream || !arg.starts_with('-')) {
-            if (filesNamedBy && arg != kStandardStream) {
-                for (auto& file : filesNamedBy(std::string(arg))) cl.inputs.push_back(std::move(file));
+    result.error = ReadOptions(
+        args, kOptions,
+        [&cl](int id, std::string_view name, std::string value) { return TakeOption(cl, id, name, std::move(value)); },
+        [&cl, filesNamedBy](std::string_view operand) {
+            if (filesNamedBy && operand != kStandardStream) {
+                for (auto& file : filesNamedBy(std::string(operand))) cl.inputs.push_back(std::move(file));
             } else {
-                cl.inputs.emplace_back(arg);
+                cl.inputs.emplace_back(operand);
             }
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        std::string_view name = arg;
-        std::optional<std::string_view> glued;
-        if (arg.starts_with("--")) {
-            if (auto eq = arg.find('='); eq != std::string_view::npos) {
-                name = arg.substr(0, eq);
-                glued = arg.substr(eq + 1);
-            }
-        } else if (arg.size() > 2) {
-            name = arg.substr(0, 2);
-            glued = arg.substr(2);
-        }
-
-        std::string value;
-        if (!glued && (name == "-n" || name == "--line-numbers")) {
-            cl.numbering = true;
-        } else if (!glued && (name == "-h" || name == "--help")) {
-            cl.help = true;
-        } else if (!glued && name == "--fragment") {
-            cl.fragment = true;
-        } else if (!glued && name == "--version") {
-            cl.version = true;
-        } else if (name == "-m" || name == "--mark") {
-            if (!reader.TakeValue(name, glued, value, error)) return result;
-            cl.marks.push_back({MarkSource::Kind::Text, std::move(value)});
-        } else if (name == "--marks-file") {
-            if (!reader.TakeValue(name, glued, value, error)) return result;
-            cl.marks.push_back({MarkSource::Kind::File, std::move(value)});
-        } else if (name == "-o" || name == "--output") {
-            if (!reader.TakeValue(name, glued, value, error) ||
-                !SetOnce(cl.outputFile, name, std::move(value), error))
-                return result;
-        } else if (name == "-d" || name == "--directory") {
-            if (!reader.TakeValue(name, glued, value, error) ||
-                !SetOnce(cl.outputDir, name, std::move(value), error))
-                return result;
-        } else {
-            error = "unknown option '" + std::string(arg) + "'";
-            return result;
-        }
-    }
-    error = CheckConsistency(cl);
+        });
+    if (!result.error.empty()) return result;
+    // As other highlighters do: no file, a filter from standard input to standard output.
+    if (cl.inputs.empty()) cl.inputs.emplace_back(kStandardStream);
+    result.error = CheckConsistency(cl);
     return result;
 }
 
 std::string UsageText() {
-    return "Usage: veltrano-convert [options] FILE...\n"
-           "Turns Pascal source into HTML pages coloured like a Pascal code editor.\n"
+    return "Usage: veltrano-convert [OPTION]... [FILE]...\n"
+           "Turn Pascal source into HTML pages coloured like a Pascal code editor.\n"
            "Each FILE's page is written beside it, its extension replaced by .htm.\n"
-           "A FILE of '-' reads standard input and writes the page to standard output.\n"
+           "With no FILE, or when FILE is -, read standard input and write the page\n"
+           "to standard output.\n"
            "\n"
-           "Options:\n"
-           "  -n, --line-numbers     put the line number (from 0) in front of every line\n"
-           "  -m, --mark TEXT        show the first occurrence of TEXT in red (repeatable)\n"
-           "      --marks-file FILE  read marks from FILE, one per line ('-': standard input)\n"
-           "      --fragment         write only the <pre> block in its font element, for\n"
-           "                         pasting into a page of one's own\n"
-           "  -d, --directory DIR    write the pages into DIR\n"
-           "  -o, --output OUT       write the page of the single FILE to OUT ('-': standard output)\n"
-           "  -h, --help             show this help\n"
-           "      --version          show the version\n"
+           "Mandatory arguments to long options are mandatory for short options too.\n"
+           "  -n, --line-numbers     put the line number in front of every line\n"
+           "      --first-number=N   number the first line N (default 0)\n"
+           "  -m, --mark=TEXT        show the first occurrence of TEXT in red (repeatable)\n"
+           "      --marks-file=FILE  read marks from FILE, one per line (-: standard input)\n"
+           "  -t, --title=TEXT       the page's title (default: the file's name)\n"
+           "  -s, --style=STYLE      classic (HTML 3.2, the default), modern (HTML5 with\n"
+           "                         CSS classes) or inline (HTML5 with style attributes)\n"
+           "      --tab-width=N      show tabs N columns wide (default: as they are)\n"
+           "  -e, --encoding=NAME    read the input in encoding NAME (default: UTF-8 when\n"
+           "                         valid, else Windows-1252; UTF-16 by its mark)\n"
+           "      --fragment         write only the <pre> block, for pasting into a page\n"
+           "  -d, --directory=DIR    write the pages into DIR\n"
+           "  -o, --output=OUT       write the page of the single FILE to OUT\n"
+           "                         (-: standard output)\n"
+           "  -h, --help             display this help and exit\n"
+           "      --version          output version information and exit\n"
            "\n"
-           "Warnings on standard error, exit status 0: a text that ends at a NUL\n"
-           "character (the rest is not converted), and marks that are not used because\n"
-           "the text holds its own \xC2\xAB or \xC2\xBB.\n"
+           "Warnings go to standard error and leave the exit status at 0: a text that\n"
+           "ends at a NUL character, bytes invalid in the encoding given, and marks that\n"
+           "are not used because the text holds its own \xC2\xAB or \xC2\xBB.\n"
+           "\n"
            "Exit status: 0 every page written, 1 a file could not be read or written\n"
            "(the system's reason is given), 2 a wrong command line.\n";
 }
 
 std::string VersionText() {
-    return "veltrano-convert (" + std::string(kGenerator) + ")\n";
+    return "veltrano-convert (Veltrano) " + std::string(veltrano::kVersion) +
+           "\n"
+           "Copyright (C) 2026 Tamsworth\n"
+           "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
 }
+
+std::string TryHelpText() { return "Try 'veltrano-convert --help'.\n"; }
 
 }  // namespace veltrano::cli

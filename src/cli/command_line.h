@@ -1,8 +1,11 @@
 #pragma once
 // What the command line asks for, and the texts that describe it.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "convert/page_style.h"
 
 namespace veltrano::cli {
 
@@ -16,13 +19,23 @@ struct MarkSource {
 // "-" names standard input as a FILE and standard output as OUT.
 inline constexpr const char* kStandardStream = "-";
 
+// The highest --first-number: with it, a page's numbers stay within 32 bits
+// for any file of fewer than a billion lines.
+inline constexpr std::int32_t kMaxFirstNumber = 1'000'000'000;
+inline constexpr int kMaxTabWidth = 64;
+
 struct CommandLine {
     bool numbering = false;
-    bool fragment = false; // only the <pre> block in its font element
+    bool fragment = false; // only the <pre> block, for pasting into a page of one's own
     std::vector<MarkSource> marks; // in command-line order
     std::optional<std::string> outputFile;
     std::optional<std::string> outputDir;
-    std::vector<std::string> inputs;
+    std::vector<std::string> inputs; // none named: standard input
+    std::optional<std::string> title;
+    std::int32_t firstNumber = 0;
+    PageStyle style = PageStyle::Classic;
+    int tabWidth = 0; // 0: tabs left as they are
+    std::optional<std::string> encoding;
     bool help = false;
     bool version = false;
 };
@@ -42,5 +55,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, FileNames fil
 
 std::string UsageText();
 std::string VersionText();
+// What follows a usage error's one line.
+std::string TryHelpText();
 
 }  // namespace veltrano::cli

@@ -87,9 +87,14 @@ std::size_t LastBreak(std::string_view text, std::size_t from) {
 class PageSink {
 public:
     PageSink(FileWriter& writer, const JobOptions& options)
-        : writer_(writer), blockSize_(std::max<std::size_t>(options.blockSize, 1)), split_(options.split) {
+        : writer_(writer), blockSize_(std::max<std::size_t>(options.blockSize, 1)),
+          // Only the classic page's lines depend on nothing but the comment state before them.
+          split_(options.split && options.style == PageStyle::Classic) {
         options_.numbering = options.numbering;
         options_.fragment = options.fragment;
+        options_.firstNumber = options.firstNumber;
+        options_.style = options.style;
+        options_.tabWidth = options.tabWidth;
     }
 
     bool Head(std::string_view title) {
@@ -119,7 +124,9 @@ public:
         Collect(text, first_.lines);
         PageOptions options = options_;
         options.firstLineIndex = static_cast<std::int64_t>(done_);
-        AppendPageLines(first_.lines, options, marks, state_, out_);
+        look_.comment = state_;
+        AppendPageLines(first_.lines, options, marks, look_, out_);
+        state_ = look_.comment;
         done_ += first_.lines.size();
         std::vector<std::string_view>().swap(first_.lines);
         return Send(out_);
@@ -145,10 +152,16 @@ private:
         ForEachLine(text, [&](std::string_view line) { lines.push_back(line); });
     }
 
-    void Convert(Part& part, std::size_t firstLine) const {
+    void Convert(Part& part, std::size_t firstLine) {
         PageOptions options = options_;
         options.firstLineIndex = static_cast<std::int64_t>(firstLine);
-        AppendPageLines(part.lines, options, kNoMarks, part.state, part.out);
+        if (options.style == PageStyle::Classic) {
+            AppendPageLines(part.lines, options, kNoMarks, part.state, part.out);
+            return;
+        }
+        look_.comment = part.state;
+        AppendPageLines(part.lines, options, kNoMarks, look_, part.out);
+        part.state = look_.comment;
     }
 
     bool Block(std::string_view text, bool allowSplit = true) {
@@ -239,6 +252,7 @@ private:
         std::size_t offset; // in the second half's page text
         CommentState state;
     };
+    StyleState look_; // what the classic page's lines left open, for the other styles
     Part first_, second_;
     std::vector<LineStart> starts_; // of the second half's lines, converted from a clear state
     std::string redo_;              // its first lines again, from the true state
@@ -313,6 +327,31 @@ std::string NulWarning(const FileJob& job, std::size_t line) {
                             "; the rest is not converted");
 }
 
+std::string EncodingWarning(const FileJob& job, const std::string& encoding, const std::vector<std::size_t>& lines) {
+    constexpr std::size_t kNamed = 5;
+    std::string where = lines.size() == 1 ? "line " : "lines ";
+    for (std::size_t i = 0; i < std::min(lines.size(), kNamed); ++i)
+        where += (i ? ", " : "") + std::to_string(lines[i]);
+    if (lines.size() > kNamed) where += " and " + std::to_string(lines.size() - kNamed) + " more";
+    return Warning(job, "bytes that are not " + encoding + " text on " + where + " are shown as \xEF\xBF\xBD");
+}
+
+// Every byte of the input: a text in a named encoding may hold NUL bytes
+// (UTF-16) before the character that ends it.
+std::optional<std::string> ReadAllBytes(InputFile& file) {
+    constexpr std::size_t kChunk = 1 << 16;
+    std::string bytes;
+    if (file.Regular()) bytes.reserve(file.Size());
+    for (;;) {
+        const std::size_t before = bytes.size();
+        bytes.resize(before + kChunk);
+        const auto got = file.Read(bytes.data() + before, kChunk, before);
+        if (!got) return std::nullopt;
+        bytes.resize(before + *got);
+        if (*got == 0) return bytes;
+    }
+}
+
 std::string MarksWarning(const FileJob& job) {
     return Warning(job, "the marks were not used: the text holds \xC2\xAB or \xC2\xBB of its own");
 }
@@ -330,7 +369,10 @@ std::vector<FileJob> PlanJobs(const CommandLine& commandLine) {
         FileJob job;
         job.input = input;
         job.output = OutputPathFor(input, commandLine);
-        job.title = input == kStandardStream ? "Untitled" : NameAsText(ExtractFileName(input));
+        if (commandLine.title)
+            job.title = NameAsText(*commandLine.title);
+        else
+            job.title = input == kStandardStream ? "Untitled" : NameAsText(ExtractFileName(input));
         if (job.output != kStandardStream) {
             const fs::path output = Canonical(job.output);
             if (inputs.count(output) || (input != kStandardStream && SameFile(job.output, input)))
@@ -360,7 +402,7 @@ JobOutcome RunJob(const FileJob& job, const JobOptions& options) {
         if (!input.Open(job.input)) return fail("Cannot open file", job.input, input.Error());
 
         TextSurvey survey;
-        const bool surveyed = input.Regular();
+        const bool surveyed = input.Regular() && !options.encoding;
         // The survey's block is the stream's block after it: one buffer read
         // into all along.
         std::string buffer;
@@ -390,10 +432,13 @@ JobOutcome RunJob(const FileJob& job, const JobOptions& options) {
             marksUnused = marksGiven;
         } else {
             std::string().swap(buffer); // the whole text is read instead
-            auto bytes = ReadTextBytes(input, surveyed ? &survey : nullptr);
+            auto bytes = options.encoding ? ReadAllBytes(input) : ReadTextBytes(input, surveyed ? &survey : nullptr);
             if (!bytes) return fail("Cannot open file", job.input, input.Error());
-            std::string text = DecodeText(*bytes);
+            std::vector<std::size_t> invalidLines;
+            std::string text = options.encoding ? options.encoding->Decode(*bytes, invalidLines) : DecodeText(*bytes);
             std::string().swap(*bytes);
+            if (!invalidLines.empty())
+                outcome.warnings.push_back(EncodingWarning(job, options.encoding->Name(), invalidLines));
             nulLine = LineOfFirstNul(text);
             const std::string_view shown = TextBeforeNul(text);
             marksUnused = marksGiven && HoldsMarkers(shown);

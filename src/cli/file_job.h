@@ -1,10 +1,13 @@
 #pragma once
 // One input file's way to its page.
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/source_encoding.h"
 
 namespace veltrano::cli {
 
@@ -23,6 +26,12 @@ std::vector<FileJob> PlanJobs(const CommandLine& commandLine);
 struct JobOptions {
     bool numbering = false;
     bool fragment = false;
+    std::int32_t firstNumber = 0;
+    PageStyle style = PageStyle::Classic;
+    int tabWidth = 0;
+    // Given: the input's encoding, read whole and decoded by it. Otherwise
+    // UTF-8 when valid, else Windows-1252, UTF-16 by its byte-order mark.
+    std::optional<SourceEncoding> encoding;
     std::vector<std::string> marks; // texts to show red, first occurrence each
     // How much of a file is read and converted at a time.
     std::size_t blockSize = 1 << 20;

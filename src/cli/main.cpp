@@ -1,5 +1,7 @@
 // veltrano-convert: Pascal source files to HTML pages from the command line.
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 #include "cli/marks.h"
 #include "cli/process_io.h"
 #include "files/safe_file.h"
+#include "files/utf8_path.h"
 
 namespace {
 
@@ -21,6 +24,15 @@ constexpr std::size_t kProgressMinFiles = 20;
 
 // Temporary files are registered for removal on a signal in a fixed number of slots.
 constexpr unsigned kMaxWorkers = veltrano::kMaxTrackedTempFiles;
+
+// Whether path names a folder (a link to one too); error is the errno when not.
+bool IsFolder(const std::string& path, int& error) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(veltrano::PathFromUtf8(path), ec);
+    if (std::filesystem::is_directory(status)) return true;
+    error = std::filesystem::exists(status) ? ENOTDIR : ENOENT;
+    return false;
+}
 
 unsigned WorkerCount() {
     const unsigned cores = std::thread::hardware_concurrency();
@@ -33,7 +45,7 @@ int main(int argc, char** argv) {
     UseBinaryStandardStreams();
     const ParseResult parsed = ParseCommandLine(CommandLineArguments(argc, argv), FilesNamedBy);
     if (!parsed.error.empty()) {
-        WriteMessage(stderr, "veltrano-convert: " + parsed.error + "\n\n" + UsageText());
+        WriteMessage(stderr, "veltrano-convert: " + parsed.error + "\n" + TryHelpText());
         return 2;
     }
     const CommandLine& commandLine = parsed.commandLine;
@@ -47,12 +59,25 @@ int main(int argc, char** argv) {
     }
 
     JobOptions options;
+    if (commandLine.encoding && !(options.encoding = SourceEncoding::Named(*commandLine.encoding))) {
+        WriteMessage(stderr, "veltrano-convert: unknown encoding '" + *commandLine.encoding + "'\n" + TryHelpText());
+        return 2;
+    }
     options.numbering = commandLine.numbering;
     options.fragment = commandLine.fragment;
+    options.firstNumber = commandLine.firstNumber;
+    options.style = commandLine.style;
+    options.tabWidth = commandLine.tabWidth;
     std::string unreadable;
     int error = 0;
     if (!LoadMarks(commandLine.marks, options.marks, unreadable, error)) {
-        WriteMessage(stderr, "Cannot open file " + unreadable + ": " + veltrano::ErrorText(error) + "\n");
+        WriteMessage(stderr, "veltrano-convert: Cannot open file " + unreadable + ": " + veltrano::ErrorText(error) + "\n");
+        return 1;
+    }
+    // Said once, not once for each page that could not go there.
+    if (commandLine.outputDir && !IsFolder(*commandLine.outputDir, error)) {
+        WriteMessage(stderr, "veltrano-convert: Cannot write into folder " + *commandLine.outputDir + ": " +
+                                 veltrano::ErrorText(error) + "\n");
         return 1;
     }
 

@@ -21,14 +21,19 @@ std::string ConvertDocument(std::string_view text, const ConversionOptions& opti
     std::vector<std::string_view> lines;
     const bool marked =
         std::any_of(options.marks.begin(), options.marks.end(), [](const std::string& mark) { return !mark.empty(); });
+    PageOptions block{.numbering = options.numbering,
+                      .firstNumber = options.firstNumber,
+                      .style = options.style,
+                      .tabWidth = options.tabWidth};
     if (marked) {
         ForEachLine(text, [&](std::string_view line) { lines.push_back(line); });
-        BuildPage(lines, options.fileName, PageOptions{options.numbering}, MarkTexts(options.marks), state, page);
+        BuildPage(lines, options.fileName, block, MarkTexts(options.marks), state, page);
     } else {
-        PageOptions block{options.numbering};
+        StyleState look;
+        look.comment = state;
         AppendPageHead(options.fileName, block, page);
         auto flush = [&] {
-            AppendPageLines(lines, block, MarkTexts{}, state, page);
+            AppendPageLines(lines, block, MarkTexts{}, look, page);
             block.firstLineIndex += static_cast<std::int64_t>(lines.size());
             lines.clear();
         };
@@ -38,6 +43,7 @@ std::string ConvertDocument(std::string_view text, const ConversionOptions& opti
         });
         flush();
         AppendPageFoot(block, page);
+        state = look.comment;
     }
     page += "\r\n";
     return page;

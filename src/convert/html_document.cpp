@@ -3,6 +3,10 @@
 namespace veltrano {
 namespace {
 
+constexpr std::string_view kFoot = "\r\n</pre>\r\n</font>\r\n</body>\r\n</html>";
+
+}  // namespace
+
 // A file name may hold markup characters on systems that allow them; written
 // as entities they cannot change the page.
 std::string EscapeTitle(std::string_view name) {
@@ -18,10 +22,6 @@ std::string EscapeTitle(std::string_view name) {
     }
     return out;
 }
-
-constexpr std::string_view kFoot = "\r\n</pre>\r\n</font>\r\n</body>\r\n</html>";
-
-}  // namespace
 
 std::string ExtractFileName(std::string_view path) {
 #ifdef _WIN32

@@ -12,6 +12,9 @@ inline constexpr std::string_view kGenerator = kProgramNameAndVersion;
 // The file name of a path: the part after its last separator.
 std::string ExtractFileName(std::string_view path);
 
+// A title as page text: <, > and & as character references.
+std::string EscapeTitle(std::string_view title);
+
 // Everything before the first line's markup, titled with fileName.
 std::string DocumentHead(std::string_view fileName);
 // Everything after the last line's markup (no final line break).

@@ -172,8 +172,9 @@ private:
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // Reads one line of a page's markup into parser: onChar gets the style of
-// each character the page shows (an entity reference is one), onMarker is
-// told of each mark tag, which stands where the line had « or ».
+// each character the page shows and its markup (an entity reference is one
+// character), onMarker is told of each mark tag, which stands where the line
+// had « or ».
 template <class OnChar, class OnMarker>
 void ReadMarkup(std::string_view m, PageParser& parser, OnChar&& onChar, OnMarker&& onMarker) {
     bool afterItalicClose = false; // "</i></font>" closes a comment; a lone "</font>" a mark
@@ -204,7 +205,7 @@ void ReadMarkup(std::string_view m, PageParser& parser, OnChar&& onChar, OnMarke
             continue;
         }
         parser.Reconstruct();
-        onChar(parser.Style());
+        const std::size_t start = i;
         if (rest[0] == '&') {
             i += std::min(rest.find(';'), rest.size() - 1) + 1; // &lt; &gt; &amp;
         } else {
@@ -212,6 +213,7 @@ void ReadMarkup(std::string_view m, PageParser& parser, OnChar&& onChar, OnMarke
             while (i < m.size() && IsContinuationByte(m[i]))
                 ++i;
         }
+        onChar(parser.Style(), m.substr(start, i - start));
     }
 }
 
@@ -232,7 +234,7 @@ LineStyles LineStyler::Styles(std::string_view line, StyleState& state) {
     PageParser parser(state.pageFont_, state.open_);
     LineStyles styles;
     std::size_t column = 0;
-    ReadMarkup(markup_, parser, [&](const CharStyle& style) {
+    ReadMarkup(markup_, parser, [&](const CharStyle& style, std::string_view) {
         if (style != CharStyle{}) {
             if (!styles.empty() && styles.back().end == column && styles.back().style == style)
                 ++styles.back().end;
@@ -247,7 +249,19 @@ LineStyles LineStyler::Styles(std::string_view line, StyleState& state) {
 
 void ReadPageLines(std::string_view markup, StyleState& state) {
     PageParser parser(state.pageFont_, state.open_);
-    ReadMarkup(markup, parser, [](const CharStyle&) {}, [] {});
+    ReadMarkup(markup, parser, [](const CharStyle&, std::string_view) {}, [] {});
+    parser.Store(state.pageFont_, state.open_);
+}
+
+void ReadPageLine(std::string_view markup, StyleState& state, std::vector<ShownRun>& runs) {
+    runs.clear();
+    PageParser parser(state.pageFont_, state.open_);
+    ReadMarkup(markup, parser, [&](const CharStyle& style, std::string_view text) {
+        if (!runs.empty() && runs.back().style == style && runs.back().text.end() == text.begin())
+            runs.back().text = std::string_view(runs.back().text.data(), runs.back().text.size() + text.size());
+        else
+            runs.push_back({text, style});
+    }, [] {});
     parser.Store(state.pageFont_, state.open_);
 }
 

@@ -36,6 +36,8 @@ struct StyleSpan {
 // are in no span.
 using LineStyles = std::vector<StyleSpan>;
 
+struct ShownRun;
+
 // What a line's look depends on from the lines before it: the comment state
 // the rules carry, and the page's elements still open where the line starts.
 // The first line of a document starts from a default-made state.
@@ -51,6 +53,7 @@ public:
 private:
     friend class LineStyler;
     friend void ReadPageLines(std::string_view markup, StyleState& state);
+    friend void ReadPageLine(std::string_view markup, StyleState& state, std::vector<ShownRun>& runs);
     friend std::string OpenTags(const StyleState& state);
     bool pageFont_ = true;         // the page's own font element is still open
     std::vector<std::uint8_t> open_; // the elements open inside <pre>, outermost first
@@ -71,6 +74,19 @@ private:
 // break) into state's open elements; the comment state stays as it is. For
 // those who have the page's lines already.
 void ReadPageLines(std::string_view markup, StyleState& state);
+
+// Characters a page's line shows in one style, as its markup writes them (a
+// character reference whole: "&lt;"), tags left out.
+struct ShownRun {
+    std::string_view text;
+    CharStyle style;
+};
+
+// Reads the markup of one page line (without its line break) as ReadPageLines
+// does, and gives what it shows as runs: views of markup, in order; runs
+// next to each other in the markup and in one style are one run. For those
+// who write the same look in other markup.
+void ReadPageLine(std::string_view markup, StyleState& state, std::vector<ShownRun>& runs);
 
 // The start tags that open, at the start of a page's line, the elements the
 // whole page has open there: what a page made of a document's later lines

@@ -140,14 +140,19 @@ private:
 }  // namespace
 
 void AppendPageHead(std::string_view title, const PageOptions& options, std::string& page) {
-    if (options.fragment)
+    if (options.style != PageStyle::Classic)
+        AppendStyledHead(title, options, page);
+    else if (options.fragment)
         page += kFontOpen;
     else
         page += DocumentHead(title);
 }
 
 void AppendPageFoot(const PageOptions& options, std::string& page) {
-    page += options.fragment ? kFragmentFoot : DocumentFoot();
+    if (options.style != PageStyle::Classic)
+        AppendStyledFoot(options, page);
+    else
+        page += options.fragment ? kFragmentFoot : DocumentFoot();
 }
 
 bool AppendPageLines(std::span<const std::string_view> lines, const PageOptions& options,
@@ -173,18 +178,36 @@ bool AppendPageLines(std::span<const std::string_view> lines, const PageOptions&
     std::size_t done = 0;
     return marked.ForEach([&](std::string_view line) {
         if (progress && !progress(done, total)) return false;
-        highlighter.AppendMarkup(line, options.firstLineIndex + static_cast<std::int64_t>(done),
-                                 options.numbering, state, page);
+        const std::size_t start = page.size();
+        const auto number = options.firstNumber + options.firstLineIndex + static_cast<std::int64_t>(done);
+        highlighter.AppendMarkup(line, number, options.numbering, state, page);
+        if (options.tabWidth > 0 && line.find('\t') != std::string_view::npos)
+            ExpandTabs(page, start + (options.numbering ? std::max<std::size_t>(6, std::to_string(number).size()) : 0),
+                       options.tabWidth);
         page += "\r\n";
         ++done;
         return true;
     });
 }
 
+bool AppendPageLines(std::span<const std::string_view> lines, const PageOptions& options, const Marks& marks,
+                     StyleState& state, std::string& page, const PageProgress& progress) {
+    if (options.style == PageStyle::Classic) return AppendPageLines(lines, options, marks, state.comment, page, progress);
+    PageOptions classic;
+    std::string markup;
+    const bool finished = AppendPageLines(lines, classic, marks, state.comment, markup, progress);
+    AppendStyledLines(markup, options, std::int64_t(options.firstNumber) + options.firstLineIndex, state, page);
+    return finished;
+}
+
 bool BuildPage(std::span<const std::string_view> lines, std::string_view title, const PageOptions& options,
                const Marks& marks, CommentState& state, std::string& page, const PageProgress& progress) {
     AppendPageHead(title, options, page);
-    if (!AppendPageLines(lines, options, marks, state, page, progress)) return false;
+    StyleState look;
+    look.comment = state;
+    const bool finished = AppendPageLines(lines, options, marks, look, page, progress);
+    state = look.comment;
+    if (!finished) return false;
     AppendPageFoot(options, page);
     return true;
 }

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "convert/highlighter.h"
+#include "convert/line_styles.h"
+#include "convert/page_style.h"
 
 namespace veltrano {
 
@@ -50,6 +52,12 @@ struct PageOptions {
     // Only the font element with the <pre> block, for pasting into a page of
     // one's own, instead of the whole page.
     bool fragment = false;
+    // The number of the document's first line (a compiler counts from 1).
+    std::int32_t firstNumber = 0;
+    PageStyle style = PageStyle::Classic;
+    // Tabs shown this many columns wide (blanks on the classic page, the
+    // tab-size property on the others); 0: as the browser shows a tab.
+    int tabWidth = 0;
 };
 
 // Told before each line is converted: lines done so far and the line count.
@@ -66,6 +74,13 @@ void AppendPageHead(std::string_view title, const PageOptions& options, std::str
 // call returns (progress may let other code run).
 bool AppendPageLines(std::span<const std::string_view> lines, const PageOptions& options,
                      const Marks& marks, CommentState& state, std::string& page,
+                     const PageProgress& progress = {});
+// The same for a page in any style: state carries, besides the comment
+// state, what the classic page's lines left open, which the other styles
+// show as the classic page does. The first line given starts a page from a
+// default-made state.
+bool AppendPageLines(std::span<const std::string_view> lines, const PageOptions& options,
+                     const Marks& marks, StyleState& state, std::string& page,
                      const PageProgress& progress = {});
 void AppendPageFoot(const PageOptions& options, std::string& page);
 

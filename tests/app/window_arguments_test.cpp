@@ -19,6 +19,7 @@ TEST(WindowArgumentsTest, HelpAndVersionAsQtProgramsTakeThemAndAnythingElseAsAFi
         {{"veltrano", "docs/x.pas"}, Request::Window, "docs/x.pas"},
         {{"veltrano", "--help"}, Request::Help, ""},
         {{"veltrano", "-h"}, Request::Help, ""},
+        {{"veltrano", "--help-all"}, Request::Help, ""},
         {{"veltrano", "x.pas", "--help"}, Request::Help, ""},
         {{"veltrano", "--version"}, Request::Version, ""},
         {{"veltrano", "-v"}, Request::Version, ""},
@@ -43,6 +44,8 @@ TEST(WindowArgumentsTest, HelpAndVersionAsQtProgramsTakeThemAndAnythingElseAsAFi
     const QString help = ReadWindowArguments({"veltrano", "--help"}).text;
     EXPECT_TRUE(help.contains(QStringLiteral("--version"))) << help.toStdString();
     EXPECT_TRUE(help.contains(QStringLiteral("[file]"))) << help.toStdString();
+    // Not offered: it would print nothing more than --help.
+    EXPECT_FALSE(help.contains(QStringLiteral("--help-all"))) << help.toStdString();
 }
 
 }  // namespace

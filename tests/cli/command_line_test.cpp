@@ -34,6 +34,17 @@ const AcceptedCase kAccepted[] = {
     {{"-dpages", "a.pas", "-"}, false, {}, {}, "pages", {"a.pas", "-"}},
     {{"--directory", "pages", "a.pas"}, false, {}, {}, "pages", {"a.pas"}},
     {{"--", "-n", "--help"}, false, {}, {}, {}, {"-n", "--help"}},
+    // As getopt_long reads them: short options bundled, the last one taking
+    // the rest or the next argument; long names shortened while unambiguous.
+    {{"-nm", "Foo", "a.pas"}, true, {{Kind::Text, "Foo"}}, {}, {}, {"a.pas"}},
+    {{"-nmFoo", "a.pas"}, true, {{Kind::Text, "Foo"}}, {}, {}, {"a.pas"}},
+    {{"-nd", "pages", "a.pas"}, true, {}, {}, "pages", {"a.pas"}},
+    {{"--line", "--marks=m.txt", "--dir", "p", "a.pas"}, true, {{Kind::File, "m.txt"}}, {}, "p", {"a.pas"}},
+    {{"--out=o", "--", "-a.pas"}, false, {}, "o", {}, {"-a.pas"}},
+    {{"--mark=", "a.pas"}, false, {{Kind::Text, ""}}, {}, {}, {"a.pas"}},
+    // No FILE: standard input.
+    {{}, false, {}, {}, {}, {"-"}},
+    {{"-n"}, true, {}, {}, {}, {"-"}},
 };
 
 TEST(CommandLine, AcceptsOptionsInEverySpelling) {
@@ -62,7 +73,26 @@ TEST(CommandLine, HelpAndVersionNeedNoInput) {
     const ParseResult version = ParseCommandLine({"--version"});
     EXPECT_EQ(version.error, "");
     EXPECT_TRUE(version.commandLine.version);
-    EXPECT_EQ(VersionText(), "veltrano-convert (Veltrano " VELTRANO_VERSION ")\n");
+}
+
+TEST(CommandLine, PageOptionsTakeTheirValues) {
+    const ParseResult parsed = ParseCommandLine(
+        {"--title=My unit", "--first-number", "1", "--style=mod", "--tab-width=4", "-eKOI8-R", "a.pas"});
+    ASSERT_EQ(parsed.error, "");
+    const CommandLine& cl = parsed.commandLine;
+    EXPECT_EQ(cl.title, "My unit");
+    EXPECT_EQ(cl.firstNumber, 1);
+    EXPECT_EQ(cl.style, PageStyle::Modern);
+    EXPECT_EQ(cl.tabWidth, 4);
+    EXPECT_EQ(cl.encoding, "KOI8-R");
+    const CommandLine defaults = ParseCommandLine({"a.pas"}).commandLine;
+    EXPECT_EQ(defaults.title, std::nullopt);
+    EXPECT_EQ(defaults.firstNumber, 0);
+    EXPECT_EQ(defaults.style, PageStyle::Classic);
+    EXPECT_EQ(defaults.tabWidth, 0);
+    EXPECT_EQ(defaults.encoding, std::nullopt);
+    EXPECT_EQ(ParseCommandLine({"-s", "inline"}).commandLine.style, PageStyle::Inline);
+    EXPECT_EQ(ParseCommandLine({"--style=classic"}).commandLine.style, PageStyle::Classic);
 }
 
 struct RejectedCase {
@@ -71,21 +101,29 @@ struct RejectedCase {
 };
 
 const RejectedCase kRejected[] = {
-    {{}, "no input file"},
-    {{"-n"}, "no input file"},
-    {{"--bogus", "a.pas"}, "unknown option '--bogus'"},
-    {{"-x", "a.pas"}, "unknown option '-x'"},
-    {{"-nx", "a.pas"}, "unknown option '-nx'"},
-    {{"--line-numbers=yes", "a.pas"}, "unknown option '--line-numbers=yes'"},
-    {{"a.pas", "-m"}, "option '-m' needs a value"},
-    {{"a.pas", "--marks-file"}, "option '--marks-file' needs a value"},
-    {{"a.pas", "-o"}, "option '-o' needs a value"},
-    {{"a.pas", "--directory"}, "option '--directory' needs a value"},
+    {{"--bogus", "a.pas"}, "unrecognized option '--bogus'"},
+    {{"-x", "a.pas"}, "invalid option -- 'x'"},
+    {{"-nx", "a.pas"}, "invalid option -- 'x'"},
+    {{"--line-numbers=yes", "a.pas"}, "option '--line-numbers' doesn't allow an argument"},
+    {{"--f", "a.pas"}, "option '--f' is ambiguous; possibilities: '--fragment' '--first-number'"},
+    {{"a.pas", "-m"}, "option requires an argument -- 'm'"},
+    {{"a.pas", "-nm"}, "option requires an argument -- 'm'"},
+    {{"a.pas", "--marks-file"}, "option '--marks-file' requires an argument"},
+    {{"a.pas", "-o"}, "option requires an argument -- 'o'"},
+    {{"a.pas", "--dir"}, "option '--directory' requires an argument"},
     {{"-o", "x.htm", "a.pas", "b.pas"}, "option '-o' takes a single input file"},
+    {{"-o", "x.htm"}, ""},
     {{"-o", "x.htm", "-d", "pages", "a.pas"}, "options '-o' and '-d' exclude each other"},
     {{"-o", "x.htm", "--output", "y.htm", "a.pas"}, "option '--output' given more than once"},
     {{"-d", "p", "-d", "q", "a.pas"}, "option '-d' given more than once"},
     {{"-", "a.pas", "-"}, "standard input '-' can be read only once"},
+    {{"--marks-file", "-"}, "standard input '-' can be read only once"},
+    {{"--first-number", "-1"}, "invalid line number '-1' for '--first-number' (0 to 1000000000)"},
+    {{"--first-number=1000000001"}, "invalid line number '1000000001' for '--first-number' (0 to 1000000000)"},
+    {{"--first-number=1x"}, "invalid line number '1x' for '--first-number' (0 to 1000000000)"},
+    {{"--tab-width=0"}, "invalid tab width '0' for '--tab-width' (1 to 64)"},
+    {{"--tab-width="}, "invalid tab width '' for '--tab-width' (1 to 64)"},
+    {{"-s", "bold"}, "invalid style 'bold' for '-s' (classic, modern or inline)"},
 };
 
 TEST(CommandLine, RejectsUsageErrors) {

@@ -24,6 +24,9 @@ struct PageSpec {
     std::string title;
     bool numbering = false;
     std::vector<std::string> marks = {};
+    std::int32_t firstNumber = 0;
+    PageStyle style = PageStyle::Classic;
+    int tabWidth = 0;
 };
 
 inline std::string ExpectedPage(const PageSpec& spec) {
@@ -31,6 +34,9 @@ inline std::string ExpectedPage(const PageSpec& spec) {
     options.fileName = spec.title;
     options.numbering = spec.numbering;
     options.marks = spec.marks;
+    options.firstNumber = spec.firstNumber;
+    options.style = spec.style;
+    options.tabWidth = spec.tabWidth;
     CommentState state;
     return ConvertDocument(DecodeText(spec.source), options, state);
 }

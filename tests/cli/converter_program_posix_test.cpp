@@ -50,7 +50,7 @@ TEST_F(ConverterProgram, ProgressBarOnTerminalForLongBatches) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("Converting ["), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("] 96% 25/26 files"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("Cannot open file missing.pas: No such file or directory"), std::string::npos)
+    EXPECT_NE(run.err.find("veltrano-convert: Cannot open file missing.pas: No such file or directory"), std::string::npos)
         << run.err;
     // The bar is erased at the end: the terminal's last line is blank.
     const auto lastReturn = run.err.find_last_of('\r');
@@ -114,7 +114,7 @@ TEST_F(ConverterProgram, FileSizeLimitIsAnErrorNotADeath) {
     WriteFileBytes(work_ / "big.htm", "old page");
     const ProgramRun run = RunShell(work_, scratch_, "ulimit -f 100 && exec \"$VELTRANO_CONVERT\" big.pas");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "Cannot create file big.htm: File too large\n");
+    EXPECT_EQ(run.err, "veltrano-convert: Cannot create file big.htm: File too large\n");
     EXPECT_EQ(ReadFileBytes(work_ / "big.htm"), "old page");
     ExpectNoTempFiles();
 }
@@ -149,7 +149,7 @@ TEST_F(ConverterProgram, ReadOnlyPageOfAnotherUserIsRefused) {
     const ProgramRun run = RunShell(
         work_, scratch_, "exec setpriv --reuid=nobody --regid=nogroup --clear-groups \"$VELTRANO_CONVERT\" a.pas");
     EXPECT_EQ(run.exitCode, 1) << run.err;
-    EXPECT_EQ(run.err, "Cannot create file a.htm: Permission denied\n");
+    EXPECT_EQ(run.err, "veltrano-convert: Cannot create file a.htm: Permission denied\n");
     EXPECT_EQ(ReadFileBytes(work_ / "a.htm"), "root's page");
     ExpectNoTempFiles();
 }
@@ -166,7 +166,7 @@ TEST_F(ConverterProgram, FullDiskKeepsTheOldPage) {
     const std::string page = ReadFileBytes(disk / "big.htm");
     umount(disk.c_str());
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "Cannot create file disk/big.htm: No space left on device\n");
+    EXPECT_EQ(run.err, "veltrano-convert: Cannot create file disk/big.htm: No space left on device\n");
     EXPECT_EQ(page, "old page");
 }
 

@@ -46,6 +46,37 @@ const RunCase kRunCases[] = {
      {{"out/page.html", kUnit, "a.pas"}}, {}, {"a.htm"}},
     {"StandardInputToStandardOutput", {}, {}, {"-"}, "begin\n", 0, "",
      {{"-", "begin\n", "Untitled"}}, {"<title>Untitled</title>", "<pre>\r\n<b>begin</b>\r\n\r\n</pre>"}, {}},
+    {"TitleGiven", {{"a.pas", kUnit}}, {}, {"-t", "My unit", "a.pas"}, "", 0, "",
+     {{"a.htm", kUnit, "My unit"}}, {"<title>My unit</title>"}, {}},
+    {"TitleOfStandardInput", {}, {}, {"--title=T&C"}, kUnit, 0, "",
+     {{"-", kUnit, "T&C"}}, {"<title>T&amp;C</title>"}, {}},
+    {"FirstNumber", {{"a.pas", kProgram}}, {}, {"-n", "--first-number", "1", "a.pas"}, "", 0, "",
+     {{"a.htm", kProgram, "a.pas", true, {}, 1}}, {"<pre>\r\n1     <b>program</b> Demo;\r\n2     <b>begin</b>"}, {}},
+    {"ModernStyle", {{"a.pas", kProgram}}, {}, {"--style", "modern", "-n", "-m", "Foo", "a.pas"}, "", 0, "",
+     {{"a.htm", kProgram, "a.pas", true, {"Foo"}, 0, PageStyle::Modern}},
+     {"<!DOCTYPE html>\r\n", "<meta charset=\"utf-8\">", "prefers-color-scheme: dark",
+      "<span id=\"L0\" data-n=\"0\"><span class=\"k\">program</span> Demo;</span>\r\n",
+      "x := <span class=\"m\">Foo</span> + Bar; <span class=\"c\">// end</span></span>"}, {}},
+    {"InlineStyle", {{"a.pas", kProgram}}, {}, {"-s", "inline", "a.pas"}, "", 0, "",
+     {{"a.htm", kProgram, "a.pas", false, {}, 0, PageStyle::Inline}},
+     {"<span id=\"L1\"><span style=\"font-weight: bold;\">begin</span></span>"}, {}},
+    {"TabWidth", {{"a.pas", "begin\n\tx := 1;\t{ a }\n"}}, {}, {"--tab-width=4", "a.pas"}, "", 0, "",
+     {{"a.htm", "begin\n\tx := 1;\t{ a }\n", "a.pas", false, {}, 0, PageStyle::Classic, 4}},
+     {"\r\n    x := 1; <font color=\"navy\"><i>{ a }"}, {}},
+    // An encoding named: the system's (iconv, or a Windows code page) or UTF-8 and UTF-16 read alike everywhere.
+    {"EncodingNamed", {{"a.pas", "// \xCF\xF0\xE8\xE2\xE5\xF2\n"}}, {}, {"-e", "windows-1251", "a.pas"}, "", 0, "",
+     {{"a.htm", "// \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n", "a.pas"}}, {}, {}},
+    {"Koi8FromStandardInput", {}, {}, {"--encoding=KOI8-R"}, "\xF0\xD2\xC9\xD7\xC5\xD4\n", 0, "",
+     {{"-", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n", "Untitled"}}, {}, {}},
+    {"Utf16WithoutByteOrderMark", {{"w.pas", std::string("b\0e\0g\0i\0n\0\n\0\0\0x\0", 16)}}, {},
+     {"-e", "utf-16le", "w.pas"}, "", 0,
+     "veltrano-convert: warning: w.pas: the text ends at a NUL character on line 2; the rest is not converted\n",
+     {{"w.htm", "begin\n", "w.pas"}}, {}, {}},
+    {"BytesInvalidInTheEncoding", {{"a.pas", "begin\n\xFF x \xC3\n\n\xE9\n"}}, {}, {"-e", "UTF-8", "a.pas"}, "", 0,
+     "veltrano-convert: warning: a.pas: bytes that are not UTF-8 text on lines 2, 4 are shown as \xEF\xBF\xBD\n",
+     {{"a.htm", "begin\n\xEF\xBF\xBD x \xEF\xBF\xBD\n\n\xEF\xBF\xBD\n", "a.pas"}}, {}, {}},
+    {"NoFileIsAFilterFromStandardInput", {}, {}, {"-n"}, "begin\n", 0, "",
+     {{"-", "begin\n", "Untitled", true}}, {"0     <b>begin</b>"}, {}},
     {"StandardInputToFile", {}, {}, {"-o", "stdin.htm", "-"}, kUnit, 0, "",
      {{"stdin.htm", kUnit, "Untitled"}}, {}, {}},
     {"FileToStandardOutput", {{"a.pas", kUnit}}, {}, {"-o", "-", "a.pas"}, "", 0, "",
@@ -97,28 +128,30 @@ const RunCase kRunCases[] = {
      {{"sparse.htm", "begin\n", "sparse.pas"}}, {}, {}},
 
     {"MissingInputOthersStillConverted", {{"a.pas", kUnit}, {"c.pas", kProgram}}, {},
-     {"a.pas", "missing.pas", "c.pas"}, "", 1, "Cannot open file missing.pas: No such file or directory\n",
+     {"a.pas", "missing.pas", "c.pas"}, "", 1, "veltrano-convert: Cannot open file missing.pas: No such file or directory\n",
      {{"a.htm", kUnit, "a.pas"}, {"c.htm", kProgram, "c.pas"}}, {}, {"missing.htm"}},
     {"DirectoryAsInput", {{"a.pas", kUnit}}, {"folder.pas"}, {"folder.pas", "a.pas"}, "", 1,
-     "Cannot open file folder.pas: Is a directory\n", {{"a.htm", kUnit, "a.pas"}}, {}, {"folder.htm"}},
+     "veltrano-convert: Cannot open file folder.pas: Is a directory\n", {{"a.htm", kUnit, "a.pas"}}, {}, {"folder.htm"}},
     {"MissingMarksFileConvertsNothing", {{"a.pas", kUnit}}, {}, {"--marks-file", "nope.txt", "a.pas"},
-     "", 1, "Cannot open file nope.txt: No such file or directory\n", {}, {}, {"a.htm"}},
+     "", 1, "veltrano-convert: Cannot open file nope.txt: No such file or directory\n", {}, {}, {"a.htm"}},
+    // Said once, not for every page; nothing is converted.
     {"MissingOutputDirectory", {{"a.pas", kUnit}, {"b.pas", kUnit}}, {}, {"-d", "nowhere", "a.pas", "b.pas"},
-     "", 1, "Cannot create file nowhere" + kSeparator + "a.htm: No such file or directory\n"
-     "Cannot create file nowhere" + kSeparator + "b.htm: No such file or directory\n", {}, {}, {"nowhere"}},
+     "", 1, "veltrano-convert: Cannot write into folder nowhere: No such file or directory\n", {}, {}, {"nowhere"}},
+    {"OutputDirectoryIsAFile", {{"a.pas", kUnit}, {"file", ""}}, {}, {"-d", "file", "a.pas"},
+     "", 1, "veltrano-convert: Cannot write into folder file: Not a directory\n", {}, {}, {"a.htm"}},
     {"OutputIsADirectory", {{"a.pas", kUnit}}, {"out"}, {"-o", "out", "a.pas"}, "", 1,
-     "Cannot create file out: Is a directory\n", {}, {}, {}},
+     "veltrano-convert: Cannot create file out: Is a directory\n", {}, {}, {}},
     {"OutputWouldReplaceTheInput", {{"a.pas", kUnit}}, {}, {"-o", "a.pas", "a.pas"}, "", 1,
-     "Cannot create file a.pas: It would replace an input file\n", {}, {}, {}},
+     "veltrano-convert: Cannot create file a.pas: It would replace an input file\n", {}, {}, {}},
     {"PageBesideItselfWouldReplaceTheInput", {{"page.htm", kUnit}, {"b.pas", kUnit}}, {},
-     {"page.htm", "b.pas"}, "", 1, "Cannot create file page.htm: It would replace an input file\n", {{"b.htm", kUnit, "b.pas"}}, {}, {}},
+     {"page.htm", "b.pas"}, "", 1, "veltrano-convert: Cannot create file page.htm: It would replace an input file\n", {{"b.htm", kUnit, "b.pas"}}, {}, {}},
     {"SameFileUnderAnotherName", {{"a.pas", kUnit}}, {}, {"-o", "./sub/../a.pas", "a.pas"}, "", 1,
-     "Cannot create file ./sub/../a.pas: It would replace an input file\n", {}, {}, {}},
+     "veltrano-convert: Cannot create file ./sub/../a.pas: It would replace an input file\n", {}, {}, {}},
     {"PageWouldReplaceAnotherInput", {{"a.pas", kUnit}, {"a.htm", kProgram}}, {}, {"a.pas", "a.htm"},
-     "", 1, "Cannot create file a.htm: It would replace an input file\n"
-     "Cannot create file a.htm: It would replace an input file\n", {}, {}, {}},
+     "", 1, "veltrano-convert: Cannot create file a.htm: It would replace an input file\n"
+     "veltrano-convert: Cannot create file a.htm: It would replace an input file\n", {}, {}, {}},
     {"TwoInputsForOnePage", {{"a.pas", kUnit}, {"a.dpr", kProgram}}, {}, {"a.pas", "a.dpr"}, "", 1,
-     "Cannot create file a.htm: It is also the page of a.pas\n", {{"a.htm", kUnit, "a.pas"}}, {}, {}},
+     "veltrano-convert: Cannot create file a.htm: It is also the page of a.pas\n", {{"a.htm", kUnit, "a.pas"}}, {}, {}},
 };
 
 #ifdef _WIN32
@@ -165,16 +198,28 @@ TEST_P(ConverterRun, WritesPagesAndReports) {
 INSTANTIATE_TEST_SUITE_P(Cases, ConverterRun, testing::ValuesIn(kRunCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ConverterProgram, UsageErrorPrintsMessageAndUsage) {
+// One line naming the fault, one pointing at --help, as GNU tools answer.
+TEST_F(ConverterProgram, UsageErrorIsOneLineAndAPointerToHelp) {
     AddFile("a.pas", kUnit);
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"--bogus", "a.pas"}, {}, {"-o", "x.htm", "a.pas", "a.pas"}, {"a.pas", "-m"},
-             {"--marks-file", "-", "-"}, {"--fragment=yes", "a.pas"}}) {
-        SCOPED_TRACE(testing::PrintToString(args));
-        const ProgramRun run = Run(args);
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--bogus", "a.pas"}, "unrecognized option '--bogus'"},
+        {{"-o", "x.htm", "a.pas", "a.pas"}, "option '-o' takes a single input file"},
+        {{"a.pas", "-m"}, "option requires an argument -- 'm'"},
+        {{"--marks-file", "-", "-"}, "standard input '-' can be read only once"},
+        {{"--fragment=yes", "a.pas"}, "option '--fragment' doesn't allow an argument"},
+        {{"--ma", "x", "a.pas"}, "option '--ma' is ambiguous; possibilities: '--mark' '--marks-file'"},
+        {{"--style", "fancy", "a.pas"}, "invalid style 'fancy' for '--style' (classic, modern or inline)"},
+        {{"-e", "NO-SUCH-CODE", "a.pas"}, "unknown encoding 'NO-SUCH-CODE'"},
+        {{"--encoding=", "a.pas"}, "unknown encoding ''"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const ProgramRun run = Run(c.args);
         EXPECT_EQ(run.exitCode, 2);
-        EXPECT_TRUE(run.err.starts_with("veltrano-convert: ")) << run.err;
-        EXPECT_NE(run.err.find("\n\nUsage: veltrano-convert [options] FILE...\n"), std::string::npos);
+        EXPECT_EQ(run.err, "veltrano-convert: " + c.message + "\nTry 'veltrano-convert --help'.\n");
         EXPECT_EQ(run.out, "");
         EXPECT_FALSE(fs::exists(work_ / "a.htm"));
         EXPECT_FALSE(fs::exists(work_ / "x.htm"));
@@ -182,14 +227,22 @@ TEST_F(ConverterProgram, UsageErrorPrintsMessageAndUsage) {
 }
 
 TEST_F(ConverterProgram, HelpAndVersionGoToStandardOutput) {
-    const ProgramRun version = Run({"--version"});
+    const ProgramRun version = Run({"--vers"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, "veltrano-convert (Veltrano " VELTRANO_VERSION ")\n");
+    EXPECT_TRUE(version.out.starts_with("veltrano-convert (Veltrano) " VELTRANO_VERSION "\nCopyright (C) ")) << version.out;
+    EXPECT_NE(version.out.find("License GPLv3+: GNU GPL version 3 or later"), std::string::npos);
     const ProgramRun help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.starts_with("Usage: veltrano-convert [options] FILE...\n"));
-    EXPECT_NE(help.out.find("--marks-file FILE"), std::string::npos);
+    EXPECT_TRUE(help.out.starts_with("Usage: veltrano-convert [OPTION]... [FILE]...\n"));
     EXPECT_EQ(help.err, "");
+    // Every option is told, each line within 80 columns.
+    for (const char* option : {"--line-numbers", "--first-number", "--mark", "--marks-file", "--title", "--style",
+                               "--tab-width", "--encoding", "--fragment", "--directory", "--output", "--help",
+                               "--version"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    std::size_t start = 0;
+    for (std::size_t end; (end = help.out.find('\n', start)) != std::string::npos; start = end + 1)
+        EXPECT_LE(end - start, 79u) << help.out.substr(start, end - start);
 }
 
 TEST_F(ConverterProgram, ReplacesAnEarlierPage) {
@@ -224,7 +277,7 @@ TEST_F(ConverterProgram, ManyFilesInParallelReportInInputOrder) {
         const std::string name = "unit" + std::to_string(i) + ".pas";
         args.push_back(name);
         if (i % 17 == 5) {
-            expectedErr += "Cannot open file " + name + ": No such file or directory\n";
+            expectedErr += "veltrano-convert: Cannot open file " + name + ": No such file or directory\n";
             continue;
         }
         // Odd files leave a comment open; it must not reach the next file.
@@ -248,8 +301,6 @@ TEST_F(ConverterProgram, FragmentIsThePreBlockInItsFont) {
               "0     <b>program</b> Demo;\r\n1     <b>begin</b>\r\n"
               "2       x := Foo + Bar; <font color=\"navy\"><i>// end</i></font>\r\n3     <b>end.</b>\r\n"
               "\r\n</pre>\r\n</font>\r\n");
-    const ProgramRun help = Run({"--help"});
-    EXPECT_NE(help.out.find("--fragment"), std::string::npos);
 }
 
 }  // namespace

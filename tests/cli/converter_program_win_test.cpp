@@ -48,7 +48,7 @@ TEST_F(ConverterProgram, NamesInAnyLanguageWithEitherSlash) {
 
     // Messages name the file as given.
     const ProgramRun missing = Run({"\xE4\xB8\xAD.pas"});
-    EXPECT_EQ(missing.err, "Cannot open file \xE4\xB8\xAD.pas: No such file or directory\n");
+    EXPECT_EQ(missing.err, "veltrano-convert: Cannot open file \xE4\xB8\xAD.pas: No such file or directory\n");
 }
 
 // The shell leaves * and ? to the program on Windows: matched against the
@@ -71,7 +71,7 @@ TEST_F(ConverterProgram, WildcardsAreTheProgramsToExpand) {
     EXPECT_TRUE(single.err.starts_with("veltrano-convert: option '-o' takes a single input file\n")) << single.err;
     const ProgramRun none = Run({"*.inc"});
     EXPECT_EQ(none.exitCode, 1);
-    EXPECT_TRUE(none.err.starts_with("Cannot open file *.inc: ")) << none.err;
+    EXPECT_TRUE(none.err.starts_with("veltrano-convert: Cannot open file *.inc: ")) << none.err;
 }
 
 // Whole paths with a drive letter, and a drive's own current folder ("C:a.pas").
@@ -98,11 +98,11 @@ TEST_F(ConverterProgram, NamesThatDifferInCaseAreOneFile) {
     AddFile("A.dpr", kProgram);
     const ProgramRun run = Run({"a.pas", "A.dpr"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "Cannot create file A.htm: It is also the page of a.pas\n");
+    EXPECT_EQ(run.err, "veltrano-convert: Cannot create file A.htm: It is also the page of a.pas\n");
     ExpectPage({"a.htm", kUnit, "a.pas"}, run);
     const ProgramRun input = Run({"-o", "A.PAS", "a.pas"});
     EXPECT_EQ(input.exitCode, 1);
-    EXPECT_EQ(input.err, "Cannot create file A.PAS: It would replace an input file\n");
+    EXPECT_EQ(input.err, "veltrano-convert: Cannot create file A.PAS: It would replace an input file\n");
 }
 
 // A read-only page is refused, as a redirect in cmd refuses it. A hidden
@@ -123,7 +123,7 @@ TEST_F(ConverterProgram, PageAttributesAndHardLinks) {
 
     const ProgramRun run = Run({"ro.pas", "hidden.pas", "linked.pas"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "Cannot create file ro.htm: Permission denied\n");
+    EXPECT_EQ(run.err, "veltrano-convert: Cannot create file ro.htm: Permission denied\n");
     EXPECT_EQ(ReadFileBytes(work_ / "ro.htm"), "read-only page");
     EXPECT_TRUE(Attributes(work_ / "ro.htm") & FILE_ATTRIBUTE_READONLY);
     ExpectPage({"hidden.htm", kUnit, "hidden.pas"}, run);
@@ -145,9 +145,9 @@ TEST_F(ConverterProgram, PageHeldOpenKeepsItsOldContent) {
     const ProgramRun run = Run({"a.pas"});
     CloseHandle(held);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.starts_with("Cannot create file a.htm: ")) << run.err;
+    EXPECT_TRUE(run.err.starts_with("veltrano-convert: Cannot create file a.htm: ")) << run.err;
     EXPECT_TRUE(run.err.ends_with("\n") && !run.err.ends_with(".\n") && !run.err.ends_with("\r\n")) << run.err;
-    EXPECT_GT(run.err.size(), std::string("Cannot create file a.htm: \n").size());
+    EXPECT_GT(run.err.size(), std::string("veltrano-convert: Cannot create file a.htm: \n").size());
     EXPECT_EQ(ReadFileBytes(work_ / "a.htm"), "old page");
     const ProgramRun again = Run({"a.pas"});
     EXPECT_EQ(again.exitCode, 0) << again.err;

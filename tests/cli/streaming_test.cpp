@@ -29,6 +29,9 @@ std::string ExpectedPage(const std::string& bytes, const cli::JobOptions& option
     PageOptions page;
     page.numbering = options.numbering;
     page.fragment = options.fragment;
+    page.firstNumber = options.firstNumber;
+    page.style = options.style;
+    page.tabWidth = options.tabWidth;
     CommentState state;
     std::string out;
     BuildPage(lines, "in.pas", page, MarkTexts(options.marks), state, out);
@@ -134,6 +137,28 @@ TEST_F(Streaming, RandomDocumentsGiveTheWholeDocumentsPage) {
         cli::JobOptions options;
         options.numbering = round % 2;
         if (round % 3 == 0) options.marks = {"x", "begin"};
+        Check(bytes, options, {1, 3, 16});
+    }
+}
+
+// The modern and inline pages carry what the classic lines left open (a
+// comment's font that "{ a {" never closes) from block to block, as the whole
+// page does; numbers start where asked, tabs keep their width.
+TEST_F(Streaming, StyledPagesGiveTheWholeDocumentsPage) {
+    const std::string pieces[] = {"\r\n", "\n", "begin", " ", "x", "{", "}", "{ a {", "}}}", "(*", "*)", "//",
+                                  "'", "\t", "\xC2\xAB", "\xC2\xBB", "<", "&"};
+    std::mt19937 random(7);
+    for (int round = 0; round < 60; ++round) {
+        std::string bytes;
+        const int count = static_cast<int>(random() % 60);
+        for (int i = 0; i < count; ++i) bytes += pieces[random() % std::size(pieces)];
+        cli::JobOptions options;
+        options.style = round % 3 == 2 ? PageStyle::Classic : round % 3 ? PageStyle::Inline : PageStyle::Modern;
+        options.numbering = round % 2;
+        options.firstNumber = round % 4 == 1 ? 1 : 0;
+        options.tabWidth = round % 5 == 0 ? 4 : 0;
+        options.fragment = round % 7 == 0;
+        if (round % 6 == 0) options.marks = {"x", "begin"};
         Check(bytes, options, {1, 3, 16});
     }
 }

@@ -1,0 +1,133 @@
+// The modern and inline pages: what they are made of, and that they show
+// what the classic page shows, line by line, whatever the classic page's
+// tags leave open; the classic page's tabs.
+#include "convert/page_style.h"
+
+#include <gtest/gtest.h>
+
+#include "convert/page_builder.h"
+
+namespace veltrano {
+namespace {
+
+using Lines = std::vector<std::string_view>;
+
+std::string Page(const Lines& lines, PageOptions options, std::string_view title = "a.pas") {
+    CommentState state;
+    std::string page;
+    EXPECT_TRUE(BuildPage(lines, title, options, MarkTexts{}, state, page));
+    return page;
+}
+
+TEST(PageStyle, NamesAndTheirUnambiguousPrefixes) {
+    EXPECT_EQ(PageStyleNamed("classic"), PageStyle::Classic);
+    EXPECT_EQ(PageStyleNamed("modern"), PageStyle::Modern);
+    EXPECT_EQ(PageStyleNamed("in"), PageStyle::Inline);
+    EXPECT_EQ(PageStyleNamed("m"), PageStyle::Modern);
+    EXPECT_EQ(PageStyleNamed(""), std::nullopt);
+    EXPECT_EQ(PageStyleNamed("Modern"), std::nullopt);
+    EXPECT_EQ(PageStyleNamed("modernist"), std::nullopt);
+}
+
+TEST(PageStyle, ModernPageIsHtml5WithOneStyleSheet) {
+    const std::string page = Page({"begin"}, {.style = PageStyle::Modern}, "<a>&.pas");
+    EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
+                                 "<title>&lt;a&gt;&amp;.pas</title>\r\n"
+                                 "<meta name=\"generator\" content=\"Veltrano 1.1\">\r\n"))
+        << page;
+    EXPECT_NE(page.find("<style>"), std::string::npos);
+    EXPECT_NE(page.find("@media (prefers-color-scheme: dark)"), std::string::npos);
+    EXPECT_TRUE(page.ends_with("<pre class=\"veltrano\">\r\n<span id=\"L0\"><span class=\"k\">begin</span></span>\r\n"
+                               "</pre>\r\n</body>\r\n</html>"))
+        << page;
+    for (const char* classic : {"<font", "<b>", "<i>", "bgcolor"}) EXPECT_EQ(page.find(classic), std::string::npos);
+}
+
+TEST(PageStyle, InlinePageHasNoStyleSheet) {
+    const std::string page = Page({"begin // x"}, {.numbering = true, .firstNumber = 1, .style = PageStyle::Inline});
+    EXPECT_EQ(page.find("<style"), std::string::npos);
+    EXPECT_EQ(page.find("class="), std::string::npos);
+    EXPECT_NE(page.find("<span id=\"L1\"><span style=\"display: inline-block; min-width: 6ch; margin: 0 1ch 0 -7ch; "
+                        "color: gray; user-select: none; -webkit-user-select: none;\">1</span>"
+                        "<span style=\"font-weight: bold;\">begin</span> "
+                        "<span style=\"font-style: italic; color: navy;\">// x</span></span>\r\n"),
+              std::string::npos)
+        << page;
+}
+
+TEST(PageStyle, FragmentsInEveryStyle) {
+    EXPECT_TRUE(Page({"x"}, {.fragment = true, .style = PageStyle::Modern}).starts_with("<style>\r\n"));
+    EXPECT_TRUE(Page({"x"}, {.fragment = true, .style = PageStyle::Modern}).ends_with("</style>\r\n<pre class=\"veltrano\">\r\n<span id=\"L0\">x</span>\r\n</pre>"));
+    EXPECT_EQ(Page({"x"}, {.numbering = true, .fragment = true, .style = PageStyle::Inline, .tabWidth = 2}),
+              "<pre style=\"color: black; background: white; font-family: 'Courier New', Courier, monospace; "
+              "padding-left: 7ch; tab-size: 2; -moz-tab-size: 2;\">\r\n<span id=\"L0\"><span style=\"display: "
+              "inline-block; min-width: 6ch; margin: 0 1ch 0 -7ch; color: gray; user-select: none; "
+              "-webkit-user-select: none;\">0</span>x</span>\r\n</pre>");
+}
+
+// Each line shows what it shows in the classic page, as a browser reads its
+// tags: a comment's font that "{ a {" leaves open goes on over the next line;
+// a mark's end tag that closes a comment's font leaves its italics in red.
+TEST(PageStyle, LinesLookAsInTheClassicPage) {
+    const PageOptions modern{.numbering = true, .style = PageStyle::Modern};
+    const std::string page = Page({"{ a { b } begin", "end", "\xC2\xAB(* x\xC2\xBB", "y *) z"}, modern);
+    EXPECT_NE(page.find("<pre class=\"veltrano numbered\">\r\n"
+                        "<span id=\"L0\" data-n=\"0\"><span class=\"c\">{ a { b } begin</span></span>\r\n"
+                        "<span id=\"L1\" data-n=\"1\"><span class=\"k c\">end</span></span>\r\n"
+                        "<span id=\"L2\" data-n=\"2\"><span class=\"c\">(* x</span></span>\r\n"
+                        "<span id=\"L3\" data-n=\"3\"><span class=\"c m\">y *)</span><span class=\"c\"> z</span></span>\r\n"),
+              std::string::npos)
+        << page;
+}
+
+// Blocks of lines made one after the other give the page of one call.
+TEST(PageStyle, BlocksGiveTheWholePage) {
+    const Lines lines = {"{ a {", "begin", "} end", "(* x", "*) begin", "«if", "then»", "x"};
+    for (const PageStyle style : {PageStyle::Modern, PageStyle::Inline}) {
+        const PageOptions options{.numbering = true, .firstNumber = 1, .style = style};
+        std::string blocks;
+        AppendPageHead("a.pas", options, blocks);
+        StyleState state;
+        PageOptions block = options;
+        for (std::size_t at = 0; at < lines.size(); at += 3) {
+            const Lines part(lines.begin() + std::ptrdiff_t(at), lines.begin() + std::ptrdiff_t(std::min(at + 3, lines.size())));
+            ASSERT_TRUE(AppendPageLines(part, block, MarkTexts{}, state, blocks));
+            block.firstLineIndex += std::int32_t(part.size());
+        }
+        AppendPageFoot(options, blocks);
+        EXPECT_EQ(blocks, Page(lines, options));
+    }
+}
+
+TEST(PageStyle, ClassicTabsBecomeBlanksToTheNextStop) {
+    const struct {
+        std::string_view line;
+        bool numbering;
+        std::string markup;
+    } cases[] = {
+        {"\tx", false, "    x"},
+        {"ab\tc\t\td", false, "ab  c       d"},
+        {"begin\tx", false, "<b>begin</b>   x"},     // tags take no column
+        {"a<\tb", false, "a&lt;  b"},               // a reference is one column
+        {"\xC3\xA9\tb", false, "\xC3\xA9   b"},      // a character, not a byte
+        {"{\t}", false, "<font color=\"navy\"><i>{   }</i></font>"},
+        {"\tx", true, "0         x"},              // from the number on, not counted
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.line));
+        CommentState state;
+        std::string body;
+        AppendPageLines(Lines{c.line}, {.numbering = c.numbering, .tabWidth = 4}, MarkTexts{}, state, body);
+        EXPECT_EQ(body, c.markup + "\r\n");
+    }
+}
+
+TEST(PageStyle, FirstNumberCountsOnFromThePartsFirstLine) {
+    CommentState state;
+    std::string body;
+    AppendPageLines(Lines{"a", "b"}, {.numbering = true, .firstLineIndex = 9, .firstNumber = 1}, MarkTexts{}, state, body);
+    EXPECT_EQ(body, "10    a\r\n11    b\r\n");
+}
+
+}  // namespace
+}  // namespace veltrano
