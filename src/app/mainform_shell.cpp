@@ -60,9 +60,11 @@ void TMainForm::ActionHelpAboutExecute() {
     FUserInterface.ShowMessage(this, about);
 }
 
-// No question and none of the closing steps: the uninstaller is to find the
-// program gone, whatever it held.
+// None of the closing steps: the uninstaller is to find the program gone.
+// Unsaved text is offered for saving first, as at closing.
 void TMainForm::MenuUninstallClick() {
+    if (QuerySaveChanges() == Answer::Cancel)
+        return;
     FUserInterface.StartDetached(QDir::toNativeSeparators(QDir(GetProgramDir()).filePath(kUninstaller)));
     FUserInterface.EndProgram();
 }

@@ -156,18 +156,25 @@ TEST_F(ShellCommandTest, AboutShowsTheProgramsInformation) {
     EXPECT_TRUE(ui.messages[0].topmost);
 }
 
+// Unsaved text is offered for saving first, as a close offers it.
 TEST_F(ShellCommandTest, UninstallStartsTheUninstallerAndEndsWithNoneOfTheClosingSteps) {
     auto form = StartWithText("program P; begin end.");
-    // Converted, unsaved text would make a close ask.
     form->ActionEditConvertToHtml->trigger();
     ASSERT_TRUE(form->documentState().FConverted);
     form->MenuToolBar->trigger();
+    ui.answers = {Answer::Cancel, Answer::No};
+
+    form->MenuUninstall->trigger();
+
+    EXPECT_TRUE(ui.startedPrograms.isEmpty());
+    EXPECT_EQ(ui.programEnds, 0);
 
     form->MenuUninstall->trigger();
 
     EXPECT_EQ(ui.startedPrograms, QStringList{QDir::toNativeSeparators(QDir(GetProgramDir()).filePath("unins000"))});
     EXPECT_EQ(ui.programEnds, 1);
-    EXPECT_TRUE(ui.messages.empty());
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[1].text, QStringLiteral("Save converted version of Untitled?"));
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(QFile::exists(form->workingFiles().FCodeHtmPath));
     form.reset();
