@@ -71,15 +71,17 @@ void TMainForm::ActionHelpAboutExecute() {
     FUserInterface.ShowMessage(this, about);
 }
 
-// One question, which says what goes and what stays; on Yes none of the
-// closing steps: the uninstaller is to find the program gone, whatever it
-// held. It asks only for the administrator's password, when it needs one.
+// One question, which says what goes and what stays; on Yes unsaved text is
+// offered for saving, as at closing, and then none of the closing steps: the
+// uninstaller is to find the program gone. It asks only for the
+// administrator's password, when it needs one.
 void TMainForm::MenuUninstallClick() {
     const MessageRequest question{
         QStringLiteral("Uninstall Veltrano"),
         QStringLiteral("Remove Veltrano from this computer?\n"
                        "\n"
-                       "The window closes at once, without saving, and the uninstaller removes "
+                       "The window closes at once (unsaved changes are offered for saving first), "
+                       "and the uninstaller removes "
                        "Veltrano: the window, the command-line converter veltrano-convert, "
                        "their help, manual pages and menu entry. When it needs the "
                        "administrator's rights, the system asks for the password first.\n"
@@ -87,6 +89,7 @@ void TMainForm::MenuUninstallClick() {
                        "Your Pascal files, your pages and your settings stay."),
         MessageIcon::Question, MessageButtons::YesNo, true};
     if (FUserInterface.ShowMessage(this, question) != Answer::Yes) return;
+    if (QuerySaveChanges() == Answer::Cancel) return;
     const Uninstaller uninstaller = TheUninstaller();
     FUserInterface.StartDetached(uninstaller.program, uninstaller.arguments);
     FUserInterface.EndProgram();

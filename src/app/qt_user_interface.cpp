@@ -89,6 +89,11 @@ Answer QtUserInterface::ShowMessage(QWidget* owner, const MessageRequest& reques
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
         break;
+    case MessageButtons::YesCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        break;
     }
     box.exec();
     switch (box.standardButton(box.clickedButton())) {

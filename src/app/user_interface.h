@@ -18,7 +18,7 @@ namespace veltrano {
 enum class Answer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 
 enum class MessageIcon { Information, Warning, Question, Error };
-enum class MessageButtons { Ok, YesNo, YesNoCancel };
+enum class MessageButtons { Ok, YesNo, YesNoCancel, YesCancel };
 
 struct MessageRequest {
     QString caption;

@@ -161,21 +161,28 @@ TEST_F(ShellCommandTest, AboutShowsTheProgramsInformation) {
     EXPECT_TRUE(ui.messages[0].topmost);
 }
 
+// Unsaved text is offered for saving after the question, as a close offers it.
 TEST_F(ShellCommandTest, UninstallAsksAndOnYesStartsTheUninstallerAndEndsWithNoneOfTheClosingSteps) {
     auto form = StartWithText("program P; begin end.");
-    // Converted, unsaved text would make a close ask.
     form->ActionEditConvertToHtml->trigger();
     ASSERT_TRUE(form->documentState().FConverted);
     form->MenuToolBar->trigger();
-    ui.answers = {Answer::Yes};
+    ui.answers = {Answer::Yes, Answer::Cancel};
 
     form->MenuUninstall->trigger();
 
-    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.startedPrograms.isEmpty());
+    EXPECT_EQ(ui.programEnds, 0);
+    ui.messages.clear();
+    ui.answers = {Answer::Yes, Answer::No};
+
+    form->MenuUninstall->trigger();
+
+    ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].caption, "Uninstall Veltrano");
     EXPECT_EQ(ui.messages[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(ui.messages[0].icon, MessageIcon::Question);
-    for (const char* told : {"without saving", "veltrano-convert", "password", "settings stay"})
+    for (const char* told : {"offered for saving", "veltrano-convert", "password", "settings stay"})
         EXPECT_TRUE(ui.messages[0].text.contains(QLatin1String(told))) << told;
     // The installation's lib/veltrano, beside its bin, off the command search
     // path; it is told that the question was answered.
@@ -183,6 +190,7 @@ TEST_F(ShellCommandTest, UninstallAsksAndOnYesStartsTheUninstallerAndEndsWithNon
     ASSERT_EQ(ui.startedPrograms.size(), 1u);
     EXPECT_EQ(ui.startedPrograms[0], (QStringList{installation + "/lib/veltrano/unins000", "--yes"}));
     EXPECT_EQ(ui.programEnds, 1);
+    EXPECT_EQ(ui.messages[1].text, QStringLiteral("Save converted version of Untitled?"));
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(QFile::exists(form->workingFiles().FCodeHtmPath));
     form.reset();

@@ -154,7 +154,7 @@ TEST_F(SnapshotTest, UndoingAConversionKeepsTheDocumentsName) {
     ui.fileChoices = {std::nullopt};
     form->ActionFileSave->trigger();
     ASSERT_EQ(ui.fileDialogs.size(), 1u);
-    EXPECT_EQ(ui.fileDialogs[0].request.proposedName, QStringLiteral("main"));
+    EXPECT_EQ(ui.fileDialogs[0].request.proposedName, QStringLiteral("main.htm"));
 }
 
 TEST_F(SnapshotTest, TheMarksFileHoldsOneMarkALine) {
@@ -163,6 +163,8 @@ TEST_F(SnapshotTest, TheMarksFileHoldsOneMarkALine) {
     MarkText(*form, QStringLiteral(" ")); // blanks only: an empty mark
     MarkText(*form, QStringLiteral("Foo;\nbar"));
     ASSERT_EQ(form->documentState().FMarks, (std::vector<std::string>{"Foo", "", "Foo;\r\nbar"}));
+    // Save names the typed source's file, then writes the snapshot.
+    ui.fileChoices = {Chosen(PathOf(QStringLiteral("marks.pas")))};
 
     form->ActionFileSave->trigger();
 
