@@ -81,9 +81,11 @@ std::size_t LastBreak(std::string_view text, std::size_t from) {
 // With split on, each block is cut in two at a line break and the halves are
 // converted at once on two cores. The second half has to start from the
 // comment state the first one ends in, which is not known yet: it is
-// converted from a clear state, which is what a block boundary almost always
-// has, and converted again from the true state when that differs. Either way
-// the page is exactly the one a single pass gives.
+// converted from a clear state, which is what a block boundary mostly has.
+// When the true state differs, its first lines are converted again from it
+// until a line starts in the state the clear start gave it (usually where
+// the comment closes); from there on the lines are the same. Either way the
+// page is exactly the one a single pass gives.
 class PageSink {
 public:
     PageSink(FileWriter& writer, const JobOptions& options)

@@ -28,8 +28,11 @@
 // The reserved-word step records bold tags as flags on positions of S instead
 // of inserting them: a table word can never match across a bold tag, and the
 // tags never make a word whole or not whole, so working on S gives the same
-// occurrences and the same decisions. One scan finds every occurrence of every
-// word, in order, into one list per word; each word then reads its list once.
+// occurrences and the same decisions. A whole occurrence is a whole
+// identifier, so one scan over the identifiers of S tells which words have
+// one (an identifier is looked up by its length and ends, whatever the words'
+// frequency); occurrences inside longer identifiers only matter for the words
+// looked at, and each of those is searched for from where the rules need it.
 
 namespace veltrano {
 namespace {

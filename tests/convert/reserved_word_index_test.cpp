@@ -29,7 +29,7 @@ TEST(ReservedWordIndex, FindsEveryWordInAnyCaseAndNothingElse) {
         int word;
     } cases[] = {
         {"End.", IndexOf("end.")},   {"eNd", IndexOf("end")},       {"ends", kNoReservedWord},
-        {"en", kNoReservedWord},     {"end\x0E", kNoReservedWord},  {"e\x4Ed", IndexOf("end")},
+        {"en", kNoReservedWord},     {"end\x0E", kNoReservedWord},  {"e\x4E" "d", IndexOf("end")},
         {"e\x0End", kNoReservedWord}, {"export", IndexOf("export")}, {"except", IndexOf("except")},
         {"exbort", kNoReservedWord}, {"far", IndexOf("far")},       {"fur", kNoReservedWord},
         {"o", kNoReservedWord},      {"", kNoReservedWord},         {"implementatio_", kNoReservedWord},
@@ -41,6 +41,8 @@ TEST(ReservedWordIndex, FindsEveryWordInAnyCaseAndNothingElse) {
 
 TEST(ReservedWordIndex, FindFoldedGivesTheFirstPlaceFromWhereItStarts) {
     const std::string longText = std::string(37, 'x') + "BeGin" + std::string(20, '.') + "begin";
+    const std::string acrossPieces = std::string(15, 'b') + "egin";
+    const std::string lastOfMany = std::string(40, 'o') + "n";
     const struct {
         std::string_view text;
         std::string_view word;
@@ -58,8 +60,8 @@ TEST(ReservedWordIndex, FindFoldedGivesTheFirstPlaceFromWhereItStarts) {
         {longText, "begin", 0, 37},
         {longText, "begin", 38, 62},                     // in the text's last sixteen bytes
         {longText, "begin", 63, std::string_view::npos},
-        {std::string(15, 'b') + "egin", "begin", 0, 14}, // across the first piece's end
-        {std::string(40, 'o') + "n", "on", 0, 39},
+        {acrossPieces, "begin", 0, 14}, // across the first piece's end
+        {lastOfMany, "on", 0, 39},
         {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "and", 0, std::string_view::npos},
     };
     for (const auto& c : cases) EXPECT_EQ(FindFolded(c.text, c.word, c.from), c.expected) << c.text << " " << c.word;
