@@ -21,7 +21,7 @@ appId=invalid.tamsworth.veltrano
 
 # ---- What a distribution's checks say --------------------------------------------
 # No error and no warning; the information lines are printed for the record.
-lintian --pedantic --no-tag-display-limit "$convertDeb" "$windowDeb" >"$scratch/lintian.log" 2>&1 || true
+lintian -I --pedantic --tag-display-limit 0 "$convertDeb" "$windowDeb" >"$scratch/lintian.log" 2>&1 || true
 sed 's/^/lintian: /' "$scratch/lintian.log"
 ! grep -q '^[EW]: ' "$scratch/lintian.log" || fail "lintian reports errors or warnings"
 
@@ -52,7 +52,7 @@ appstreamcli validate --pedantic --no-net "$contents/usr/share/metainfo/$appId.m
 # The metadata's release is this version, and its changelog's.
 grep -q "<release version=\"$version\"" "$contents/usr/share/metainfo/$appId.metainfo.xml" ||
     fail "the metainfo's release is not $version"
-[ "$(dpkg-parsechangelog -l <(zcat "$contents/usr/share/doc/veltrano/changelog.gz") -S Version)" = "$version" ] ||
+[ "$(zcat "$contents/usr/share/doc/veltrano/changelog.gz" | dpkg-parsechangelog -l - -S Version)" = "$version" ] ||
     fail "the changelog's last entry is not $version"
 
 # ---- Names, dependencies, files ---------------------------------------------------
@@ -76,16 +76,19 @@ done
 
 files() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ {print $6}' | LC_ALL=C sort; }
 expected() { printf '%s\n' "$@" | LC_ALL=C sort; }
-[ "$(files "$convertDeb")" = "$(expected ./usr/bin/veltrano-convert
-    ./usr/share/bash-completion/completions/veltrano-convert
-    ./usr/share/doc/veltrano-convert/changelog.gz ./usr/share/doc/veltrano-convert/copyright
-    ./usr/share/man/man1/veltrano-convert.1.gz)" ] || fail "converter package files:"$'\n'"$(files "$convertDeb")"
-[ "$(files "$windowDeb")" = "$(expected ./usr/bin/veltrano ./usr/lib/veltrano/unins000
-    ./usr/share/applications/$appId.desktop ./usr/share/metainfo/$appId.metainfo.xml
-    ./usr/share/doc/veltrano/changelog.gz ./usr/share/doc/veltrano/copyright ./usr/share/doc/veltrano/help.html
-    ./usr/share/doc-base/veltrano
-    ./usr/share/icons/hicolor/scalable/apps/veltrano.svg ./usr/share/man/man1/veltrano.1.gz
-    ./usr/share/mime/packages/veltrano.xml)" ] || fail "window package files:"$'\n'"$(files "$windowDeb")"
+convertFiles=(./usr/bin/veltrano-convert ./usr/share/bash-completion/completions/veltrano-convert
+              ./usr/share/doc/veltrano-convert/changelog.gz ./usr/share/doc/veltrano-convert/copyright
+              ./usr/share/man/man1/veltrano-convert.1.gz)
+windowFiles=(./usr/bin/veltrano ./usr/lib/veltrano/unins000
+             ./usr/share/applications/$appId.desktop ./usr/share/metainfo/$appId.metainfo.xml
+             ./usr/share/doc/veltrano/changelog.gz ./usr/share/doc/veltrano/copyright
+             ./usr/share/doc/veltrano/help.html ./usr/share/doc-base/veltrano
+             ./usr/share/icons/hicolor/scalable/apps/veltrano.svg ./usr/share/man/man1/veltrano.1.gz
+             ./usr/share/mime/packages/veltrano.xml)
+[ "$(files "$convertDeb")" = "$(expected "${convertFiles[@]}")" ] ||
+    fail "converter package files:"$'\n'"$(files "$convertDeb")"
+[ "$(files "$windowDeb")" = "$(expected "${windowFiles[@]}")" ] ||
+    fail "window package files:"$'\n'"$(files "$windowDeb")"
 # The package's uninstaller has dpkg remove the packages and leaves the MIME
 # database to dpkg's trigger.
 grep -q 'exec dpkg --remove $packages' "$contents/usr/lib/veltrano/unins000" || fail "unins000 does not use dpkg"
