@@ -29,18 +29,21 @@ for deb in "$convertDeb" "$windowDeb"; do
     dpkg-deb -x "$deb" "$scratch/contents"
 done
 contents=$scratch/contents
-# The window's own code calls no libc function whose size the compiler
-# cannot prove (its copies go through Qt), so hardening-check finds no
-# fortified call in it to count; that every file of the packages was compiled
-# with _FORTIFY_SOURCE is checked in the build's compile commands instead.
-hardening-check "$contents/usr/bin/veltrano-convert" >"$scratch/hardening.log" 2>&1 ||
+# Two of hardening-check's checks cannot pass here, so the build's compile
+# commands stand in for them: control-flow protection needs every object
+# linked in to be marked for it, and Debian 12's C library start files
+# (Scrt1.o, crti.o) are not, so no program linked on Debian 12 is (not even
+# /usr/bin/ls); and the window's own code makes no libc call whose size the
+# compiler cannot prove (its copies go through Qt), so hardening-check finds
+# no fortified call in it to count.
+hardening-check --nocfprotection "$contents/usr/bin/veltrano-convert" >"$scratch/hardening.log" 2>&1 ||
     { cat "$scratch/hardening.log"; fail "hardening-check veltrano-convert"; }
-hardening-check --nofortify "$contents/usr/bin/veltrano" >"$scratch/hardening.log" 2>&1 ||
+hardening-check --nocfprotection --nofortify "$contents/usr/bin/veltrano" >"$scratch/hardening.log" 2>&1 ||
     { cat "$scratch/hardening.log"; fail "hardening-check veltrano"; }
 unfortified=$(python3 -c '
 import json, sys
 for unit in json.load(open(sys.argv[1])):
-    if "-D_FORTIFY_SOURCE=" not in unit["command"] or "-fstack-protector-strong" not in unit["command"]:
+    if not all(flag in unit["command"] for flag in ("-D_FORTIFY_SOURCE=", "-fstack-protector-strong", "-fcf-protection")):
         print(unit["file"])' "$packages/compile_commands.json")
 [ -z "$unfortified" ] || fail "compiled without the hardening flags:"$'\n'"$unfortified"
 for page in veltrano veltrano-convert; do
