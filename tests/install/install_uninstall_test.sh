@@ -92,7 +92,8 @@ same_tree "$prefix" "$installedTree" "unins000 with a wrong command line removed
 # script gives the uninstaller a terminal and passes the answer typed on it.
 if script -qec true /dev/null </dev/null >/dev/null 2>&1; then
     for answer in '' n no; do
-        printf '%s\n' "$answer" | script -qec "$uninstaller" /dev/null >"$scratch/question.log" 2>&1
+        printf '%s\n' "$answer" | script -qec "$uninstaller" /dev/null >"$scratch/question.log" 2>&1 &&
+            fail "unins000 answered '$answer' succeeded"
         grep -q "Remove Veltrano $version from $prefix? \[y/N\]" "$scratch/question.log" ||
             fail "unins000 did not ask: $(cat "$scratch/question.log")"
         same_tree "$prefix" "$installedTree" "unins000 answered '$answer' removed something"

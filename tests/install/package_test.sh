@@ -21,7 +21,7 @@ appId=invalid.tamsworth.veltrano
 
 # ---- What a distribution's checks say --------------------------------------------
 # No error and no warning; the information lines are printed for the record.
-lintian --pedantic --no-tag-display-limit "$convertDeb" "$windowDeb" >"$scratch/lintian.log" 2>&1 || true
+lintian -I --pedantic --tag-display-limit 0 "$convertDeb" "$windowDeb" >"$scratch/lintian.log" 2>&1 || true
 sed 's/^/lintian: /' "$scratch/lintian.log"
 ! grep -q '^[EW]: ' "$scratch/lintian.log" || fail "lintian reports errors or warnings"
 
@@ -29,18 +29,21 @@ for deb in "$convertDeb" "$windowDeb"; do
     dpkg-deb -x "$deb" "$scratch/contents"
 done
 contents=$scratch/contents
-# The window's own code calls no libc function whose size the compiler
-# cannot prove (its copies go through Qt), so hardening-check finds no
-# fortified call in it to count; that every file of the packages was compiled
-# with _FORTIFY_SOURCE is checked in the build's compile commands instead.
-hardening-check "$contents/usr/bin/veltrano-convert" >"$scratch/hardening.log" 2>&1 ||
+# Two of hardening-check's checks cannot pass here, so the build's compile
+# commands stand in for them: control-flow protection needs every object
+# linked in to be marked for it, and Debian 12's C library start files
+# (Scrt1.o, crti.o) are not, so no program linked on Debian 12 is (not even
+# /usr/bin/ls); and the window's own code makes no libc call whose size the
+# compiler cannot prove (its copies go through Qt), so hardening-check finds
+# no fortified call in it to count.
+hardening-check --nocfprotection "$contents/usr/bin/veltrano-convert" >"$scratch/hardening.log" 2>&1 ||
     { cat "$scratch/hardening.log"; fail "hardening-check veltrano-convert"; }
-hardening-check --nofortify "$contents/usr/bin/veltrano" >"$scratch/hardening.log" 2>&1 ||
+hardening-check --nocfprotection --nofortify "$contents/usr/bin/veltrano" >"$scratch/hardening.log" 2>&1 ||
     { cat "$scratch/hardening.log"; fail "hardening-check veltrano"; }
 unfortified=$(python3 -c '
 import json, sys
 for unit in json.load(open(sys.argv[1])):
-    if "-D_FORTIFY_SOURCE=" not in unit["command"] or "-fstack-protector-strong" not in unit["command"]:
+    if not all(flag in unit["command"] for flag in ("-D_FORTIFY_SOURCE=", "-fstack-protector-strong", "-fcf-protection")):
         print(unit["file"])' "$packages/compile_commands.json")
 [ -z "$unfortified" ] || fail "compiled without the hardening flags:"$'\n'"$unfortified"
 for page in veltrano veltrano-convert; do
@@ -52,7 +55,7 @@ appstreamcli validate --pedantic --no-net "$contents/usr/share/metainfo/$appId.m
 # The metadata's release is this version, and its changelog's.
 grep -q "<release version=\"$version\"" "$contents/usr/share/metainfo/$appId.metainfo.xml" ||
     fail "the metainfo's release is not $version"
-[ "$(dpkg-parsechangelog -l <(zcat "$contents/usr/share/doc/veltrano/changelog.gz") -S Version)" = "$version" ] ||
+[ "$(zcat "$contents/usr/share/doc/veltrano/changelog.gz" | dpkg-parsechangelog -l - -S Version)" = "$version" ] ||
     fail "the changelog's last entry is not $version"
 
 # ---- Names, dependencies, files ---------------------------------------------------
@@ -76,16 +79,19 @@ done
 
 files() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ {print $6}' | LC_ALL=C sort; }
 expected() { printf '%s\n' "$@" | LC_ALL=C sort; }
-[ "$(files "$convertDeb")" = "$(expected ./usr/bin/veltrano-convert
-    ./usr/share/bash-completion/completions/veltrano-convert
-    ./usr/share/doc/veltrano-convert/changelog.gz ./usr/share/doc/veltrano-convert/copyright
-    ./usr/share/man/man1/veltrano-convert.1.gz)" ] || fail "converter package files:"$'\n'"$(files "$convertDeb")"
-[ "$(files "$windowDeb")" = "$(expected ./usr/bin/veltrano ./usr/lib/veltrano/unins000
-    ./usr/share/applications/$appId.desktop ./usr/share/metainfo/$appId.metainfo.xml
-    ./usr/share/doc/veltrano/changelog.gz ./usr/share/doc/veltrano/copyright ./usr/share/doc/veltrano/help.html
-    ./usr/share/doc-base/veltrano
-    ./usr/share/icons/hicolor/scalable/apps/veltrano.svg ./usr/share/man/man1/veltrano.1.gz
-    ./usr/share/mime/packages/veltrano.xml)" ] || fail "window package files:"$'\n'"$(files "$windowDeb")"
+convertFiles=(./usr/bin/veltrano-convert ./usr/share/bash-completion/completions/veltrano-convert
+              ./usr/share/doc/veltrano-convert/changelog.gz ./usr/share/doc/veltrano-convert/copyright
+              ./usr/share/man/man1/veltrano-convert.1.gz)
+windowFiles=(./usr/bin/veltrano ./usr/lib/veltrano/unins000
+             ./usr/share/applications/$appId.desktop ./usr/share/metainfo/$appId.metainfo.xml
+             ./usr/share/doc/veltrano/changelog.gz ./usr/share/doc/veltrano/copyright
+             ./usr/share/doc/veltrano/help.html ./usr/share/doc-base/veltrano
+             ./usr/share/icons/hicolor/scalable/apps/veltrano.svg ./usr/share/man/man1/veltrano.1.gz
+             ./usr/share/mime/packages/veltrano.xml)
+[ "$(files "$convertDeb")" = "$(expected "${convertFiles[@]}")" ] ||
+    fail "converter package files:"$'\n'"$(files "$convertDeb")"
+[ "$(files "$windowDeb")" = "$(expected "${windowFiles[@]}")" ] ||
+    fail "window package files:"$'\n'"$(files "$windowDeb")"
 # The package's uninstaller has dpkg remove the packages and leaves the MIME
 # database to dpkg's trigger.
 grep -q 'exec dpkg --remove $packages' "$contents/usr/lib/veltrano/unins000" || fail "unins000 does not use dpkg"
