@@ -68,7 +68,8 @@ TEST_F(DocumentsTest, CopyAsHtmlOfAModernPageHasItsStylesInline) {
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->html().toStdString() + "\r\n", CorePage(PageStyle::Inline, 1));
 
     // The selected lines keep their numbers, and the comment open before them.
-    SelectText(*form, QStringLiteral("goes on } begin\r\n  x"));
+    const QString text = form->Editor->toPlainText();
+    Select(*form, int(text.indexOf(QStringLiteral("goes on"))), int(text.indexOf(QStringLiteral("x := 1"))));
     form->ActionEditCopyAsHtml->trigger();
     const QString part = QGuiApplication::clipboard()->mimeData()->html();
     EXPECT_FALSE(part.contains(QStringLiteral("<style")));
