@@ -1,14 +1,28 @@
-# Installation (cmake --install) and the Debian package (cpack -G DEB).
-# Besides the programs it puts the help page, the icon, the desktop entry, the
-# man pages and the uninstaller unins000 beside the programs; unins000 is
-# written last, from the list of everything installed before it.
+# Installation (cmake --install) and the Debian packages (cpack -G DEB), in
+# two components: "convert", the command-line converter on its own, and
+# "window", the window with its desktop files and the uninstaller. unins000 is
+# written last, from the list of everything installed before it, into
+# lib/veltrano, where the window looks for it and where it is off the
+# command search path.
 include(GNUInstallDirs)
 
 set(VELTRANO_PACKAGING ${CMAKE_CURRENT_SOURCE_DIR}/packaging)
-set(VELTRANO_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/veltrano)
+# The id of the desktop entry and of the AppStream metadata.
+set(VELTRANO_APP_ID invalid.tamsworth.veltrano)
+set(VELTRANO_UNINSTALLER_DIR lib/veltrano)
 set(VELTRANO_MIMEDIR ${CMAKE_INSTALL_DATAROOTDIR}/mime)
-set(VELTRANO_DESKTOP_DIRS
+set(VELTRANO_COMPLETIONS_DIR ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions)
+set(VELTRANO_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/veltrano)
+set(VELTRANO_CONVERT_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/veltrano-convert)
+set(VELTRANO_INSTALL_DIRS
+  ${CMAKE_INSTALL_BINDIR}
+  ${VELTRANO_UNINSTALLER_DIR}
+  ${VELTRANO_DOCDIR}
+  ${VELTRANO_CONVERT_DOCDIR}
+  ${VELTRANO_COMPLETIONS_DIR}
+  ${CMAKE_INSTALL_DATAROOTDIR}/doc-base
   ${CMAKE_INSTALL_DATAROOTDIR}/applications
+  ${CMAKE_INSTALL_DATAROOTDIR}/metainfo
   ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps
   ${VELTRANO_MIMEDIR}/packages
   ${CMAKE_INSTALL_MANDIR}/man1)
@@ -16,61 +30,80 @@ set(VELTRANO_DESKTOP_DIRS
 if(UNIX AND NOT APPLE)
   install(CODE "
     include(\"${CMAKE_CURRENT_LIST_DIR}/Uninstaller.cmake\")
-    veltrano_uninstaller_begin(\"${CMAKE_INSTALL_BINDIR};${VELTRANO_DOCDIR};${VELTRANO_DESKTOP_DIRS}\"
-                               \"${CMAKE_INSTALL_BINDIR}\" \"${VELTRANO_MIMEDIR}\")")
+    veltrano_uninstaller_begin(\"${VELTRANO_INSTALL_DIRS}\"
+                               \"${VELTRANO_UNINSTALLER_DIR}\" \"${VELTRANO_MIMEDIR}\")"
+    COMPONENT window)
 endif()
 
-install(TARGETS veltrano-convert RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped program (cmake --install --strip, the packages) also loses the
+# compilers' names in .comment, as Debian's own packages do.
+function(veltrano_install_program target component)
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${component})
+  if(CMAKE_OBJCOPY)
+    install(CODE "
+      if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${target}>\")
+      endif()" COMPONENT ${component})
+  endif()
+endfunction()
+veltrano_install_program(veltrano-convert convert)
 if(TARGET veltrano)
-  install(TARGETS veltrano RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  veltrano_install_program(veltrano window)
 endif()
-install(FILES resources/help/index.html DESTINATION ${VELTRANO_DOCDIR} RENAME help.html)
+install(FILES resources/help/index.html DESTINATION ${VELTRANO_DOCDIR} RENAME help.html COMPONENT window)
 
 if(UNIX AND NOT APPLE)
   install(FILES resources/icons/mainicon.svg
-          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps RENAME veltrano.svg)
-  install(FILES ${VELTRANO_PACKAGING}/veltrano.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps RENAME veltrano.svg
+          COMPONENT window)
+  install(FILES ${VELTRANO_PACKAGING}/${VELTRANO_APP_ID}.desktop
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications COMPONENT window)
+  install(FILES ${VELTRANO_PACKAGING}/${VELTRANO_APP_ID}.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo COMPONENT window)
   install(FILES ${VELTRANO_PACKAGING}/veltrano-mime.xml
-          DESTINATION ${VELTRANO_MIMEDIR}/packages RENAME veltrano.xml)
+          DESTINATION ${VELTRANO_MIMEDIR}/packages RENAME veltrano.xml COMPONENT window)
+  # The help page in the system's documentation index (doc-base reads
+  # /usr/share/doc-base; elsewhere the file stays unread).
+  install(FILES ${VELTRANO_PACKAGING}/veltrano.doc-base
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc-base RENAME veltrano COMPONENT window)
+  install(FILES ${VELTRANO_PACKAGING}/veltrano-convert.bash-completion
+          DESTINATION ${VELTRANO_COMPLETIONS_DIR} RENAME veltrano-convert COMPONENT convert)
 
-  # Debian wants man pages compressed; man reads them either way.
-  set(manPages "")
+  # Debian wants man pages and changelogs compressed; man and zless read
+  # them either way.
+  set(compressedFiles "")
+  function(veltrano_gzip source name)
+    set(compressed ${CMAKE_CURRENT_BINARY_DIR}/packaging/${name}.gz)
+    add_custom_command(OUTPUT ${compressed}
+      COMMAND gzip -9 -n -c ${source} > ${compressed}
+      DEPENDS ${source} VERBATIM)
+    set(compressedFiles ${compressedFiles} ${compressed} PARENT_SCOPE)
+  endfunction()
   foreach(page veltrano.1 veltrano-convert.1)
     configure_file(${VELTRANO_PACKAGING}/${page}.in ${CMAKE_CURRENT_BINARY_DIR}/man/${page} @ONLY)
-    set(compressed ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.gz)
-    add_custom_command(OUTPUT ${compressed}
-      COMMAND gzip -9 -n -c ${CMAKE_CURRENT_BINARY_DIR}/man/${page} > ${compressed}
-      DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/man/${page} VERBATIM)
-    list(APPEND manPages ${compressed})
+    veltrano_gzip(${CMAKE_CURRENT_BINARY_DIR}/man/${page} ${page})
   endforeach()
-  add_custom_target(veltrano_man_pages ALL DEPENDS ${manPages})
-  install(FILES ${manPages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  veltrano_gzip(${VELTRANO_PACKAGING}/changelog changelog)
+  add_custom_target(veltrano_compressed_docs ALL DEPENDS ${compressedFiles})
+  set(gz ${CMAKE_CURRENT_BINARY_DIR}/packaging)
+
+  install(FILES ${gz}/veltrano-convert.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT convert)
+  install(FILES ${gz}/veltrano.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT window)
+  foreach(component convert window)
+    if(component STREQUAL convert)
+      set(docdir ${VELTRANO_CONVERT_DOCDIR})
+    else()
+      set(docdir ${VELTRANO_DOCDIR})
+    endif()
+    install(FILES ${VELTRANO_PACKAGING}/copyright ${gz}/changelog.gz DESTINATION ${docdir} COMPONENT ${component})
+  endforeach()
 
   # Last: everything above is in the manifest by now.
   install(CODE "
     veltrano_uninstaller_write(\"${VELTRANO_PACKAGING}/unins000.in\" \"${PROJECT_VERSION}\"
-                               \"${CMAKE_INSTALL_BINDIR}\" \"${VELTRANO_MIMEDIR}\")")
+                               \"${VELTRANO_UNINSTALLER_DIR}\" \"${VELTRANO_MIMEDIR}\")"
+    COMPONENT window)
 endif()
 
-# The Debian package. Its dependencies are those of the programs' shared
-# libraries (dpkg-shlibdeps), the SVG plugins that draw the icons and glyphs,
-# and xdg-open, through which the window opens pages and help in the browser.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME veltrano)
-set(CPACK_PACKAGE_VENDOR Tamsworth)
-set(CPACK_PACKAGE_CONTACT "Tamsworth <veltrano@tamsworth.invalid>")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tamsworth <veltrano@tamsworth.invalid>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Pascal source to HTML pages coloured like a code editor")
-set(CPACK_PACKAGE_DESCRIPTION "Veltrano turns Pascal source code into an HTML page that shows it
-the way a Pascal code editor does: reserved words in bold, comments in navy
-italics, marked passages in red, and optional line numbers. It comes as a
-desktop window (veltrano) and a command-line converter (veltrano-convert).")
-set(CPACK_DEBIAN_PACKAGE_SECTION devel)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, xdg-utils")
-# The desktop's event sounds for the window's minimize, maximize and restore.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "sound-theme-freedesktop")
-include(CPack)
+include(cmake/DebianPackages.cmake)

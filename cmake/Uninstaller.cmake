@@ -3,8 +3,9 @@
 #
 # veltrano_uninstaller_begin() runs before the first file is installed and
 # remembers which folders already exist; veltrano_uninstaller_write() runs
-# after the last one and writes bin/unins000 with the installed files, the
-# folders the installation created and what it generated in the MIME database.
+# after the last one and writes unins000 into its folder (lib/veltrano, off
+# the command search path) with the installed files, the folders the
+# installation created and what it generated in the MIME database.
 cmake_policy(VERSION 3.25)
 
 function(_veltrano_root out)
@@ -31,7 +32,7 @@ function(_veltrano_heredoc script name out)
 endfunction()
 
 # planned_dirs: the destination folders, relative to the prefix.
-function(veltrano_uninstaller_begin planned_dirs bindir mimedir)
+function(veltrano_uninstaller_begin planned_dirs uninsdir mimedir)
   _veltrano_root(root)
   set(existing "")
   foreach(dir IN LISTS planned_dirs)
@@ -50,15 +51,15 @@ function(veltrano_uninstaller_begin planned_dirs bindir mimedir)
 
   # Installing again over an earlier installation: what that one created is
   # still ours to remove.
-  _veltrano_heredoc("${root}/${bindir}/unins000" FOLDERS earlierFolders)
-  _veltrano_heredoc("${root}/${bindir}/unins000" GENERATED earlierGenerated)
+  _veltrano_heredoc("${root}/${uninsdir}/unins000" FOLDERS earlierFolders)
+  _veltrano_heredoc("${root}/${uninsdir}/unins000" GENERATED earlierGenerated)
   if(earlierFolders OR earlierGenerated)
     list(REMOVE_ITEM existing ${earlierFolders} ${earlierGenerated})
   endif()
   set(VELTRANO_EXISTING_BEFORE "${existing}" PARENT_SCOPE)
 endfunction()
 
-function(veltrano_uninstaller_write template version bindir mimedir)
+function(veltrano_uninstaller_write template version uninsdir mimedir)
   _veltrano_root(root)
   set(files "")
   # The manifest names files by their place under the prefix, without DESTDIR.
@@ -73,7 +74,7 @@ function(veltrano_uninstaller_write template version bindir mimedir)
     endforeach()
     list(APPEND files "${path}")
   endforeach()
-  list(APPEND files "${bindir}/unins000")
+  list(APPEND files "${uninsdir}/unins000")
   list(REMOVE_DUPLICATES files)
 
   # A package's database is brought up to date by the package manager; an
@@ -112,14 +113,14 @@ function(veltrano_uninstaller_write template version bindir mimedir)
   # A parent sorts before its children; reversed, children come first.
   list(SORT folders ORDER DESCENDING)
 
-  # The prefix as seen from the folder of unins000 ("bin" gives "..").
-  string(REGEX REPLACE "[^/]+" ".." up "${bindir}")
+  # The prefix as seen from the folder of unins000 ("lib/veltrano" gives "../..").
+  string(REGEX REPLACE "[^/]+" ".." up "${uninsdir}")
 
   file(READ "${template}" script)
   list(JOIN files "\n" filesText)
   list(JOIN generated "\n" generatedText)
   list(JOIN folders "\n" foldersText)
-  foreach(pair "VERSION;${version}" "PREFIX_FROM_BINDIR;${up}" "MIME_DIR;${mimedir}"
+  foreach(pair "VERSION;${version}" "PREFIX_FROM_UNINSTALLER;${up}" "MIME_DIR;${mimedir}"
                "MIME_REFRESHED;${refreshed}" "INSTALLED_FILES;${filesText}"
                "GENERATED_FILES;${generatedText}" "CREATED_FOLDERS;${foldersText}")
     list(GET pair 0 key)
@@ -127,11 +128,11 @@ function(veltrano_uninstaller_write template version bindir mimedir)
     string(REPLACE "@${key}@" "${value}" script "${script}")
   endforeach()
 
-  set(uninstaller "${root}/${bindir}/unins000")
+  set(uninstaller "${root}/${uninsdir}/unins000")
   message(STATUS "Installing: ${uninstaller}")
   file(WRITE "${uninstaller}" "${script}")
   file(CHMOD "${uninstaller}" FILE_PERMISSIONS
        OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   set(CMAKE_INSTALL_MANIFEST_FILES ${CMAKE_INSTALL_MANIFEST_FILES}
-      "${CMAKE_INSTALL_PREFIX}/${bindir}/unins000" PARENT_SCOPE)
+      "${CMAKE_INSTALL_PREFIX}/${uninsdir}/unins000" PARENT_SCOPE)
 endfunction()

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds in Release with the benchmarks, generates the corpus, measures the
 # conversion core, the command-line converter (against its peers GNU enscript
-# and KDE's kate-syntax-highlighter on a real file: the Free Pascal RTL
-# sources joined) and a conversion in the window, and says whether each target
+# and KDE's kate-syntax-highlighter on real files: Free Pascal's RTL, fcl
+# and compiler sources, each joined) and a conversion in the window, and says whether each target
 # is met. Exit status 1 when one is not.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # time: peak memory; enscript and kate-syntax-highlighter: the peers; the
-# Free Pascal sources: the real file.
+# Free Pascal sources: the real files.
 scripts/install-deps.sh time enscript libkf5syntaxhighlighting-tools fpc-source-3.2.2
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANO_BENCH=ON \
@@ -63,6 +63,7 @@ cpu_of() {
 # The median of numbers, one per line.
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 lt() { awk -v a="$1" -v b="$2" 'BEGIN {print (a < b) ? 1 : 0}'; }
+le() { awk -v a="$1" -v b="$2" 'BEGIN {print (a <= b) ? 1 : 0}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.1f", a / (b > 0 ? b : 0.0001)}'; }
 # lines per second: lines seconds
 rate() { awk -v l="$1" -v s="$2" 'BEGIN {printf "%.0f", l / (s > 0 ? s : 0.01)}'; }
@@ -97,29 +98,49 @@ echo "20,000 lines: ${ordinary} s ordinary, ${seconds} s with an unclosed { on e
      "(too short for the clock here; the benchmark above compares them)"
 
 echo
-echo "== veltrano-convert against its peers, on a real file =="
-# The Free Pascal run-time library's sources joined: about 100,000 lines.
-rtl=/usr/share/fpcsrc/3.2.2/rtl
+echo "== veltrano-convert against its peers, on real files =="
+# Free Pascal sources joined, from folders the converter was not tuned on as
+# well as the run-time library: each about 4 MB.
+fpc=/usr/share/fpcsrc/3.2.2
+# Joins whole files, in name order, while the join stays within limit bytes.
+join_upto() { # limit file...
+  local limit=$1 total=0 size f
+  shift
+  for f in "$@"; do
+    size=$(stat -c %s "$f")
+    if [ $((total + size)) -gt "$limit" ] && [ "$total" -gt 0 ]; then break; fi
+    cat "$f"
+    total=$((total + size))
+  done
+}
 real="$build/rtl.pas"
-(cd "$rtl" && LC_ALL=C cat inc/*.inc inc/*.pp objpas/*.pp objpas/*.inc unix/*.pp unix/*.inc \
-                          linux/*.pp linux/*.inc) > "$real"
-real_lines=$(lines_of "$real")
-ours=""; ens=""; kate=""
-# Side by side: each round runs all three, so that a busy moment hits them alike.
-for round in 1 2 3 4 5 6 7; do
-  t=$(wall "$convert" -o "$pages/rtl.htm" "$real")
-  ours=$(awk -v a="$ours" -v t="$t" 'BEGIN {print (a == "" || t < a) ? t : a}')
-  t=$(wall enscript -q --highlight=pascal --language=html --color -o "$pages/rtl.enscript.html" "$real")
-  ens=$(awk -v a="$ens" -v t="$t" 'BEGIN {print (a == "" || t < a) ? t : a}')
-  t=$(wall kate-syntax-highlighter -s Pascal -o "$pages/rtl.kate.html" "$real")
-  kate=$(awk -v a="$kate" -v t="$t" 'BEGIN {print (a == "" || t < a) ? t : a}')
+(cd "$fpc/rtl" && LC_ALL=C cat inc/*.inc inc/*.pp objpas/*.pp objpas/*.inc unix/*.pp unix/*.inc \
+                              linux/*.pp linux/*.inc) > "$real"
+(cd "$fpc/packages" && LC_ALL=C join_upto 4194304 fcl-*/src/*.pp fcl-*/src/*.inc) > "$build/fcl.pas"
+(cd "$fpc/compiler" && LC_ALL=C join_upto 4194304 *.pas *.inc) > "$build/compiler.pas"
+smaller() { awk -v a="$1" -v t="$2" 'BEGIN {print (a == "" || t < a) ? t : a}'; }
+for join in rtl fcl compiler; do
+  file="$build/$join.pas"
+  ours=""; ens=""; kate=""
+  # Side by side: each round runs every program, so that a busy moment hits them alike.
+  for round in 1 2 3 4 5 6 7; do
+    ours=$(smaller "$ours" "$(wall "$convert" -o "$pages/$join.htm" "$file")")
+    ens=$(smaller "$ens" "$(wall enscript -q --highlight=pascal --language=html --color -o "$pages/$join.enscript.html" "$file")")
+    if [ "$join" = rtl ]; then
+      kate=$(smaller "$kate" "$(wall kate-syntax-highlighter -s Pascal -o "$pages/$join.kate.html" "$file")")
+    fi
+  done
+  echo "$join: $(lines_of "$file") lines ($(mb "$(bytes_of "$file")") MB), whole process, best of 7:" \
+       "veltrano-convert ${ours} s, enscript ${ens} s${kate:+, kate-syntax-highlighter ${kate} s}"
+  verdict "$(awk -v e="$ens" -v o="$ours" 'BEGIN {print (e >= 8 * o) ? 1 : 0}')" \
+    "$join: at least 8 times as fast as enscript (the goal 10): $(ratio "$ens" "$ours") times"
+  if [ -n "$kate" ]; then
+    fastest=$(awk -v e="$ens" -v k="$kate" 'BEGIN {print (e < k) ? e : k}')
+    verdict "$(awk -v f="$fastest" -v o="$ours" 'BEGIN {print (f >= 5 * o) ? 1 : 0}')" \
+      "$join: at least 5 times as fast as the fastest peer: $(ratio "$fastest" "$ours") times" \
+      "($(ratio "$kate" "$ours") times kate-syntax-highlighter)"
+  fi
 done
-fastest=$(awk -v e="$ens" -v k="$kate" 'BEGIN {print (e < k) ? e : k}')
-echo "$real_lines lines ($(mb "$(bytes_of "$real")") MB), whole process, best of 7:" \
-     "veltrano-convert ${ours} s, enscript ${ens} s, kate-syntax-highlighter ${kate} s"
-echo "         $(ratio "$ens" "$ours") times as fast as enscript, $(ratio "$kate" "$ours") times as fast as kate-syntax-highlighter"
-verdict "$(awk -v f="$fastest" -v o="$ours" 'BEGIN {print (f >= 5 * o) ? 1 : 0}')" \
-  "at least 5 times as fast as the fastest peer: $(ratio "$fastest" "$ours") times"
 
 # A million lines: ten copies of the real file.
 million="$build/rtl10.pas"
@@ -138,7 +159,7 @@ verdict "$(( rss_kb < limit_kb ))" \
 
 # The 1 MB line of "begin x := 'begin'; end ".
 long_line=$(best 5 "$convert" -o "$pages/long_line.htm" "$corpus/long_line.pas")
-verdict "$(lt "$long_line" 0.03)" "1 MB line of \"begin x := 'begin'; end \": ${long_line} s, whole process (under 0.03 s)"
+verdict "$(le "$long_line" 0.02)" "1 MB line of \"begin x := 'begin'; end \": ${long_line} s, whole process (at most 0.02 s)"
 
 # 1,000 marks, spread over the first 4 MB of the real file.
 four="$build/rtl4.pas"
@@ -148,8 +169,8 @@ candidates=$(awk 'length($0) >= 12 && !seen[$0]++' "$four" | wc -l)
 awk 'length($0) >= 12 && !seen[$0]++' "$four" |
   awk -v step=$((candidates / 1000)) 'NR % step == 0 && n++ < 1000 {sub(/^[ \t]+/, ""); print}' > "$marks"
 many=$(best 5 "$convert" --marks-file "$marks" -o "$pages/rtl4m.htm" "$four")
-verdict "$(lt "$many" 0.15)" \
-  "$(wc -l < "$marks") marks on $(mb "$(bytes_of "$four")") MB: ${many} s, whole process (under 0.15 s)"
+verdict "$(le "$many" 0.08)" \
+  "$(wc -l < "$marks") marks on $(mb "$(bytes_of "$four")") MB: ${many} s, whole process (at most 0.08 s)"
 
 # One line dense with reserved words, and four times as much: time grows with
 # the line, memory stays within 3 times input plus output.

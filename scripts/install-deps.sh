@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs what building, testing and running need on Debian 12; quiet when all is there.
+# lintian, devscripts (hardening-check), appstream, mandoc, bash-completion and
+# fakeroot (when not root) check the packages in tests/install.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev libqt6svg6 libcanberra-dev xvfb xauth
-          xdg-utils dpkg-dev desktop-file-utils python3 chromium fonts-liberation "$@")
+          xdg-utils dpkg-dev desktop-file-utils python3 chromium fonts-liberation
+          lintian devscripts appstream mandoc bash-completion fakeroot "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

@@ -7,7 +7,7 @@
 # Installs what is missing first; needs no display and no network beyond the
 # Debian archive.
 #
-# Build folders: build/windows (the Windows build), build/windows-gtest
+# Build folders: build/windows (the Windows build, preset windows), build/windows-gtest
 # (GoogleTest for Windows, from Debian's sources), build/windows-linux (the
 # Linux build whose pages are the reference) and build/windows-wine (wine's
 # prefix, kept between runs because making one takes a while).
@@ -62,8 +62,7 @@ step "GoogleTest for Windows"
 
 # ---- The Windows build -----------------------------------------------------------
 targets=(convert_tests core_page veltrano-convert cli_tests)
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-  -DVELTRANO_APP=OFF -DGTest_DIR="$gtestPrefix/lib/cmake/GTest" >"$logs/configure.log" 2>&1 ||
+cmake --preset windows >"$logs/configure.log" 2>&1 ||
   fail "the Windows build does not configure" "$logs/configure.log"
 cmake --build "$build" --target "${targets[@]}" >"$logs/build.log" 2>&1 ||
   fail "the Windows build fails" "$logs/build.log"

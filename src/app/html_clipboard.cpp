@@ -16,12 +16,6 @@ std::size_t CodePoints(std::string_view text) {
                                      [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-bool HoldsMarkers(const std::vector<std::string>& lines) {
-    return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-        return line.find(MarkOpen) != std::string::npos || line.find(MarkClose) != std::string::npos;
-    });
-}
-
 // The marks as the page of the lines up to last has them: those that start
 // later left out, those that end later cut at its end.
 MarkRanges MarksUpTo(const HtmlCopySource& source, std::size_t last) {
@@ -67,7 +61,7 @@ std::string CopiedPage(const HtmlCopySource& source, std::optional<LineSpan> spa
     options.style = source.style;
     // The other styles are made from the classic page's lines without numbers.
     const PageOptions markupOptions = options.style == PageStyle::Classic ? options : PageOptions{};
-    const bool ownMarkers = HoldsMarkers(source.lines);
+    const bool ownMarkers = HoldsMarkers(lines);
     const Marks allMarks = ownMarkers ? MarkRanges{} : source.marks;
     std::string page;
     CommentState comment;

@@ -22,6 +22,9 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     QApplication app(argc, argv);
+    // The desktop entry's name: the desktop matches the window to its entry
+    // (icon, startup notification) by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("invalid.tamsworth.veltrano"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/mainicon.svg")));
     veltrano::QtUserInterface userInterface;
     veltrano::TMainForm MainForm(userInterface, arguments.text);

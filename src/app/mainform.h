@@ -11,6 +11,8 @@
 //   mainform_document.cpp  the document: reset, save question, loading
 //   mainform_file.cpp      New, Open, Save, Save As, Print, Exit, recent files
 //                          and dropped files
+//   mainform_save.cpp      writing the source and the page, and the dialogs
+//                          that name their files
 //   mainform_edit.cpp      Cut, Copy, Copy as HTML, Paste, Delete, Select All,
 //                          the editor's change event and the enabled state of
 //                          every action
@@ -29,12 +31,14 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/user_interface.h"
 #include "convert/page_builder.h"
+#include "convert/text_format.h"
 #include "convert/version.h"
 
 class QAction;
@@ -97,10 +101,11 @@ class TMainForm : public QMainWindow {
 public:
     // The document the commands share.
     struct DocumentState {
-        // The source file's path as it was opened, or "Untitled".
+        // The source file's path as it was opened or last saved, or "Untitled".
         QString FFileName;
-        // The file the editor's text was last written to through a file
-        // dialog; empty when none.
+        // How the source file was read: Save writes it back the same way.
+        TextFormat FSourceFormat;
+        // The file the page was last written to; empty when none.
         QString FHtmlFileName;
         // The folder the Open and Save As dialogs show first.
         QString FInitialDir;
@@ -113,6 +118,9 @@ public:
         bool FConverted = false;
         // A conversion run is working.
         bool FConverting = false;
+        // The source had unsaved changes when it was converted; Undo of the
+        // conversion brings that back.
+        bool FSourceModified = false;
     };
 
     // Where searches continue, and the find dialog's place.
@@ -223,7 +231,8 @@ public:
     // Empties the document after the save question; false when the user
     // cancelled it and nothing changed.
     bool ResetDocument();
-    // Asks whether to save converted text that would be lost: Yes, No or Cancel.
+    // Asks whether to save changed source, or converted text, that would be
+    // lost: Yes (and saved), No or Cancel (also for a save that did not happen).
     Answer QuerySaveChanges();
     // The save question's box.
     Answer AskYesNoCancel(const QString& text);
@@ -366,13 +375,13 @@ private:
     // Writes FLines to path, each line followed by CR LF; a failed write
     // raises "Cannot create file" and leaves what was at path as it was.
     void WriteLines(const QString& path) const;
-    // FLines takes the lines of the file at path; raises "Cannot open file"
-    // when it cannot be read.
+    // FLines takes the lines of the file at path, and FSourceFormat how they
+    // were written; raises "Cannot open file" when it cannot be read.
     void ReadLinesFrom(const QString& path);
     // The line on which the file last read ends at a NUL, or 0.
     std::size_t FNulLine = 0;
-    // The editor shows FLines as the text of the file fileName, named in the
-    // caption.
+    // The editor shows FLines as the text of the file fileName, unmodified,
+    // named in the caption.
     void ShowLines(const QString& fileName);
     // The folder a file lies in, where the file dialogs start.
     static QString FolderOf(const QString& path);
@@ -390,6 +399,29 @@ private:
     // the user last chose.
     static FileDialogRequest DesignedOpenDialog();
     static FileDialogRequest DesignedSaveDialog();
+
+    // ---- mainform_save.cpp ----
+    // The source has a file of its own, not "Untitled".
+    bool HasSourceFile() const;
+    // Writes the source to its file, or through Save As when it has none;
+    // false when the user cancelled.
+    bool SaveSource();
+    // Asks for the source's file and writes the source there; false when the
+    // user cancelled.
+    bool SaveSourceAs();
+    // Writes the editor's text to path as the source's file was read, and
+    // makes path the source's file; false when the user cancelled. A failed
+    // write raises "Cannot create file".
+    bool WriteSource(const QString& path);
+    // The page's file as chosen in the Save dialog; a file that holds source
+    // is refused and the dialog shown again. Empty when cancelled.
+    std::optional<QString> ChoosePageFile();
+    // path is a file this window loaded or saved as source.
+    bool IsSourceFile(const QString& path) const;
+    // Where a save dialog starts when nothing else placed it: the source's
+    // folder.
+    QString SourceFolder() const;
+    static FileDialogRequest DesignedSourceSaveDialog();
 
     // ---- mainform_edit.cpp ----
     // Sets every action that depends on the document, the selection or the
@@ -453,7 +485,12 @@ private:
     // enabled from then on, also for an emptied editor.
     bool FTextArrived = false;
     FileDialogRequest OpenDialog = DesignedOpenDialog();
+    // The page's Save dialog, and the source's.
     FileDialogRequest SaveDialog = DesignedSaveDialog();
+    FileDialogRequest SourceSaveDialog = DesignedSourceSaveDialog();
+    // Every file loaded or saved as source since the window started: no page
+    // replaces one of them.
+    std::vector<QString> FSourceFiles;
 };
 
 }  // namespace veltrano

@@ -72,11 +72,12 @@ void TMainForm::ActionEditConvertToHtmlExecute() {
     // The run works on a copy of its own; the lines last loaded or saved are
     // of no more use, and on a large document they are a lot of memory.
     FDocument.FLines.clear();
-    // Save writes the snapshot of the unconverted text; when it cannot, its
+    // The snapshot of the unconverted text; when it cannot be written, the
     // error ends the run before anything else changes. Written before the
     // run takes its copy of the text, so that the two are not in memory at
-    // once.
-    ActionFileSaveExecute();
+    // once. The source's file is left alone: converting is not saving.
+    WriteSnapshot();
+    FDocument.FSourceModified = Editor->document()->isModified();
     // The run's own text and marks: whatever other commands do while the run
     // lets them, it cannot run short of lines. The lines are views of one
     // copy of the text, not a string each. The page marks what the editor

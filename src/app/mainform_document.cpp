@@ -1,5 +1,6 @@
-// The document: its reset, the save question before converted text is lost,
-// loading a file, and the buffer between files and the editor.
+// The document: its reset, the save question before changed source or
+// converted text is lost, loading a file, and the buffer between files and
+// the editor.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -173,8 +174,14 @@ Answer TMainForm::AskYesNoCancel(const QString& text) {
 }
 
 Answer TMainForm::QuerySaveChanges() {
-    if (!FDocument.FConverted || Editor->document()->isEmpty() || !Editor->document()->isModified())
+    if (Editor->document()->isEmpty() || !Editor->document()->isModified())
         return Answer::No;
+    if (!FDocument.FConverted) {
+        const Answer answer = AskYesNoCancel(QStringLiteral("Save changes to %1?").arg(FileNameOf(FDocument.FFileName)));
+        if (answer == Answer::Yes && !SaveSource())
+            return Answer::Cancel;
+        return answer;
+    }
     if (FileExists(FDocument.FHtmlFileName)) {
         const Answer answer =
             AskYesNoCancel(QStringLiteral("Save changes to %1?").arg(FileNameOf(FDocument.FHtmlFileName)));
@@ -189,12 +196,10 @@ Answer TMainForm::QuerySaveChanges() {
     if (answer != Answer::Yes)
         return answer;
     LinesFromEditor();
-    SaveDialog.proposedName = ProposedFileName();
-    const std::optional<FileChoice> choice = FUserInterface.ChooseSaveFile(this, SaveDialog);
-    if (!choice)
+    const std::optional<QString> target = ChoosePageFile();
+    if (!target)
         return Answer::Cancel;
-    SaveDialog.filterIndex = choice->filterIndex;
-    WriteLines(QDir::toNativeSeparators(choice->path));
+    WriteLines(*target);
     return Answer::Yes;
 }
 
@@ -205,7 +210,8 @@ bool TMainForm::ResetDocument() {
     FDocument.FMarks.clear();
     FDocument.FHtmlFileName.clear();
     FDocument.FFileName = QStringLiteral("Untitled");
-    ActionFileSave->setStatusTip(QStringLiteral("Save current text along with any marks you made"));
+    FDocument.FSourceFormat = TextFormat();
+    ActionFileSave->setStatusTip(QStringLiteral("Save the source text to its file"));
     FDocument.FConverted = false;
     FDocument.FConverting = false;
     // Emptying the editor raises its change event, which resets once more; an
@@ -307,14 +313,19 @@ void TMainForm::ReadLinesFrom(const QString& path) {
     const std::optional<QByteArray> bytes = ReadRegularFile(path);
     if (!bytes)
         throw std::runtime_error("Cannot open file " + path.toStdString());
-    const std::string text = DecodeText(std::string_view(bytes->constData(), std::size_t(bytes->size())));
-    FNulLine = LineOfFirstNul(text);
-    FDocument.FLines = LineList(text);
+    DecodedText decoded = DecodeTextAndFormat(std::string_view(bytes->constData(), std::size_t(bytes->size())));
+    FNulLine = LineOfFirstNul(decoded.text);
+    FDocument.FLines = LineList(decoded.text);
+    FDocument.FSourceFormat = decoded.format;
 }
 
 void TMainForm::ShowLines(const QString& fileName) {
     FDocument.FFileName = fileName;
+    if (!IsSourceFile(fileName))
+        FSourceFiles.push_back(fileName);
     EditorFromLines();
+    // The text is as its file holds it: nothing to save yet.
+    Editor->document()->setModified(false);
     setWindowTitle(QStringLiteral("%1 [%2]").arg(AppCaption, FileNameOf(fileName)));
 }
 
@@ -323,7 +334,6 @@ void TMainForm::LoadFile(const QString& fileName) {
     FMru->AddFile(fileName);
     ReadLinesFrom(fileName);
     ShowLines(fileName);
-    Editor->document()->setModified(false);
     // A text ends at its first NUL; say so rather than show less in silence.
     if (FNulLine != 0)
         FUserInterface.ShowError(this, AppTitle,

@@ -39,12 +39,21 @@ void ColourUncolouredText(QTextDocument& document, const QColor& colour) {
     }
 }
 
+// The Pascal files the Open and the source's Save As dialogs list first.
+const QLatin1String kPascalFilter("Pascal files (*.pas;*.pp;*.dpr;*.lpr;*.inc)|*.pas;*.pp;*.dpr;*.lpr;*.inc");
+
 }  // namespace
 
 FileDialogRequest TMainForm::DesignedOpenDialog() {
     FileDialogRequest dialog;
-    dialog.filter = QStringLiteral(
-        "Delphi file (*.pas;*.bpg;*.dpr;*.dpk)|*.pas;*.bpg;*.dpr;*.dpk|Text file (*.txt)|*.txt|Any file (*.*)|*.*");
+    dialog.filter = kPascalFilter + QStringLiteral("|HTML file (*.htm;*.html)|*.htm;*.html|Any file (*.*)|*.*");
+    dialog.defaultExtension = QStringLiteral("pas");
+    return dialog;
+}
+
+FileDialogRequest TMainForm::DesignedSourceSaveDialog() {
+    FileDialogRequest dialog;
+    dialog.filter = kPascalFilter + QStringLiteral("|Text file (*.txt)|*.txt|Any file (*.*)|*.*");
     dialog.defaultExtension = QStringLiteral("pas");
     return dialog;
 }
@@ -61,31 +70,30 @@ void TMainForm::ActionFileNewExecute() {
 }
 
 void TMainForm::ActionFileOpenExecute() {
+    // The document stays until a file is chosen: Cancel changes nothing.
     OpenDialog.initialDir = FDocument.FInitialDir;
-    if (!ResetDocument())
-        return;
     const std::optional<FileChoice> choice = FUserInterface.ChooseOpenFile(this, OpenDialog);
     if (!choice)
         return;
     OpenDialog.filterIndex = choice->filterIndex;
+    if (!ResetDocument())
+        return;
     LoadFile(QDir::toNativeSeparators(choice->path));
 }
 
 void TMainForm::ActionFileSaveExecute() {
     if (!FDocument.FConverted) {
-        WriteSnapshot();
-        Editor->document()->setModified(false);
+        if (SaveSource())
+            WriteSnapshot();
         return;
     }
     LinesFromEditor();
     QString target = FDocument.FHtmlFileName;
-    if (target.isEmpty()) {
-        SaveDialog.proposedName = ProposedFileName();
-        const std::optional<FileChoice> choice = FUserInterface.ChooseSaveFile(this, SaveDialog);
-        if (!choice)
+    if (target.isEmpty() || IsSourceFile(target)) {
+        const std::optional<QString> chosen = ChoosePageFile();
+        if (!chosen)
             return;
-        SaveDialog.filterIndex = choice->filterIndex;
-        target = QDir::toNativeSeparators(choice->path);
+        target = *chosen;
     }
     WriteLines(target);
     // The preview page shows what was saved.
@@ -95,18 +103,18 @@ void TMainForm::ActionFileSaveExecute() {
 }
 
 void TMainForm::ActionFileSaveAsExecute() {
-    SaveDialog.proposedName = ProposedFileName();
-    SaveDialog.initialDir = FDocument.FInitialDir;
-    SaveDialog.filter = FDocument.FConverted ? QStringLiteral("HTML file (*.htm; *.html)|*.htm;*.html|Text file (*.txt)|*.txt")
-                                   : QStringLiteral("Text file (*.txt)|*.txt");
-    const std::optional<FileChoice> choice = FUserInterface.ChooseSaveFile(this, SaveDialog);
-    if (!choice)
+    if (!FDocument.FConverted) {
+        SaveSourceAs();
         return;
-    SaveDialog.filterIndex = choice->filterIndex;
-    const QString target = QDir::toNativeSeparators(choice->path);
+    }
+    SaveDialog.initialDir = FDocument.FInitialDir;
+    SaveDialog.filter = QStringLiteral("HTML file (*.htm; *.html)|*.htm;*.html|Text file (*.txt)|*.txt");
+    const std::optional<QString> target = ChoosePageFile();
+    if (!target)
+        return;
     LinesFromEditor();
-    WriteLines(target);
-    FDocument.FHtmlFileName = target;
+    WriteLines(*target);
+    FDocument.FHtmlFileName = *target;
     Editor->document()->setModified(false);
 }
 
@@ -131,15 +139,16 @@ void TMainForm::ActionFileExitExecute() {
 }
 
 void TMainForm::OpenRecentFile() {
-    if (!ResetDocument())
-        return;
     const QString name = FMru->FileName();
     if (FileExists(name)) {
+        if (!ResetDocument())
+            return;
         ReadLinesFrom(name);
         FMru->AddFile(name);
         ShowLines(name);
         return;
     }
+    // A file that is gone throws nothing away: the Open dialog asks first.
     FUserInterface.ShowMessage(this, {QStringLiteral("Error"), QStringLiteral("File \"%1\" not found.").arg(name),
                                       MessageIcon::Warning, MessageButtons::Ok});
     // The Open dialog starts where the file was.

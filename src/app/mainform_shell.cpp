@@ -17,11 +17,22 @@
 namespace veltrano {
 namespace {
 
+struct Uninstaller {
+    QString program;
+    QStringList arguments;
+};
+
+// Beside the program on Windows; elsewhere in the installation's
+// lib/veltrano, off the command search path, where a name as plain as
+// unins000 harms no one. There it is told that the user has answered its
+// question already.
+Uninstaller TheUninstaller() {
 #ifdef Q_OS_WIN
-const QLatin1String kUninstaller("unins000.exe");
+    return {QDir::toNativeSeparators(QDir(GetProgramDir()).filePath(QStringLiteral("unins000.exe"))), {}};
 #else
-const QLatin1String kUninstaller("unins000");
+    return {QDir::cleanPath(GetProgramDir() + QStringLiteral("/../lib/veltrano/unins000")), {QStringLiteral("--yes")}};
 #endif
+}
 
 }  // namespace
 
@@ -45,11 +56,11 @@ void TMainForm::ActionHelpAboutExecute() {
         QStringLiteral("Copyright \u00A9 2026 Tamsworth"),
         QStringLiteral("E-mail: veltrano@tamsworth.invalid"),
         QString(),
-        QString(),
-        QString(),
-        QString(),
-        QString(),
-        QString(),
+        QStringLiteral("Veltrano is free software: you can redistribute it and/or modify it"),
+        QStringLiteral("under the terms of the GNU General Public License as published by the"),
+        QStringLiteral("Free Software Foundation, either version 3 of the License, or (at your"),
+        QStringLiteral("option) any later version. It comes with ABSOLUTELY NO WARRANTY; see the"),
+        QStringLiteral("GNU General Public License (https://www.gnu.org/licenses/) for details."),
     };
     MessageRequest about;
     about.caption = AppCaption;
@@ -60,10 +71,27 @@ void TMainForm::ActionHelpAboutExecute() {
     FUserInterface.ShowMessage(this, about);
 }
 
-// No question and none of the closing steps: the uninstaller is to find the
-// program gone, whatever it held.
+// One question, which says what goes and what stays; on Yes unsaved text is
+// offered for saving, as at closing, and then none of the closing steps: the
+// uninstaller is to find the program gone. It asks only for the
+// administrator's password, when it needs one.
 void TMainForm::MenuUninstallClick() {
-    FUserInterface.StartDetached(QDir::toNativeSeparators(QDir(GetProgramDir()).filePath(kUninstaller)));
+    const MessageRequest question{
+        QStringLiteral("Uninstall Veltrano"),
+        QStringLiteral("Remove Veltrano from this computer?\n"
+                       "\n"
+                       "The window closes at once (unsaved changes are offered for saving first), "
+                       "and the uninstaller removes "
+                       "Veltrano: the window, the command-line converter veltrano-convert, "
+                       "their help, manual pages and menu entry. When it needs the "
+                       "administrator's rights, the system asks for the password first.\n"
+                       "\n"
+                       "Your Pascal files, your pages and your settings stay."),
+        MessageIcon::Question, MessageButtons::YesNo, true};
+    if (FUserInterface.ShowMessage(this, question) != Answer::Yes) return;
+    if (QuerySaveChanges() == Answer::Cancel) return;
+    const Uninstaller uninstaller = TheUninstaller();
+    FUserInterface.StartDetached(uninstaller.program, uninstaller.arguments);
     FUserInterface.EndProgram();
 }
 

@@ -21,12 +21,17 @@ void TMainForm::ActionEditUndoExecute() {
             // The source that comes back is still the file it was: its name
             // stays for the caption, the next page's title and Save.
             const QString fileName = FDocument.FFileName;
+            const TextFormat format = FDocument.FSourceFormat;
+            const bool sourceModified = FDocument.FSourceModified;
             const QString caption = windowTitle();
             if (!ResetDocument())
                 return;
             if (!LoadRichTextFile(*Editor->document(), FWorking.FLinesTmpPath))
                 throw std::runtime_error("Cannot open file " + FWorking.FLinesTmpPath.toStdString());
             FDocument.FFileName = fileName;
+            FDocument.FSourceFormat = format;
+            // Changes the source had not saved are still unsaved.
+            Editor->document()->setModified(sourceModified);
             setWindowTitle(caption);
             // The reset has emptied FMarks.
             QStringList marks;

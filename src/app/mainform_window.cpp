@@ -170,7 +170,7 @@ void TMainForm::createActions() {
         {&TMainForm::ActionFileNew, "&New", Qt::CTRL | Qt::Key_N, "New|Create a new file or empty the editor ", Glyph::New},
         {&TMainForm::ActionFileOpen, "&Open", Qt::CTRL | Qt::Key_O, "Open|Open a (Pascal) file", Glyph::Open},
         {&TMainForm::ActionFileSave, "&Save", Qt::CTRL | Qt::Key_S,
-         "Save|Save current text along with any marks you made", Glyph::Save},
+         "Save|Save the source text to its file", Glyph::Save},
         {&TMainForm::ActionFileSaveAs, "Save &As...", {},
          "Save current file as...|Save current file as html or text file", std::nullopt},
         {&TMainForm::ActionFilePrint, "&Print", Qt::CTRL | Qt::Key_P, "Print|Print current text", Glyph::Print},

@@ -89,6 +89,11 @@ Answer QtUserInterface::ShowMessage(QWidget* owner, const MessageRequest& reques
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
         break;
+    case MessageButtons::YesCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        break;
     }
     box.exec();
     switch (box.standardButton(box.clickedButton())) {
@@ -121,8 +126,8 @@ void QtUserInterface::Print(QTextDocument& document, const QString& jobTitle) {
     document.print(&printer);
 }
 
-bool QtUserInterface::StartDetached(const QString& program) {
-    return QProcess::startDetached(program, {});
+bool QtUserInterface::StartDetached(const QString& program, const QStringList& arguments) {
+    return QProcess::startDetached(program, arguments);
 }
 
 void QtUserInterface::EndProgram() {

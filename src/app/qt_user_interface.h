@@ -15,7 +15,7 @@ public:
     std::optional<FileChoice> ChooseSaveFile(QWidget* owner, const FileDialogRequest& request) override;
     bool OpenUrl(const QUrl& url) override;
     void Print(QTextDocument& document, const QString& jobTitle) override;
-    bool StartDetached(const QString& program) override;
+    bool StartDetached(const QString& program, const QStringList& arguments) override;
     void EndProgram() override;
     void EndOnSignal(int signalNumber) override;
 };

@@ -4,6 +4,7 @@
 // The program uses the Qt implementation; tests use a scripted one, so they
 // drive the real window without anything blocking.
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <optional>
 
@@ -17,7 +18,7 @@ namespace veltrano {
 enum class Answer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 
 enum class MessageIcon { Information, Warning, Question, Error };
-enum class MessageButtons { Ok, YesNo, YesNoCancel };
+enum class MessageButtons { Ok, YesNo, YesNoCancel, YesCancel };
 
 struct MessageRequest {
     QString caption;
@@ -62,8 +63,9 @@ public:
     virtual bool OpenUrl(const QUrl& url) = 0;
     // Prints document on the default printer, without a dialog.
     virtual void Print(QTextDocument& document, const QString& jobTitle) = 0;
-    // Starts program on its own; false when it could not be started.
-    virtual bool StartDetached(const QString& program) = 0;
+    // Starts program with arguments on its own; false when it could not be
+    // started.
+    virtual bool StartDetached(const QString& program, const QStringList& arguments) = 0;
     // Ends the program at once: no window closes, nothing is stored, no
     // working file is removed.
     virtual void EndProgram() = 0;

@@ -28,7 +28,12 @@ WindowArguments ReadWindowArguments(const QStringList& arguments) {
     if (parser.isSet(version)) {
         const QString program = QFileInfo(arguments.value(0, QStringLiteral("veltrano"))).fileName();
         return {WindowArguments::Request::Version,
-                QStringLiteral("%1 %2\n").arg(program, QLatin1String(kVersion.data(), qsizetype(kVersion.size())))};
+                QStringLiteral("%1 %2\n"
+                               "Copyright (C) 2026 Tamsworth\n"
+                               "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+                               "This is free software: you are free to change and redistribute it.\n"
+                               "There is NO WARRANTY, to the extent permitted by law.\n")
+                    .arg(program, QLatin1String(kVersion.data(), qsizetype(kVersion.size())))};
     }
     return {WindowArguments::Request::Window, arguments.value(1)};
 }

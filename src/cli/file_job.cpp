@@ -5,19 +5,19 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <future>
 #include <map>
 #include <new>
 #include <set>
 #include <system_error>
 
 #include "cli/input_file.h"
+#include "cli/second_thread.h"
 #include "convert/document_text.h"
 #include "convert/html_document.h"
 #include "convert/markers.h"
 #include "convert/page_builder.h"
-#include "support/safe_file.h"
-#include "support/utf8_path.h"
+#include "files/safe_file.h"
+#include "files/utf8_path.h"
 
 namespace veltrano::cli {
 namespace {
@@ -56,10 +56,6 @@ std::string NameAsText(std::string_view name) {
     std::string text;
     AppendWindows1252(name, text);
     return text;
-}
-
-bool HoldsMarkers(std::string_view text) {
-    return text.find(MarkOpen) != std::string_view::npos || text.find(MarkClose) != std::string_view::npos;
 }
 
 bool AnyMark(const std::vector<std::string>& marks) {
@@ -127,7 +123,7 @@ public:
     bool MarkedLines(std::string_view text, const MarkTexts& marks) {
         Collect(text, first_.lines);
         PageOptions options = options_;
-        options.firstLineIndex = static_cast<std::int32_t>(done_);
+        options.firstLineIndex = static_cast<std::int64_t>(done_);
         look_.comment = state_;
         AppendPageLines(first_.lines, options, marks, look_, out_);
         state_ = look_.comment;
@@ -158,7 +154,7 @@ private:
 
     void Convert(Part& part, std::size_t firstLine) {
         PageOptions options = options_;
-        options.firstLineIndex = static_cast<std::int32_t>(firstLine);
+        options.firstLineIndex = static_cast<std::int64_t>(firstLine);
         if (options.style == PageStyle::Classic) {
             AppendPageLines(part.lines, options, kNoMarks, part.state, part.out);
             return;
@@ -177,35 +173,67 @@ private:
         Collect(split ? text.substr(0, middle + 1) : text, first_.lines);
         first_.state = state_;
         const std::size_t firstLine = done_, secondLine = done_ + first_.lines.size();
-        std::future<void> second;
         if (split) {
-            try {
-                second = std::async(std::launch::async, [this, text, middle, secondLine] {
-                    Collect(text.substr(middle + 1), second_.lines);
-                    second_.state = {};
-                    second_.out.clear();
-                    Convert(second_, secondLine);
-                });
-            } catch (const std::system_error&) {
-                return Block(text, false); // no thread to be had: one pass
-            }
+            const bool started = second_thread_.Start([this, text, middle, secondLine] {
+                Collect(text.substr(middle + 1), second_.lines);
+                second_.state = {};
+                second_.out.clear();
+                ConvertNoting(second_, secondLine);
+            });
+            if (!started) return Block(text, false); // no thread to be had: one pass
         }
         Convert(first_, firstLine);
         state_ = first_.state;
         done_ = secondLine;
-        if (split) {
-            second.get();
-            if (state_.FInComment || state_.FCommentOpen) {
-                second_.state = state_;
-                second_.out.clear();
-                Convert(second_, secondLine);
-            }
-            state_ = second_.state;
-            done_ += second_.lines.size();
-        }
-        return Send(first_.out) && (!split || Send(second_.out));
+        if (!split) return Send(first_.out);
+        second_thread_.Wait();
+        const std::size_t from = Redo(secondLine);
+        done_ += second_.lines.size();
+        return Send(first_.out) && Send(redo_) && Send(std::string_view(second_.out).substr(from));
     }
 
+    // The second half converted as Convert does, noting where each line's
+    // text starts and the comment state it starts in.
+    void ConvertNoting(Part& part, std::size_t firstLine) {
+        PageOptions options = options_;
+        options.firstLineIndex = static_cast<std::int64_t>(firstLine);
+        starts_.clear();
+        AppendPageLines(part.lines, options, kNoMarks, part.state, part.out, [&](std::size_t, std::size_t) {
+            starts_.push_back({part.out.size(), part.state});
+            return true;
+        });
+    }
+
+    // The second half's first lines again, from the state the first half
+    // ends in, into redo_; from the line whose start state meets the one
+    // the clear start gave, the lines are the same, and stay. Returns the
+    // offset of that line's text in the second half's page text (its size
+    // when they never meet); state_ becomes the state after the block.
+    std::size_t Redo(std::size_t secondLine) {
+        PageOptions options = options_;
+        options.firstLineIndex = static_cast<std::int64_t>(secondLine);
+        std::size_t met = second_.lines.size();
+        CommentState state = state_;
+        AppendPageLines(second_.lines, options, kNoMarks, state, redo_, [&](std::size_t done, std::size_t) {
+            if (!SameStart(state, starts_[done].state)) return true;
+            met = done;
+            return false;
+        });
+        if (met == second_.lines.size()) {
+            state_ = state;
+            return second_.out.size();
+        }
+        state_ = second_.state;
+        return starts_[met].offset;
+    }
+
+    // Whether lines starting in a and in b are converted alike: FInComment
+    // counts only while a comment is open (a line clears it otherwise).
+    static bool SameStart(const CommentState& a, const CommentState& b) {
+        return a.FCommentOpen == b.FCommentOpen && (a.FInComment && a.FCommentOpen) == (b.FInComment && b.FCommentOpen);
+    }
+
+    bool Send(std::string_view out) { return writer_.Write(out); }
     bool Send(std::string& out) {
         const bool ok = writer_.Write(out);
         out.clear();
@@ -220,10 +248,17 @@ private:
     bool split_;
     PageOptions options_;
     CommentState state_;
+    struct LineStart {
+        std::size_t offset; // in the second half's page text
+        CommentState state;
+    };
     StyleState look_; // what the classic page's lines left open, for the other styles
     Part first_, second_;
+    std::vector<LineStart> starts_; // of the second half's lines, converted from a clear state
+    std::string redo_;              // its first lines again, from the true state
     std::string& out_ = first_.out; // head and foot go out with the first half
     std::size_t done_ = 0;
+    SecondThread second_thread_; // last: it stops before the parts it works on go
 };
 
 struct ReadFailure {
@@ -236,8 +271,7 @@ struct ReadFailure {
 // Windows-1252), and a CR at a block's end leaves a following LF to be
 // skipped, so the lines are exactly those of the whole text. Returns whether
 // the text's last character is a line break (or the text is empty).
-bool StreamText(InputFile& file, const TextSurvey& survey, std::size_t blockSize, PageSink& sink) {
-    std::string buffer(std::max<std::size_t>(blockSize, 1), '\0');
+bool StreamText(InputFile& file, const TextSurvey& survey, std::string& buffer, PageSink& sink) {
     std::string decoded;
     std::uint64_t offset = 0;
     std::size_t kept = 0; // bytes of an unfinished line at the buffer's start
@@ -369,8 +403,11 @@ JobOutcome RunJob(const FileJob& job, const JobOptions& options) {
 
         TextSurvey survey;
         const bool surveyed = input.Regular() && !options.encoding;
+        // The survey's block is the stream's block after it: one buffer read
+        // into all along.
+        std::string buffer;
         if (surveyed) {
-            std::string buffer(std::max<std::size_t>(options.blockSize, 4), '\0');
+            buffer.resize(std::max<std::size_t>(options.blockSize, 4));
             if (!SurveyText(input, buffer, survey)) return fail("Cannot open file", job.input, input.Error());
         }
         const bool marksGiven = AnyMark(options.marks);
@@ -388,11 +425,13 @@ JobOutcome RunJob(const FileJob& job, const JobOptions& options) {
         bool marksUnused = false;
         bool written;
         if (stream) {
-            const bool endsWithBreak = StreamText(input, survey, options.blockSize, sink);
+            buffer.resize(std::max<std::size_t>(options.blockSize, 1));
+            const bool endsWithBreak = StreamText(input, survey, buffer, sink);
             written = !writer.Error();
             if (survey.endsAtNul) nulLine = sink.LinesDone() + (endsWithBreak ? 1 : 0);
             marksUnused = marksGiven;
         } else {
+            std::string().swap(buffer); // the whole text is read instead
             auto bytes = options.encoding ? ReadAllBytes(input) : ReadTextBytes(input, surveyed ? &survey : nullptr);
             if (!bytes) return fail("Cannot open file", job.input, input.Error());
             std::vector<std::size_t> invalidLines;

@@ -15,7 +15,7 @@
 
 #include "cli/command_line.h"
 #include "convert/document_text.h"
-#include "support/utf8_path.h"
+#include "files/utf8_path.h"
 
 namespace veltrano::cli {
 namespace {

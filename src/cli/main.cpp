@@ -12,8 +12,8 @@
 #include "cli/command_line.h"
 #include "cli/marks.h"
 #include "cli/process_io.h"
-#include "support/safe_file.h"
-#include "support/utf8_path.h"
+#include "files/safe_file.h"
+#include "files/utf8_path.h"
 
 namespace {
 

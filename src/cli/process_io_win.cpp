@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "cli/process_io.h"
-#include "support/utf8_path.h"
+#include "files/utf8_path.h"
 
 namespace veltrano::cli {
 namespace {

@@ -34,7 +34,7 @@ std::string ConvertDocument(std::string_view text, const ConversionOptions& opti
         AppendPageHead(options.fileName, block, page);
         auto flush = [&] {
             AppendPageLines(lines, block, MarkTexts{}, look, page);
-            block.firstLineIndex += static_cast<std::int32_t>(lines.size());
+            block.firstLineIndex += static_cast<std::int64_t>(lines.size());
             lines.clear();
         };
         ForEachLine(text, [&](std::string_view line) {

@@ -69,17 +69,33 @@ std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
 }  // namespace
 
 std::string DecodeText(std::string_view bytes) {
-    if (bytes.starts_with("\xFF\xFE")) return DecodeUtf16(bytes.substr(2), false);
-    if (bytes.starts_with("\xFE\xFF")) return DecodeUtf16(bytes.substr(2), true);
+    TextEncoding encoding;
+    return DecodeText(bytes, encoding);
+}
+
+std::string DecodeText(std::string_view bytes, TextEncoding& encoding) {
+    if (bytes.starts_with("\xFF\xFE")) {
+        encoding = TextEncoding::Utf16Le;
+        return DecodeUtf16(bytes.substr(2), false);
+    }
+    if (bytes.starts_with("\xFE\xFF")) {
+        encoding = TextEncoding::Utf16Be;
+        return DecodeUtf16(bytes.substr(2), true);
+    }
     const std::size_t nul = bytes.find('\0');
     const bool endsAtNul = nul != std::string_view::npos;
     bytes = bytes.substr(0, nul);
     std::string out;
     if (IsValidUtf8(bytes)) {
-        if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+        encoding = TextEncoding::Utf8;
+        if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+            encoding = TextEncoding::Utf8WithBom;
+            bytes.remove_prefix(3);
+        }
         out.reserve(bytes.size() + 1);
         out = bytes;
     } else {
+        encoding = TextEncoding::Windows1252;
         out.reserve(bytes.size() + bytes.size() / 2 + 1);
         AppendWindows1252(bytes, out);
     }
@@ -127,6 +143,10 @@ void Utf8Validator::Feed(std::string_view bytes) {
     }
 }
 
+char32_t Windows1252Character(unsigned char byte) {
+    return byte >= 0x80 && byte < 0xA0 ? kCp1252High[byte - 0x80] : byte;
+}
+
 void AppendWindows1252(std::string_view bytes, std::string& out) {
     std::size_t i = 0;
     while (i < bytes.size()) {
@@ -136,7 +156,7 @@ void AppendWindows1252(std::string_view bytes, std::string& out) {
         out.append(bytes.data() + i, run - i);
         if (run == bytes.size()) break;
         const auto c = static_cast<unsigned char>(bytes[run]);
-        AppendUtf8(out, c < 0xA0 ? kCp1252High[c - 0x80] : c);
+        AppendUtf8(out, Windows1252Character(c));
         i = run + 1;
     }
 }

@@ -9,6 +9,9 @@
 
 namespace veltrano {
 
+// The encodings a file can be read in.
+enum class TextEncoding { Utf8, Utf8WithBom, Utf16Le, Utf16Be, Windows1252 };
+
 // Bytes of a file as UTF-8 text. A file that starts with a UTF-16 byte-order
 // mark is read as UTF-16 (little- or big-endian). Otherwise the bytes up to the
 // first NUL are kept as they are when they are valid UTF-8 (a byte-order mark
@@ -16,6 +19,8 @@ namespace veltrano {
 // shown, so it does not decide the encoding. A text that ends at a NUL keeps
 // one NUL at its end, so that its readers can tell.
 std::string DecodeText(std::string_view bytes);
+// The same, telling the encoding the bytes were read in.
+std::string DecodeText(std::string_view bytes, TextEncoding& encoding);
 
 // Tells, a piece at a time, whether bytes are valid UTF-8 by the rule that
 // DecodeText applies; for readers that see a file in blocks.
@@ -30,6 +35,9 @@ private:
     int need_ = 0;                          // continuation bytes still due
     unsigned char low_ = 0x80, high_ = 0xBF; // the next continuation byte's range
 };
+
+// The character a Windows-1252 byte stands for.
+char32_t Windows1252Character(unsigned char byte);
 
 // Appends bytes read as Windows-1252, as DecodeText does for text that is not
 // UTF-8; byte by byte, so a text may be decoded in pieces.

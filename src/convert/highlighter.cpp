@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "convert/byte_scan.h"
+#include "convert/reserved_word_index.h"
 #include "convert/reserved_words.h"
 
 // The markup is defined as a chain of text substitutions, each working on what
@@ -60,8 +62,7 @@ enum RuleClass : std::uint8_t {
     kSlash,
     kBraceOpen,
     kBraceClose,
-    kParenOpen,
-    kParenClose,
+    kStar, // of "(*" and "*)"
 };
 
 constexpr std::array<std::uint8_t, 256> MakeRuleClasses() {
@@ -72,8 +73,7 @@ constexpr std::array<std::uint8_t, 256> MakeRuleClasses() {
     table['/'] = kSlash;
     table['{'] = kBraceOpen;
     table['}'] = kBraceClose;
-    table['('] = kParenOpen;
-    table[')'] = kParenClose;
+    table['*'] = kStar;
     return table;
 }
 constexpr std::array<std::uint8_t, 256> kRuleClass = MakeRuleClasses();
@@ -88,18 +88,24 @@ constexpr std::array<bool, 256> MakeWordChars() {
 }
 constexpr std::array<bool, 256> kWordChar = MakeWordChars();
 
-// The bytes the page text writes otherwise than as they are: "&", the
-// placeholder, and the first byte of « and ».
-constexpr std::array<bool, 256> MakePageSpecials() {
-    std::array<bool, 256> table{};
-    table['&'] = table[0xFF] = table[0xC2] = true;
-    return table;
+#if defined(BYTE_SCAN_16)
+// The word characters among the sixteen bytes at p, as kWordChar has them.
+unsigned WordCharMask16(const char* p) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i folded = _mm_or_si128(chunk, _mm_set1_epi8(0x20)); // A-Z to a-z, no other byte to a letter
+    const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
+                                         _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
+    const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8('0' - 1)),
+                                        _mm_cmplt_epi8(chunk, _mm_set1_epi8('9' + 1)));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(letter, digit))) | BytesMask16<'.', '_', '{', '}'>(p);
 }
-constexpr std::array<bool, 256> kPageSpecial = MakePageSpecials();
+#endif
 
 unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
 
 bool IsWordChar(char c) { return kWordChar[Byte(c)]; }
+
+bool IsLetterOrStop(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.'; }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
 
@@ -129,137 +135,20 @@ bool EqualsLowered(std::string_view text, std::string_view lowerWord) {
     return true;
 }
 
-// An automaton (Aho-Corasick) over the table finds every occurrence of every
-// word in one pass, one step per byte. Its alphabet is a-z and '.', the only
-// characters the words use, letters of either case alike; any other byte
-// leads back to the start.
-struct WordTables {
-    static constexpr int kClasses = 28; // 0 for any other byte
-    std::array<std::uint8_t, 256> byteClass{};
-    std::vector<std::int16_t> next;      // state * kClasses + class
-    // The same moves for the scan: the target state's row (state *
-    // kClasses), and kFinds when words end there.
-    static constexpr std::uint16_t kFinds = 0x8000;
-    std::vector<std::uint16_t> moves;
-    std::vector<std::uint16_t> outStart; // the words found on reaching a state: outWords[outStart[s]..outStart[s + 1])
-    std::vector<std::uint8_t> outWords;
-    // For each word, the words that end with it (itself included): a bold
-    // closing tag behind any of them counts as "the word followed by </".
-    std::array<std::vector<std::uint8_t>, ReservedWords.size()> endingWith;
+// A set of table words, one bit each.
+using WordSet = std::array<std::uint64_t, (ReservedWords.size() + 63) / 64>;
 
-    WordTables() {
-        for (int c = 'a'; c <= 'z'; ++c) byteClass[c] = byteClass[c - 'a' + 'A'] = static_cast<std::uint8_t>(c - 'a' + 1);
-        byteClass['.'] = 27;
-        // The trie of the words, then its missing edges filled breadth first
-        // from the state of the longest suffix that is in the trie.
-        std::vector<std::vector<std::uint8_t>> ending(1);
-        next.assign(kClasses, -1);
-        for (std::size_t w = 0; w < ReservedWords.size(); ++w) {
-            std::size_t state = 0;
-            for (char c : ReservedWords[w]) {
-                std::int16_t& child = next[state * kClasses + byteClass[Byte(c)]];
-                if (child < 0) {
-                    child = static_cast<std::int16_t>(ending.size());
-                    ending.emplace_back();
-                    next.resize(next.size() + kClasses, -1);
-                }
-                state = static_cast<std::size_t>(next[state * kClasses + byteClass[Byte(c)]]);
-            }
-            ending[state].push_back(static_cast<std::uint8_t>(w));
-        }
-        std::vector<std::int16_t> fail(ending.size(), 0);
-        std::vector<std::size_t> queue;
-        for (int c = 0; c < kClasses; ++c) {
-            std::int16_t& child = next[c];
-            if (child < 0) child = 0;
-            else queue.push_back(static_cast<std::size_t>(child));
-        }
-        for (std::size_t q = 0; q < queue.size(); ++q) {
-            const std::size_t state = queue[q];
-            const auto& inherited = ending[static_cast<std::size_t>(fail[state])];
-            ending[state].insert(ending[state].end(), inherited.begin(), inherited.end());
-            for (int c = 0; c < kClasses; ++c) {
-                std::int16_t& child = next[state * kClasses + c];
-                const std::int16_t viaFail = next[static_cast<std::size_t>(fail[state]) * kClasses + c];
-                if (child < 0) {
-                    child = viaFail;
-                } else {
-                    fail[static_cast<std::size_t>(child)] = viaFail;
-                    queue.push_back(static_cast<std::size_t>(child));
-                }
-            }
-        }
-        for (const auto& words : ending) {
-            outStart.push_back(static_cast<std::uint16_t>(outWords.size()));
-            outWords.insert(outWords.end(), words.begin(), words.end());
-        }
-        outStart.push_back(static_cast<std::uint16_t>(outWords.size()));
-        for (std::int16_t target : next) {
-            const auto to = static_cast<std::size_t>(target);
-            moves.push_back(static_cast<std::uint16_t>(to * kClasses | (ending[to].empty() ? 0 : kFinds)));
-        }
-        for (std::size_t w = 0; w < ReservedWords.size(); ++w)
-            for (std::size_t other = 0; other < ReservedWords.size(); ++other)
-                if (ReservedWords[other].ends_with(ReservedWords[w]))
-                    endingWith[w].push_back(static_cast<std::uint8_t>(other));
-    }
-};
+void SetBit(WordSet& set, std::size_t w) { set[w / 64] |= std::uint64_t{1} << (w % 64); }
+bool TestBit(const WordSet& set, std::size_t w) { return (set[w / 64] >> (w % 64)) & 1; }
 
-const WordTables& Tables() {
-    static const WordTables tables;
-    return tables;
-}
-
-// A word's occurrences on a line, left to right, each with whether it is a
-// whole word (told while the scan has its neighbours at hand, so that the
-// passes need not read the line again). Each is kept as its distance from
-// the one before, seven bits to a byte: a long line full of words takes
-// about a byte per occurrence.
-class Occurrences {
-public:
-    struct Occurrence {
-        std::size_t pos = kNone; // kNone behind the last
-        bool whole = false;
-    };
-
-    void Clear() {
-        bytes_.clear();
-        last_ = 0;
-    }
-
-    void Add(std::size_t pos, bool whole) {
-        std::size_t value = (pos - last_) << 1 | whole;
-        last_ = pos;
-        for (; value >= 0x80; value >>= 7) bytes_.push_back(static_cast<std::uint8_t>(value | 0x80));
-        bytes_.push_back(static_cast<std::uint8_t>(value));
-    }
-
-    class Reader {
-    public:
-        explicit Reader(const Occurrences& list) : p_(list.bytes_.data()), end_(p_ + list.bytes_.size()) {}
-
-        Occurrence Next() {
-            if (p_ == end_) return {};
-            std::size_t value = 0;
-            for (int shift = 0;; shift += 7) {
-                const std::uint8_t b = *p_++;
-                value |= static_cast<std::size_t>(b & 0x7F) << shift;
-                if (!(b & 0x80)) break;
-            }
-            pos_ += value >> 1;
-            return {pos_, (value & 1) != 0};
-        }
-
-    private:
-        const std::uint8_t* p_;
-        const std::uint8_t* end_;
-        std::size_t pos_ = 0;
-    };
-
-private:
-    std::vector<std::uint8_t> bytes_;
-    std::size_t last_ = 0;
-};
+// For each word, the words it ends with (itself included).
+constexpr std::array<WordSet, ReservedWords.size()> kEndings = [] {
+    std::array<WordSet, ReservedWords.size()> sets{};
+    for (std::size_t w = 0; w < ReservedWords.size(); ++w)
+        for (std::size_t other = 0; other < ReservedWords.size(); ++other)
+            if (ReservedWords[w].ends_with(ReservedWords[other])) sets[w][other / 64] |= std::uint64_t{1} << (other % 64);
+    return sets;
+}();
 
 // A flag for every position of S and the one behind it.
 class PositionFlags {
@@ -289,7 +178,7 @@ struct ByteCount {
 };
 
 template <class Out>
-void AppendLineNumber(Out& out, std::int32_t index) {
+void AppendLineNumber(Out& out, std::int64_t index) {
     char digits[16];
     const auto result = std::to_chars(digits, digits + sizeof digits, index);
     const auto length = static_cast<std::size_t>(result.ptr - digits);
@@ -303,11 +192,7 @@ void AppendLineNumber(Out& out, std::int32_t index) {
 template <class Out>
 void AppendPageText(Out& out, std::string_view text) {
     std::size_t run = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        if (!kPageSpecial[Byte(text[i])]) {
-            ++i;
-            continue;
-        }
+    for (std::size_t i = FindAnyOf<'&', 0xFF, 0xC2>(text, 0); i < text.size(); i = FindAnyOf<'&', 0xFF, 0xC2>(text, i)) {
         out.append(text.substr(run, i - run));
         const char next = i + 1 < text.size() ? text[i + 1] : '\0';
         if (text[i] == '&') {
@@ -344,12 +229,9 @@ void ReserveForLongLine(std::string& out, std::size_t size) {
 // The steps of the rules, one function each; see the top of the file.
 class LineHighlighter::Work {
 public:
-    Work() {
-        Tables();
-        lastBoldEnd_.fill(kNone);
-    }
+    Work() { lastBoldEnd_.fill(kNone); }
 
-    void AppendMarkup(std::string_view line, std::int32_t index, bool numbering, CommentState& state,
+    void AppendMarkup(std::string_view line, std::int64_t index, bool numbering, CommentState& state,
                       std::string& out) {
         // 0. A line starts outside a comment unless one is still open.
         if (!state.FCommentOpen) state.FInComment = false;
@@ -399,22 +281,49 @@ private:
         facts_ = Facts{};
         building_ = false;
         copied_ = 0;
+#if defined(BYTE_SCAN_16)
+        // Sixteen bytes at a time: most hold nothing the rules react to.
+        auto ruleBytes = [](const char* p) {
+            return BytesMask16<'<', '>', 0xFF, '\'', '/', '{', '}', '*'>(p) | ContinuationMask16(p) << 16;
+        };
+        std::size_t continuations = 0;
+        ForEachMask16(line_, 0, ruleBytes, [&](std::size_t offset, unsigned found) {
+            const unsigned continuing = found >> 16;
+            for (unsigned rules = found & 0xFFFF; rules; rules &= rules - 1) {
+                const auto k = static_cast<unsigned>(std::countr_zero(rules));
+                facts_.continuations = continuations;
+                if (continuing) facts_.continuations += static_cast<std::size_t>(std::popcount(continuing & ((1u << k) - 1)));
+                Step(offset + k);
+            }
+            if (continuing) continuations += static_cast<std::size_t>(std::popcount(continuing));
+            return true;
+        });
+        facts_.continuations = continuations;
+#else
         for (std::size_t i = 0; i < line_.size(); ++i) {
             const std::uint8_t cls = kRuleClass[Byte(line_[i])];
-            if (cls == kPlain) continue;
-            switch (cls) {
-            case kContinuation: ++facts_.continuations; break;
-            case kEscaped: Escape(i); break;
-            case kQuote: NoteQuote(i); break;
-            case kSlash: MarkLineComment(i); break;
-            case kBraceOpen: MarkBraceOpening(i); break;
-            case kBraceClose: MarkBraceClosing(i); break;
-            case kParenOpen: MarkParenStarOpening(i); break;
-            case kParenClose: MarkParenStarClosing(i); break;
-            }
+            if (cls == kContinuation) ++facts_.continuations;
+            else if (cls != kPlain) Step(i);
         }
+#endif
         if (facts_.commentStart != kNone) Insert(line_.size(), kNavyClose);
         if (building_) CopyUpTo(line_.size());
+    }
+
+    // The step that reacts to the line's byte i.
+    void Step(std::size_t i) {
+        switch (kRuleClass[Byte(line_[i])]) {
+        case kEscaped: Escape(i); break;
+        case kQuote: NoteQuote(i); break;
+        case kSlash: MarkLineComment(i); break;
+        case kBraceOpen: MarkBraceOpening(i); break;
+        case kBraceClose: MarkBraceClosing(i); break;
+        case kStar:
+            MarkParenStarOpening(i);
+            MarkParenStarClosing(i);
+            break;
+        default: break;
+        }
     }
 
     char At(std::size_t i) const { return i < line_.size() ? line_[i] : '\0'; }
@@ -501,18 +410,19 @@ private:
         if (At(i + 1) != '\'') Insert(i + 1, kNavyClose);
     }
 
-    // 6. Every "(*" gets the tag.
-    void MarkParenStarOpening(std::size_t i) {
-        if (At(i + 1) != '*') return;
+    // 6. Every "(*" gets the tag (looked at from its star, which is rarer
+    // than a parenthesis).
+    void MarkParenStarOpening(std::size_t star) {
+        if (star == 0 || line_[star - 1] != '(') return;
         facts_.parenStarOpen = true;
-        Insert(i, kNavyOpen);
+        Insert(star - 1, kNavyOpen);
     }
 
     // 7. Every "*)" gets the closing tag; the split point goes behind the last.
-    void MarkParenStarClosing(std::size_t i) {
-        if (i == 0 || line_[i - 1] != '*') return;
+    void MarkParenStarClosing(std::size_t star) {
+        if (At(star + 1) != ')') return;
         facts_.parenStarClose = true;
-        Insert(i + 1, kNavyClose);
+        Insert(star + 2, kNavyClose);
         facts_.split = Written();
     }
 
@@ -530,79 +440,152 @@ private:
         if (f.parenStarClose) state.FCommentOpen = false;
     }
 
-    // 8. Reserved words, in table order, each from its own list.
+    // 8. Reserved words, in table order. Only some words need looking at:
+    // those with a whole occurrence (the identifiers tell), and those a
+    // closing tag can follow ("W</" moves the split point). A word that only
+    // occurs inside longer identifiers changes nothing but FInComment, and
+    // that only matters where the quote or comment tests rewrite it: there
+    // the value a word needs is worked out from the words before it.
     void EmboldenReservedWords(std::string_view s, CommentState& state) {
         bolds_ = 0;
+        const Facts& f = facts_;
+        const bool rewrites = (f.firstQuote && f.secondQuote) || f.commentPos;
         // Inside a comment, with no quotes or line comment that could end it
         // for a word, every word is skipped: no need to look for any.
-        if (state.FInComment && !(facts_.firstQuote && facts_.secondQuote) && !facts_.commentPos) return;
-        FindOccurrences(s);
+        if (state.FInComment && !rewrites) return;
+        FindWholeWords(s);
         // The "</i>" that closes the line comment: the only closing tag in S
         // that a word can stand directly in front of.
-        commentClose_ = facts_.commentPos ? s.size() - kNavyClose.size() : kNone;
+        commentClose_ = f.commentPos ? s.size() - kNavyClose.size() : kNone;
         size_ = s.size();
-        for (std::size_t half = 0; half < found_.size(); ++half) {
-            for (std::uint64_t bits = found_[half]; bits; bits &= bits - 1) {
-                const std::size_t w = half * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-                EmboldenWord(s, w, state);
-            }
+        possibleKnown_ = false;
+        pending_ = wholeFound_;
+        if (commentClose_ != kNone) AddWordsEndingAt(s, commentClose_);
+        std::size_t settled = 0; // FInComment is the value the words before this leave
+        for (std::size_t w = NextPending(0); w < ReservedWords.size(); w = NextPending(w + 1)) {
+            const std::size_t first = FirstOccurrence(s, w);
+            if (first == std::string_view::npos) continue;
+            if (rewrites) state.FInComment = ValueAfter(s, w, first, settled, state.FInComment);
+            settled = w + 1;
+            if (state.FInComment) continue;
+            if (WholeAt(s, first, ReservedWords[w].size())) Embolden(w, first);
+            EmboldenFurther(s, w);
         }
-        for (std::size_t half = 0; half < found_.size(); ++half) {
-            for (std::uint64_t bits = found_[half]; bits; bits &= bits - 1) {
-                const std::size_t w = half * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-                occurrences_[w].Clear();
-                lastBoldEnd_[w] = kNone;
-            }
+        if (rewrites) state.FInComment = ValueBefore(s, ReservedWords.size(), settled, state.FInComment);
+        for (std::size_t half = 0; half < emboldened_.size(); ++half) {
+            for (std::uint64_t bits = emboldened_[half]; bits; bits &= bits - 1)
+                lastBoldEnd_[half * 64 + static_cast<std::size_t>(std::countr_zero(bits))] = kNone;
+            emboldened_[half] = 0;
         }
     }
 
-    // Every occurrence of every word in S, into the words' lists.
-    void FindOccurrences(std::string_view s) {
-        const WordTables& tables = Tables();
-        const std::uint16_t* const moves = tables.moves.data();
-        const std::uint8_t* const byteClass = tables.byteClass.data();
-        found_ = {};
-        std::size_t row = 0;
+    // The words that S holds as whole identifiers, and the last place of each.
+    void FindWholeWords(std::string_view s) {
+        wholeFound_ = {};
+        firstIdentifier_ = kNone;
+        auto identifier = [&](std::size_t start, std::size_t end) {
+            if (firstIdentifier_ == kNone) firstIdentifier_ = start;
+            if (end - start < 2 || end - start > 14) return; // no word is shorter or longer
+            const int w = ReservedWordIndex(s.substr(start, end - start));
+            if (w == kNoReservedWord) return;
+            if (!TestBit(wholeFound_, static_cast<std::size_t>(w))) firstWhole_[static_cast<std::size_t>(w)] = start;
+            SetBit(wholeFound_, static_cast<std::size_t>(w));
+            lastWhole_[static_cast<std::size_t>(w)] = start;
+        };
+        std::size_t start = kNone; // of the identifier the scan is in
+#if defined(BYTE_SCAN_16)
+        unsigned before = 0; // 1 when the byte before the piece is a word character
+        ForEachMask16(s, 0, WordCharMask16, [&](std::size_t offset, unsigned word) {
+            for (unsigned edges = (word ^ (word << 1 | before)) & 0xFFFF; edges; edges &= edges - 1) {
+                const auto k = static_cast<unsigned>(std::countr_zero(edges));
+                if (offset + k >= s.size()) break;
+                if (word >> k & 1) {
+                    start = offset + k;
+                } else {
+                    identifier(start, offset + k);
+                    start = kNone;
+                }
+            }
+            before = word >> 15 & 1;
+            return true;
+        });
+#else
         for (std::size_t i = 0; i < s.size(); ++i) {
-            const std::uint16_t move = moves[row + byteClass[Byte(s[i])]];
-            row = move & ~WordTables::kFinds;
-            if (move & WordTables::kFinds) AddOccurrences(s, i, row / WordTables::kClasses);
+            if (IsWordChar(s[i]) == (start != kNone)) continue;
+            if (start == kNone) {
+                start = i;
+            } else {
+                identifier(start, i);
+                start = kNone;
+            }
+        }
+#endif
+        if (start != kNone) identifier(start, s.size());
+    }
+
+    // Where word w first occurs in S. A word found as an identifier occurs
+    // there at the latest, and there when it is the line's first identifier:
+    // a word lies within an identifier.
+    std::size_t FirstOccurrence(std::string_view s, std::size_t w) const {
+        if (!TestBit(wholeFound_, w)) return FindFolded(s, ReservedWords[w], 0);
+        if (firstWhole_[w] == firstIdentifier_) return firstWhole_[w];
+        return FindFolded(s.substr(0, firstWhole_[w] + ReservedWords[w].size()), ReservedWords[w], 0);
+    }
+
+    // The words that S holds directly in front of position end: suffixes
+    // of the letters (and full stops) there.
+    void AddWordsEndingAt(std::string_view s, std::size_t end) {
+        std::size_t letters = 0;
+        while (letters < std::min<std::size_t>(end, 14) && IsLetterOrStop(s[end - letters - 1])) ++letters;
+        for (std::size_t length = 2; length <= letters; ++length) {
+            const int w = ReservedWordIndex(s.substr(end - length, length));
+            if (w != kNoReservedWord) SetBit(pending_, static_cast<std::size_t>(w));
         }
     }
 
-    // The words that end at S position end, reaching state.
-    void AddOccurrences(std::string_view s, std::size_t end, std::size_t state) {
-        const WordTables& tables = Tables();
-        for (std::size_t k = tables.outStart[state]; k < tables.outStart[state + 1]; ++k) {
-            const std::size_t w = tables.outWords[k];
-            const std::size_t len = ReservedWords[w].size();
-            occurrences_[w].Add(end + 1 - len, WholeAt(s, end + 1 - len, len));
-            found_[w / 64] |= std::uint64_t{1} << (w % 64);
+    std::size_t NextPending(std::size_t from) const {
+        for (std::size_t half = from / 64; half < pending_.size(); ++half) {
+            const std::uint64_t bits = from / 64 == half ? pending_[half] >> (from % 64) << (from % 64) : pending_[half];
+            if (bits) return half * 64 + static_cast<std::size_t>(std::countr_zero(bits));
         }
+        return ReservedWords.size();
     }
 
-    // 8.1 to 8.6 for one word.
-    void EmboldenWord(std::string_view s, std::size_t w, CommentState& state) {
-        Occurrences::Reader reader(occurrences_[w]);
-        const Occurrences::Occurrence first = reader.Next();
-        if (SkippedAsComment(s, first.pos, state)) return;
-        if (first.whole) Embolden(w, first.pos);
-        EmboldenFurther(s, w, first, reader);
-    }
-
-    // 8.2 to 8.4 for a word whose first occurrence is at S position pos.
-    bool SkippedAsComment(std::string_view s, std::size_t pos, CommentState& state) const {
+    // 8.2 and 8.3: FInComment as word w, first occurring at S position pos,
+    // leaves it. The tests rewrite the flag whole, except when the word
+    // stands exactly at the comment position and no quotes count: then it
+    // keeps what the words before left, the last of them from settled on.
+    bool ValueAfter(std::string_view s, std::size_t w, std::size_t pos, std::size_t settled, bool settledValue) {
         const Facts& f = facts_;
         const bool quotes = f.firstQuote && f.secondQuote;
-        if (quotes || f.commentPos) {
-            const std::size_t h = MarkupPosition(s, pos, std::max(f.secondQuote, f.commentPos));
-            if (quotes) state.FInComment = f.firstQuote < h && h < f.secondQuote;
-            if (f.commentPos) {
-                if (h < f.commentPos) state.FInComment = false;
-                else if (h > f.commentPos) state.FInComment = true;
-            }
+        const std::size_t h = MarkupPosition(s, pos, std::max(f.secondQuote, f.commentPos));
+        bool value = quotes ? f.firstQuote < h && h < f.secondQuote : false;
+        if (f.commentPos && h != f.commentPos) return h > f.commentPos;
+        if (!quotes) value = ValueBefore(s, w, settled, settledValue);
+        return value;
+    }
+
+    // FInComment as the words before word limit leave it: the last of them
+    // that occurs decides; words before settled left settledValue. None of
+    // the words between added a bold tag, so the tags S has now are those
+    // the rules had when they looked at that word.
+    bool ValueBefore(std::string_view s, std::size_t limit, std::size_t settled, bool settledValue) {
+        // The first word is looked for at once: usually it is "on", which
+        // every comment tag holds. Then the line's letters rule words out.
+        for (std::size_t w = limit; w-- > settled;) {
+            if (w + 1 < limit && !TestBit(PossibleWords(s), w)) continue;
+            const std::size_t pos = FindFolded(s, ReservedWords[w], 0);
+            if (pos != std::string_view::npos) return ValueAfter(s, w, pos, settled, settledValue);
         }
-        return state.FInComment;
+        return settledValue;
+    }
+
+    const WordSet& PossibleWords(std::string_view s) {
+        if (!possibleKnown_) {
+            possibleWords_ = WordsWithin(LetterSet(s));
+            possibleKnown_ = true;
+        }
+        return possibleWords_;
     }
 
     // The character position (1-based) in the markup as the rules see it: S
@@ -628,17 +611,21 @@ private:
         boldStarts_.Set(pos);
         boldEnds_.Set(end);
         lastBoldEnd_[w] = lastBoldEnd_[w] == kNone ? end : std::max(lastBoldEnd_[w], end);
+        SetBit(emboldened_, w);
+        // The words this one ends with now stand before a "</".
+        for (std::size_t half = 0; half < pending_.size(); ++half) pending_[half] |= kEndings[w][half];
     }
 
     // 8.6. The passes: the tail starts behind the last "word</" in the
-    // markup, if any, else where the previous word left it. at and reader
-    // stand at the word's first occurrence.
-    void EmboldenFurther(std::string_view s, std::size_t w, Occurrences::Occurrence at, Occurrences::Reader& reader) {
+    // markup, if any, else where the previous word left it; each whole
+    // occurrence from there on is emboldened, up to the first that is not
+    // whole. No whole one lies behind the word's last identifier.
+    void EmboldenFurther(std::string_view s, std::size_t w) {
         const std::string_view word = ReservedWords[w];
         const std::size_t len = word.size();
         std::size_t closeAt = kNone; // S position of that "</"
         std::size_t split = facts_.split;
-        for (std::uint8_t other : Tables().endingWith[w]) {
+        for (std::uint8_t other : WordsEndingWith(w)) {
             const std::size_t end = lastBoldEnd_[other];
             if (end != kNone && (closeAt == kNone || end > closeAt)) closeAt = split = end;
         }
@@ -646,18 +633,21 @@ private:
             EqualsLowered(s.substr(commentClose_ - len, len), word) && !(bolds_ && boldEnds_.Test(commentClose_))) {
             split = commentClose_ + 4; // behind "</i>"
         }
-        for (; at.pos != kNone; at = reader.Next()) {
-            if (at.pos < split) continue;
-            if (!at.whole) break;
-            Embolden(w, at.pos);
-            split = at.pos + len;
+        if (TestBit(wholeFound_, w)) {
+            const std::string_view upToLast = s.substr(0, lastWhole_[w] + len);
+            for (std::size_t at = FindFolded(upToLast, word, split); at != std::string_view::npos;
+                 at = FindFolded(upToLast, word, split)) {
+                if (!WholeAt(s, at, len)) break;
+                Embolden(w, at);
+                split = at + len;
+            }
         }
         facts_.split = split;
     }
 
     // 9 and 10. Line number, then the markup with bold tags (8), marks (9)
     // and the page's escapes.
-    void AppendResult(std::string_view s, std::int32_t index, bool numbering, std::string& out) const {
+    void AppendResult(std::string_view s, std::int64_t index, bool numbering, std::string& out) const {
         if (s.size() >= kLongLine) {
             ByteCount count;
             WriteResult(s, index, numbering, count);
@@ -667,7 +657,7 @@ private:
     }
 
     template <class Out>
-    void WriteResult(std::string_view s, std::int32_t index, bool numbering, Out& out) const {
+    void WriteResult(std::string_view s, std::int64_t index, bool numbering, Out& out) const {
         if (numbering) AppendLineNumber(out, index);
         if (bolds_ == 0) {
             AppendPageText(out, s);
@@ -675,17 +665,23 @@ private:
         }
         const std::vector<std::uint64_t>& starts = boldStarts_.Words();
         const std::vector<std::uint64_t>& ends = boldEnds_.Words();
+        // The text before the first byte the page writes otherwise goes as it is.
+        const std::size_t special = FindAnyOf<'&', 0xFF, 0xC2>(s, 0);
+        auto piece = [&](std::size_t from, std::size_t to) {
+            if (to <= special) out.append(s.substr(from, to - from));
+            else AppendPageText(out, s.substr(from, to - from));
+        };
         std::size_t from = 0;
         for (std::size_t k = 0; k < starts.size(); ++k) {
             for (std::uint64_t bits = starts[k] | ends[k]; bits; bits &= bits - 1) {
                 const std::size_t at = k * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-                AppendPageText(out, s.substr(from, at - from));
+                piece(from, at);
                 from = at;
                 if (boldEnds_.Test(at)) out.append(kBoldClose);
                 if (boldStarts_.Test(at)) out.append(kBoldOpen);
             }
         }
-        AppendPageText(out, s.substr(from));
+        piece(from, s.size());
     }
 
     // Steps 1 to 7.
@@ -697,9 +693,15 @@ private:
     std::size_t copied_ = 0; // bytes of the line that are in s_
     Facts facts_;
     // Step 8.
-    std::array<Occurrences, ReservedWords.size()> occurrences_;
-    std::array<std::uint64_t, (ReservedWords.size() + 63) / 64> found_{}; // words with occurrences
-    std::array<std::size_t, ReservedWords.size()> lastBoldEnd_;             // per word, kNone when none
+    WordSet wholeFound_{};  // words S holds as whole identifiers
+    WordSet pending_{};     // words to look at, in table order
+    WordSet emboldened_{};  // words with a bold tag on this line
+    std::size_t firstIdentifier_ = kNone;                       // S position of the line's first
+    std::array<std::size_t, ReservedWords.size()> firstWhole_;  // per word in wholeFound_: S position
+    std::array<std::size_t, ReservedWords.size()> lastWhole_;   // per word in wholeFound_: S position
+    std::array<std::size_t, ReservedWords.size()> lastBoldEnd_; // per word, kNone when none
+    WordSet possibleWords_{}; // words whose letters the line has, once asked for
+    bool possibleKnown_ = false;
     PositionFlags boldStarts_, boldEnds_; // good while bolds_ is not 0
     std::size_t bolds_ = 0;
     std::size_t size_ = 0; // of S
@@ -711,12 +713,12 @@ LineHighlighter::~LineHighlighter() = default;
 LineHighlighter::LineHighlighter(LineHighlighter&&) noexcept = default;
 LineHighlighter& LineHighlighter::operator=(LineHighlighter&&) noexcept = default;
 
-void LineHighlighter::AppendMarkup(std::string_view line, std::int32_t index, bool numbering,
+void LineHighlighter::AppendMarkup(std::string_view line, std::int64_t index, bool numbering,
                                    CommentState& state, std::string& out) {
     work_->AppendMarkup(line, index, numbering, state, out);
 }
 
-std::string HighlightLine(std::string_view line, std::int32_t index, bool numbering,
+std::string HighlightLine(std::string_view line, std::int64_t index, bool numbering,
                           CommentState& state) {
     LineHighlighter highlighter;
     std::string out;

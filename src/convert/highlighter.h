@@ -29,7 +29,7 @@ public:
     LineHighlighter& operator=(LineHighlighter&&) noexcept;
 
     // Appends the markup of line to out; reads and changes state.
-    void AppendMarkup(std::string_view line, std::int32_t index, bool numbering,
+    void AppendMarkup(std::string_view line, std::int64_t index, bool numbering,
                       CommentState& state, std::string& out);
 
 private:
@@ -38,7 +38,7 @@ private:
 };
 
 // One-off form of LineHighlighter::AppendMarkup.
-std::string HighlightLine(std::string_view line, std::int32_t index, bool numbering,
+std::string HighlightLine(std::string_view line, std::int64_t index, bool numbering,
                           CommentState& state);
 
 }  // namespace veltrano

@@ -228,9 +228,21 @@ bool MayMatchAcrossMarkers(std::string_view mark) {
 
 }  // namespace
 
+bool HoldsMarkers(std::string_view text) {
+    static_assert(MarkOpen[0] == MarkClose[0]);
+    for (std::size_t at = text.find(MarkOpen[0]); at != std::string_view::npos; at = text.find(MarkOpen[0], at + 1)) {
+        const std::string_view marker = text.substr(at, 2);
+        if (marker == MarkOpen || marker == MarkClose) return true;
+    }
+    return false;
+}
+
+bool HoldsMarkers(std::span<const std::string_view> lines) {
+    return std::any_of(lines.begin(), lines.end(), [](std::string_view line) { return HoldsMarkers(line); });
+}
+
 std::string InsertMarkers(std::string text, const std::vector<std::string>& marks) {
-    if (text.find(MarkOpen) != std::string::npos || text.find(MarkClose) != std::string::npos)
-        return text;
+    if (HoldsMarkers(std::string_view(text))) return text;
     for (const auto& mark : marks) {
         if (mark.empty()) continue;
         const std::size_t p = text.find(mark);

@@ -12,6 +12,11 @@ namespace veltrano {
 inline constexpr std::string_view MarkOpen = "\xC2\xAB";  // «
 inline constexpr std::string_view MarkClose = "\xC2\xBB"; // »
 
+// Whether the text, or one of the lines, holds « or » itself. A document
+// that does uses its own markers and no marks.
+bool HoldsMarkers(std::string_view text);
+bool HoldsMarkers(std::span<const std::string_view> lines);
+
 // Puts « and » around the first occurrence of every entry of marks, in list
 // order (earlier markers are part of the text searched). A text that already
 // holds « or » is returned unchanged: its own markers count instead.

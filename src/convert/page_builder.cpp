@@ -12,17 +12,6 @@ namespace {
 constexpr std::string_view kFontOpen = "<font size=3pt color=\"black\" face=\"courier new, courier\">\r\n<pre>\r\n";
 constexpr std::string_view kFragmentFoot = "\r\n</pre>\r\n</font>";
 
-bool HoldsMarkers(std::span<const std::string_view> lines) {
-    static_assert(MarkOpen[0] == MarkClose[0]);
-    for (std::string_view line : lines) {
-        for (std::size_t at = line.find(MarkOpen[0]); at != std::string_view::npos; at = line.find(MarkOpen[0], at + 1)) {
-            const std::string_view marker = line.substr(at, 2);
-            if (marker == MarkOpen || marker == MarkClose) return true;
-        }
-    }
-    return false;
-}
-
 bool AnyMarks(const Marks& marks) {
     if (const auto* texts = std::get_if<MarkTexts>(&marks))
         return std::any_of(texts->begin(), texts->end(), [](const std::string& mark) { return !mark.empty(); });
@@ -190,7 +179,7 @@ bool AppendPageLines(std::span<const std::string_view> lines, const PageOptions&
     return marked.ForEach([&](std::string_view line) {
         if (progress && !progress(done, total)) return false;
         const std::size_t start = page.size();
-        const auto number = options.firstNumber + options.firstLineIndex + static_cast<std::int32_t>(done);
+        const auto number = options.firstNumber + options.firstLineIndex + static_cast<std::int64_t>(done);
         highlighter.AppendMarkup(line, number, options.numbering, state, page);
         if (options.tabWidth > 0 && line.find('\t') != std::string_view::npos)
             ExpandTabs(page, start + (options.numbering ? std::max<std::size_t>(6, std::to_string(number).size()) : 0),

@@ -48,7 +48,7 @@ struct PageOptions {
     bool numbering = false;
     // The index of the first line given: a part of a document keeps the line
     // numbers it has in the whole.
-    std::int32_t firstLineIndex = 0;
+    std::int64_t firstLineIndex = 0;
     // Only the font element with the <pre> block, for pasting into a page of
     // one's own, instead of the whole page.
     bool fragment = false;

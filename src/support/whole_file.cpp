@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "support/safe_file.h"
+#include "files/safe_file.h"
 
 namespace veltrano {
 

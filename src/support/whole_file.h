@@ -7,7 +7,7 @@
 namespace veltrano {
 
 // Creates or replaces the file at path with bytes; false when it cannot. The
-// rules for replacing a file are those of FileWriter (support/safe_file.h):
+// rules for replacing a file are those of FileWriter (files/safe_file.h):
 // the old file stays whole on failure, keeps its permissions, owner, group
 // and hard links, and a file the user may not write is not replaced.
 [[nodiscard]] bool WriteWholeFile(const QString& path, const QByteArray& bytes);

@@ -86,6 +86,16 @@ protected:
         form.ActionEditMark->trigger();
     }
 
+    // The editor's text, and the user's typing: the one place these tests
+    // reach into the editor for them.
+    static QString EditorText(const TMainForm& form) { return form.Editor->toPlainText(); }
+    static bool IsModified(const TMainForm& form) { return form.Editor->document()->isModified(); }
+    // Types text at the end of the editor's text, as the user does.
+    static void TypeAtEnd(TMainForm& form, const QString& text) {
+        form.Editor->moveCursor(QTextCursor::End);
+        form.Editor->insertPlainText(text);
+    }
+
     // What Save writes of the editor's text: every line followed by CR LF.
     static QByteArray EditorFileText(const TMainForm& form) {
         return QByteArray::fromStdString(JoinLines(SplitLines(form.Editor->toPlainText().toStdString())));

@@ -45,7 +45,7 @@ TEST_F(MainFormTest, FirstCloseOnAnEmptyStoreWritesBothSectionsWithEveryValue) {
         {"settings/FrmWindowState", "0"},
         {"settings/FrmLeft", QString::number(position.x())},
         {"settings/FrmTop", QString::number(position.y())},
-        {"settings/AppVersion", "1.1"},
+        {"settings/AppVersion", VELTRANO_VERSION},
         {"settings/FrmWidth", QString::number(size.width())},
         {"settings/FrmHeight", QString::number(size.height())},
         {"mru/count", "0"},
@@ -154,7 +154,7 @@ TEST_F(MainFormTest, ExitWhileAConversionRunsIsRefusedAndStoresNothing) {
     form->ActionFileExit->trigger();
 
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(SettingsSandbox::Stored(QStringLiteral("settings/AppVersion")), QStringLiteral("1.1"));
+    EXPECT_EQ(SettingsSandbox::Stored(QStringLiteral("settings/AppVersion")), QStringLiteral(VELTRANO_VERSION));
 }
 
 }  // namespace

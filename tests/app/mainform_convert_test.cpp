@@ -535,7 +535,7 @@ TEST_F(ConvertTest, TheHiddenLookShowsForOneFinishedRunAndAgainAfterAnAbortedOne
         form->Editor->setPlainText(source);
     };
     const QString hidden = QStringLiteral("Tamsworth found!");
-    const QString normal = QStringLiteral("Veltrano 1.1");
+    const QString normal = QStringLiteral("Veltrano " VELTRANO_VERSION);
 
     ArmHiddenLook(*form);
     EXPECT_EQ(convertSeeingCaption(false), hidden);

@@ -52,16 +52,25 @@ protected:
     }
 };
 
-TEST_F(SaveQuestionTest, IsAskedOnlyAboutConvertedModifiedText) {
+TEST_F(SaveQuestionTest, IsNotAskedAboutTextThatIsSavedOrGone) {
     const struct {
         const char* name;
         std::function<std::unique_ptr<TMainForm>()> arrange;
     } cases[] = {
-        {"source text, modified",
+        {"source text, saved",
          [&] {
              auto form = Start();
              form->LoadFile(WriteFile(QStringLiteral("main.pas"), "unit Main;\r\n"));
-             form->Editor->insertPlainText(QStringLiteral("x"));
+             TypeAtEnd(*form, QStringLiteral("x"));
+             form->ActionFileSave->trigger();
+             return form;
+         }},
+        {"source text, emptied by the user",
+         [&] {
+             auto form = Start();
+             form->LoadFile(WriteFile(QStringLiteral("main.pas"), "unit Main;\r\n"));
+             form->Editor->selectAll();
+             form->Editor->textCursor().removeSelectedText();
              return form;
          }},
         {"converted, then saved",
@@ -137,7 +146,7 @@ TEST_F(SaveQuestionTest, YesSavesTheConvertedTextToTheChosenFileOnly) {
     ASSERT_EQ(ui.fileDialogs.size(), 1u);
     const FileDialogRequest& dialog = ui.fileDialogs[0].request;
     EXPECT_TRUE(ui.fileDialogs[0].save);
-    EXPECT_EQ(dialog.proposedName, QStringLiteral("main"));
+    EXPECT_EQ(dialog.proposedName, QStringLiteral("main.htm"));
     EXPECT_EQ(dialog.filter, QStringLiteral("html file (*.html;* htm)|*.html;*.htm|text file (*.txt)|*.txt"));
     EXPECT_EQ(dialog.defaultExtension, QStringLiteral("htm"));
     EXPECT_EQ(ReadFile(chosen), edited);
@@ -201,18 +210,145 @@ TEST_F(SaveQuestionTest, AFailedWriteEndsTheCommandThatAsked) {
     EXPECT_EQ(DocumentView(*form), before);
 }
 
+// Changed source is offered for saving by every command that throws it away:
+// Cancel keeps it and ends the command, No throws it away, Yes writes it to
+// its file first.
+TEST_F(SaveQuestionTest, ChangedSourceIsOfferedForSavingByEveryCommandThatThrowsItAway) {
+    const QString other = WriteFile(QStringLiteral("other.pas"), "program Other;\r\n");
+    const struct {
+        const char* name;
+        std::function<void(TMainForm&)> run;
+        // The command went on past the question.
+        std::function<bool(TMainForm&)> wentOn;
+    } commands[] = {
+        {"close", [](TMainForm& form) { form.close(); }, [](TMainForm& form) { return !form.isVisible(); }},
+        {"New", [](TMainForm& form) { form.ActionFileNew->trigger(); },
+         [](TMainForm& form) { return form.documentState().FFileName == QStringLiteral("Untitled"); }},
+        {"Open",
+         [&](TMainForm& form) {
+             ui.fileChoices = {Chosen(other)};
+             form.ActionFileOpen->trigger();
+         },
+         [&](TMainForm& form) { return form.documentState().FFileName == other; }},
+        {"a drop", [&](TMainForm& form) { form.WMDropFiles(other); },
+         [&](TMainForm& form) { return form.documentState().FFileName == other; }},
+        {"a recent file", [](TMainForm& form) { ChooseRecentFile(form, 1); },
+         [&](TMainForm& form) { return form.documentState().FFileName == other; }},
+        {"Uninstall", [](TMainForm& form) { form.MenuUninstall->trigger(); },
+         [&](TMainForm&) { return ui.programEnds == 1; }},
+    };
+    const QByteArray loaded = "unit Main;\r\n";
+    for (const auto& c : commands) {
+        for (const Answer answer : {Answer::Cancel, Answer::No, Answer::Yes}) {
+            SCOPED_TRACE(std::string(c.name) + ", answered " + std::to_string(int(answer)));
+            ui.messages.clear();
+            ui.programEnds = 0;
+            StoreRecentFiles({other});
+            const QString main = WriteFile(QStringLiteral("main.pas"), loaded);
+            auto form = Start();
+            form->show();
+            form->LoadFile(main);
+            TypeAtEnd(*form, QStringLiteral("x"));
+            const DocumentView before(*form);
+            ui.answers = {answer};
+
+            c.run(*form);
+
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0].caption, QStringLiteral("Confirm"));
+            EXPECT_EQ(ui.messages[0].text, QStringLiteral("Save changes to main.pas?"));
+            EXPECT_EQ(ui.messages[0].buttons, MessageButtons::YesNoCancel);
+            EXPECT_EQ(ReadFile(main), answer == Answer::Yes ? QByteArray("unit Main;\r\nx\r\n") : loaded);
+            EXPECT_EQ(c.wentOn(*form), answer != Answer::Cancel);
+            if (answer == Answer::Cancel) {
+                EXPECT_EQ(DocumentView(*form), before);
+            }
+        }
+    }
+}
+
+// Typed text has no file: Yes asks for one. Cancelling that dialog, or a
+// write that fails, keeps the document as the Cancel button does.
+TEST_F(SaveQuestionTest, UntitledSourceIsSavedThroughSaveAsAndWhatIsNotSavedIsKept) {
+    const QString typed = PathOf(QStringLiteral("typed.pas"));
+    const QString unwritable = PathOf(QStringLiteral("gone/typed.pas"));
+    const struct {
+        const char* name;
+        std::optional<FileChoice> choice;
+        bool saved;
+    } cases[] = {
+        {"dialog cancelled", std::nullopt, false},
+        {"write failed", Chosen(unwritable), false},
+        {"saved", Chosen(typed), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        ui.fileDialogs.clear();
+        auto form = Start();
+        TypeAtEnd(*form, QStringLiteral("program Typed;"));
+        const DocumentView before(*form);
+        ui.answers = {Answer::Yes};
+        ui.fileChoices = {c.choice};
+
+        form->ActionFileNew->trigger();
+
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, QStringLiteral("Save changes to Untitled?"));
+        ASSERT_EQ(ui.fileDialogs.size(), 1u);
+        EXPECT_TRUE(ui.fileDialogs[0].request.filter.startsWith(QStringLiteral("Pascal files")));
+        if (c.saved) {
+            EXPECT_EQ(ReadFile(typed), QByteArray("program Typed;\r\n"));
+            EXPECT_TRUE(EditorText(*form).isEmpty());
+        } else {
+            EXPECT_EQ(DocumentView(*form), before);
+        }
+    }
+}
+
+// Undoing a conversion brings back the source as saved or unsaved as it was.
+TEST_F(SaveQuestionTest, UndoOfAConversionKeepsWhetherTheSourceWasSaved) {
+    for (const bool changed : {true, false}) {
+        SCOPED_TRACE(changed ? "changed" : "as loaded");
+        ui.messages.clear();
+        const QString main = WriteFile(QStringLiteral("main.pas"), "unit Main;\r\n");
+        auto form = Start();
+        form->LoadFile(main);
+        if (changed)
+            TypeAtEnd(*form, QStringLiteral("x"));
+        Convert(*form);
+        ui.answers = {Answer::Yes, Answer::No}; // Undo conversion? Save converted version?
+        form->ActionEditUndo->trigger();
+        ASSERT_FALSE(form->documentState().FConverted);
+        ASSERT_EQ(ui.messages.size(), 2u);
+        ui.answers = {Answer::Yes};
+
+        form->ActionFileNew->trigger();
+
+        if (changed) {
+            ASSERT_EQ(ui.messages.size(), 3u);
+            EXPECT_EQ(ui.messages[2].text, QStringLiteral("Save changes to main.pas?"));
+            EXPECT_EQ(ReadFile(main), QByteArray("unit Main;\r\nx\r\n"));
+        } else {
+            EXPECT_EQ(ui.messages.size(), 2u);
+            ui.answers.clear();
+        }
+    }
+}
+
 TEST_F(DocumentsTest, NewEmptiesTheDocumentAndLeavesFolderRecentFilesPrintAndOptions) {
     auto form = Start();
     form->LoadFile(WriteFile(QStringLiteral("main.pas"), "unit Main;\r\n"));
     const QString folderBefore = form->documentState().FInitialDir;
     MarkText(*form, QStringLiteral("Main"));
-    ui.fileChoices = {Chosen(PathOf(QStringLiteral("main.htm")))};
-    form->ActionFileSaveAs->trigger();
     form->ActionOptionsLineNumbering->trigger();
     // Converted: blue, the other hint of Save, "Done." in the status bar.
     Convert(*form);
     ASSERT_NE(form->Editor->palette().color(QPalette::Text), QPalette().color(QPalette::Text));
-    ui.answers = {Answer::No}; // "Save changes to main.htm?"
+    // The page saved, so that New asks nothing.
+    ui.fileChoices = {Chosen(PathOf(QStringLiteral("main.htm")))};
+    form->ActionFileSaveAs->trigger();
+    ASSERT_FALSE(form->documentState().FHtmlFileName.isEmpty());
 
     form->ActionFileNew->trigger();
 
@@ -223,7 +359,7 @@ TEST_F(DocumentsTest, NewEmptiesTheDocumentAndLeavesFolderRecentFilesPrintAndOpt
     for (QAction* action : {form->ActionViewAsWebPage, form->ActionEditConvertToHtml, form->ActionEditMark,
                             form->ActionEditSelectAll, form->ActionEditDelete})
         EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
-    EXPECT_EQ(form->ActionFileSave->statusTip(), QStringLiteral("Save current text along with any marks you made"));
+    EXPECT_EQ(form->ActionFileSave->statusTip(), QStringLiteral("Save the source text to its file"));
     EXPECT_FALSE(form->documentState().FConverted);
     EXPECT_FALSE(form->documentState().FConverting);
     EXPECT_TRUE(form->Editor->toPlainText().isEmpty());
@@ -231,7 +367,7 @@ TEST_F(DocumentsTest, NewEmptiesTheDocumentAndLeavesFolderRecentFilesPrintAndOpt
     const SourceEditor fresh;
     EXPECT_EQ(form->Editor->palette().color(QPalette::Text), fresh.palette().color(QPalette::Text));
     EXPECT_EQ(form->Editor->palette().color(QPalette::Base), fresh.palette().color(QPalette::Base));
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION));
 
     EXPECT_EQ(form->documentState().FInitialDir, folderBefore);
     EXPECT_EQ(form->recentFiles().Files(), QStringList{PathOf(QStringLiteral("main.pas"))});
@@ -250,7 +386,7 @@ TEST_F(DocumentsTest, TheResetOfTheEmptiedEditorEndsAfterOneLevel) {
 
     // The reset's own clearing; the reset it starts leaves the empty editor alone.
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION));
 }
 
 TEST_F(DocumentsTest, LoadsEveryLineEndingEncodingAndTheTextUpToItsFirstNul) {
@@ -302,7 +438,7 @@ TEST_F(DocumentsTest, AnEmptyFileLoadsAsItsOwnEmptyDocument) {
     form->LoadFile(path);
 
     EXPECT_EQ(form->documentState().FFileName, path);
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1 [empty.pas]"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION " [empty.pas]"));
     EXPECT_FALSE(form->ActionEditConvertToHtml->isEnabled());
 }
 
@@ -314,7 +450,7 @@ TEST_F(DocumentsTest, LoadingNamesTheFileInTheCaptionAndRemembersItsFolder) {
 
     form->LoadFile(path);
 
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1 [main.pas]"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION " [main.pas]"));
     EXPECT_EQ(form->documentState().FInitialDir, PathOf(QStringLiteral("src")));
     EXPECT_EQ(form->documentState().FFileName, path);
     EXPECT_EQ(form->recentFiles().Files(), (QStringList{path, "/old/other.pas"}));
@@ -346,7 +482,7 @@ TEST_F(DocumentsTest, AFileThatCannotBeOpenedStillSetsTheFolderAndTheRecentFile)
         EXPECT_EQ(form->documentState().FInitialDir, QDir::toNativeSeparators(c.folder));
         EXPECT_EQ(form->recentFiles().Files(), QStringList{path});
         EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
-        EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1"));
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION));
         EXPECT_TRUE(form->acceptDrops());
     }
 }
@@ -360,7 +496,7 @@ TEST_F(DocumentsTest, AFileNamedOnTheCommandLineIsRememberedByItsFullPath) {
     QDir::setCurrent(current);
 
     EXPECT_TRUE(ui.errors.empty());
-    EXPECT_EQ(first->windowTitle(), QStringLiteral("Veltrano 1.1 [x.pas]"));
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION " [x.pas]"));
     EXPECT_EQ(first->documentState().FFileName, file);
     EXPECT_EQ(first->recentFiles().Files(), QStringList{file});
     first->close();
@@ -454,16 +590,19 @@ TEST_F(DocumentsTest, ARecentFileOpensAndMovesToTheTopWithoutChangingTheFolder) 
 
     EXPECT_EQ(form->documentState().FFileName, older);
     EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("program Older;\n"));
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1 [older.pas]"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION " [older.pas]"));
     EXPECT_EQ(form->recentFiles().Files(), (QStringList{older, "/src/newer.pas"}));
     EXPECT_EQ(form->documentState().FInitialDir, QStringLiteral("/home/ann"));
     EXPECT_TRUE(ui.errors.empty());
 }
 
+// Nothing is thrown away for a file that is not there: the document stays
+// while the Open dialog is shown.
 TEST_F(DocumentsTest, ARecentFileThatVanishedIsReportedThenSoughtInItsFolder) {
     const QString gone = PathOf(QStringLiteral("gone.pas"));
     StoreRecentFiles({gone});
     auto form = Start();
+    TypeAtEnd(*form, QStringLiteral("program Typed;"));
     ui.answers = {Answer::Ok};
     ui.fileChoices = {std::nullopt};
 
@@ -478,7 +617,8 @@ TEST_F(DocumentsTest, ARecentFileThatVanishedIsReportedThenSoughtInItsFolder) {
     EXPECT_FALSE(ui.fileDialogs[0].save);
     EXPECT_EQ(ui.fileDialogs[0].request.initialDir, QDir::toNativeSeparators(folder.path()));
     EXPECT_EQ(form->recentFiles().Files(), QStringList{gone});
-    EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
+    EXPECT_EQ(EditorText(*form), QStringLiteral("program Typed;"));
+    EXPECT_TRUE(IsModified(*form));
 }
 
 TEST_F(SaveQuestionTest, CancelOnChoosingARecentFileKeepsTheConvertedDocument) {

@@ -80,7 +80,7 @@ TEST_F(DocumentsTest, DeletingTheLastCharacterResetsTheDocument) {
 
     PressKey(form->Editor, Qt::Key_Backspace);
 
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION));
     EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
     EXPECT_TRUE(form->documentState().FMarks.empty());
     EXPECT_EQ(StatesOf(*form), (ActionStates{false, false, false, true}));

@@ -27,28 +27,58 @@ namespace veltrano {
 namespace {
 
 const QString kDesignedSaveFilter = QStringLiteral("html file (*.html;* htm)|*.html;*.htm|text file (*.txt)|*.txt");
-const QString kTextFilter = QStringLiteral("Text file (*.txt)|*.txt");
+const QString kSourceFilter = QStringLiteral(
+    "Pascal files (*.pas;*.pp;*.dpr;*.lpr;*.inc)|*.pas;*.pp;*.dpr;*.lpr;*.inc|Text file (*.txt)|*.txt|Any file (*.*)|*.*");
 const QString kHtmlFilter = QStringLiteral("HTML file (*.htm; *.html)|*.htm;*.html|Text file (*.txt)|*.txt");
 
-TEST_F(DocumentsTest, OpenEmptiesTheDocumentBeforeItsDialogAndKeepsAnEmptyOneOnCancel) {
-    auto form = StartConverted();
-    ui.answers = {Answer::No};
-    ui.fileChoices = {std::nullopt};
+// Open asks for the file first: Cancel leaves the document as it was, and
+// the save question comes once a file is chosen.
+TEST_F(DocumentsTest, OpenAsksForTheFileBeforeItThrowsTheDocumentAway) {
+    const QString other = WriteFile(QStringLiteral("other.pas"), "program Other;\r\n");
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<TMainForm>()> arrange;
+        const char* question;
+    } cases[] = {
+        {"converted", [&] { return StartConverted(); }, "Save converted version of main.pas?"},
+        {"changed source",
+         [&] {
+             auto form = Start();
+             form->LoadFile(WriteFile(QStringLiteral("main.pas"), "unit Main;\r\n"));
+             TypeAtEnd(*form, QStringLiteral("x"));
+             return form;
+         },
+         "Save changes to main.pas?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        auto form = c.arrange();
+        const QString text = EditorText(*form);
+        ui.fileChoices = {std::nullopt};
 
-    form->ActionFileOpen->trigger();
+        form->ActionFileOpen->trigger();
 
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Save converted version of main.pas?"));
-    ASSERT_EQ(ui.fileDialogs.size(), 1u);
-    const FileDialogRequest& dialog = ui.fileDialogs[0].request;
-    EXPECT_FALSE(ui.fileDialogs[0].save);
-    EXPECT_EQ(dialog.initialDir, QDir::toNativeSeparators(folder.path()));
-    EXPECT_EQ(dialog.filter, QStringLiteral("Delphi file (*.pas;*.bpg;*.dpr;*.dpk)|*.pas;*.bpg;*.dpr;*.dpk|"
-                                            "Text file (*.txt)|*.txt|Any file (*.*)|*.*"));
-    EXPECT_EQ(dialog.defaultExtension, QStringLiteral("pas"));
-    EXPECT_TRUE(form->Editor->toPlainText().isEmpty());
-    EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
-    EXPECT_FALSE(form->documentState().FConverted);
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(EditorText(*form), text);
+        EXPECT_TRUE(IsModified(*form));
+        EXPECT_EQ(form->documentState().FFileName, PathOf(QStringLiteral("main.pas")));
+
+        ui.fileChoices = {Chosen(other)};
+        ui.answers = {Answer::Cancel};
+        form->ActionFileOpen->trigger();
+
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, QString::fromLatin1(c.question));
+        EXPECT_EQ(EditorText(*form), text);
+
+        ui.fileChoices = {Chosen(other)};
+        ui.answers = {Answer::No};
+        form->ActionFileOpen->trigger();
+
+        EXPECT_EQ(form->documentState().FFileName, other);
+        EXPECT_EQ(EditorText(*form), QStringLiteral("program Other;\n"));
+    }
 }
 
 TEST_F(DocumentsTest, OpenLoadsTheChosenFileAndTheDialogKeepsTheFilterChosen) {
@@ -82,26 +112,6 @@ TEST_F(DocumentsTest, OpeningATypedNameOfAMissingFileLeavesTheDocumentEmpty) {
     EXPECT_EQ(form->recentFiles().Files(), QStringList{missing});
 }
 
-TEST_F(DocumentsTest, SaveBeforeAConversionAsksNothingAndClearsTheModifiedFlag) {
-    auto form = StartWith(QStringLiteral("unit Main;"));
-    // A Save As names a file for Save to write once the text is converted.
-    const QString named = PathOf(QStringLiteral("main.txt"));
-    ui.fileChoices = {Chosen(named)};
-    form->ActionFileSaveAs->trigger();
-    QFile::remove(named);
-    ui.fileDialogs.clear();
-    form->Editor->insertPlainText(QStringLiteral("x"));
-    ASSERT_TRUE(form->Editor->document()->isModified());
-
-    form->ActionFileSave->trigger();
-
-    EXPECT_TRUE(ui.fileDialogs.empty());
-    EXPECT_TRUE(ui.errors.empty());
-    EXPECT_FALSE(form->Editor->document()->isModified());
-    EXPECT_FALSE(QFile::exists(named));
-    EXPECT_FALSE(QFile::exists(form->workingFiles().FCodeHtmPath));
-}
-
 TEST_F(DocumentsTest, FirstSaveAfterAConversionAsksForTheFileAndLaterOnesDoNot) {
     auto form = StartConverted(QStringLiteral("main.pas"), "{ caf\xC3\xA9 }\r\n");
     const QByteArray page = EditorFileText(*form);
@@ -114,10 +124,11 @@ TEST_F(DocumentsTest, FirstSaveAfterAConversionAsksForTheFileAndLaterOnesDoNot) 
     ASSERT_EQ(ui.fileDialogs.size(), 1u);
     const FileDialogRequest& dialog = ui.fileDialogs[0].request;
     EXPECT_TRUE(ui.fileDialogs[0].save);
-    EXPECT_EQ(dialog.proposedName, QStringLiteral("main"));
+    EXPECT_EQ(dialog.proposedName, QStringLiteral("main.htm"));
     EXPECT_EQ(dialog.filter, kDesignedSaveFilter);
     EXPECT_EQ(dialog.defaultExtension, QStringLiteral("htm"));
-    EXPECT_TRUE(dialog.initialDir.isEmpty());
+    // Beside the source, until a Save As places the dialog.
+    EXPECT_EQ(dialog.initialDir, QDir::toNativeSeparators(folder.path()));
     EXPECT_EQ(ReadFile(chosen), page);
     EXPECT_EQ(ReadFile(form->workingFiles().FCodeHtmPath), page);
     EXPECT_EQ(form->documentState().FHtmlFileName, chosen);
@@ -177,7 +188,8 @@ TEST_F(DocumentsTest, SaveAsOffersTheFiltersOfTheTextItHolds) {
     const struct {
         bool converted;
         const QString& filter;
-    } cases[] = {{false, kTextFilter}, {true, kHtmlFilter}};
+        const char* defaultExtension;
+    } cases[] = {{false, kSourceFilter, "pas"}, {true, kHtmlFilter, "htm"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.converted);
         ui.fileDialogs.clear();
@@ -192,46 +204,24 @@ TEST_F(DocumentsTest, SaveAsOffersTheFiltersOfTheTextItHolds) {
         ASSERT_EQ(ui.fileDialogs.size(), 1u);
         EXPECT_EQ(ui.fileDialogs[0].request.filter, c.filter);
         EXPECT_EQ(ui.fileDialogs[0].request.initialDir, QStringLiteral("/home/ann/src"));
-        EXPECT_EQ(ui.fileDialogs[0].request.defaultExtension, QStringLiteral("htm"));
+        EXPECT_EQ(ui.fileDialogs[0].request.defaultExtension, QString::fromLatin1(c.defaultExtension));
     }
-}
-
-TEST_F(DocumentsTest, SaveAsBeforeAConversionNamesTheFileThatSaveWritesAfterIt) {
-    auto form = Start();
-    form->LoadFile(WriteFile(QStringLiteral("notes.pas"), "unit Notes;\n\nend."));
-    const QString notes = PathOf(QStringLiteral("notes.txt"));
-    ui.fileChoices = {Chosen(notes)};
-
-    form->ActionFileSaveAs->trigger();
-
-    EXPECT_EQ(ReadFile(notes), QByteArray("unit Notes;\r\n\r\nend.\r\n"));
-    EXPECT_FALSE(QFile::exists(form->workingFiles().FCodeHtmPath));
-    EXPECT_EQ(form->documentState().FHtmlFileName, notes);
-
-    Convert(*form);
-    form->Editor->appendPlainText(QStringLiteral("<!-- edited -->"));
-    form->ActionFileSave->trigger();
-
-    EXPECT_EQ(ui.fileDialogs.size(), 1u);
-    EXPECT_TRUE(ReadFile(notes).endsWith("<!-- edited -->\r\n"));
-    EXPECT_EQ(ReadFile(notes), EditorFileText(*form));
-    EXPECT_EQ(ReadFile(form->workingFiles().FCodeHtmPath), EditorFileText(*form));
 }
 
 TEST_F(DocumentsTest, TheFilterOfTheLastSaveAsStaysForSaveAndTheSaveQuestion) {
     auto form = StartWith(QStringLiteral("unit Notes;"));
+    Convert(*form);
     // Cancelled, so that no file is named for Save; the filter stays all the same.
     ui.fileChoices = {std::nullopt, std::nullopt, std::nullopt};
     form->ActionFileSaveAs->trigger();
-    Convert(*form);
 
     form->ActionFileSave->trigger();
     ui.answers = {Answer::Yes};
     form->ActionFileNew->trigger();
 
     ASSERT_EQ(ui.fileDialogs.size(), 3u);
-    EXPECT_EQ(ui.fileDialogs[1].request.filter, kTextFilter);
-    EXPECT_EQ(ui.fileDialogs[2].request.filter, kTextFilter);
+    EXPECT_EQ(ui.fileDialogs[1].request.filter, kHtmlFilter);
+    EXPECT_EQ(ui.fileDialogs[2].request.filter, kHtmlFilter);
     EXPECT_EQ(ui.fileDialogs[2].request.initialDir, form->documentState().FInitialDir);
 }
 
@@ -361,6 +351,7 @@ TEST_F(DocumentsTest, PrintKeepsTheColourTheProgramGaveTheWholeText) {
     form->Editor->setPalette(blue);
 
     form->ActionFilePrint->trigger();
+    ui.answers = {Answer::No}; // the red is a change to the source
     form->ActionFileNew->trigger();
     form->Editor->setPlainText(QStringLiteral("unit Typed;"));
     form->ActionFilePrint->trigger();
@@ -473,7 +464,7 @@ TEST_F(DropTest, OnlyTheFirstOfThreeDroppedFilesIsLoaded) {
 
         EXPECT_EQ(form->documentState().FFileName, first);
         EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("unit First;\n"));
-        EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1 [first.pas]"));
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION " [first.pas]"));
         EXPECT_EQ(form->recentFiles().Files(), QStringList{first});
     }
 }
@@ -582,7 +573,7 @@ TEST_F(DropTest, WhatIsNoRegularFileIsReportedAtOnce) {
             EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot open file %1.").arg(path));
             EXPECT_TRUE(form->Editor->toPlainText().isEmpty());
             EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
-            EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1"));
+            EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION));
         }
     }
 }

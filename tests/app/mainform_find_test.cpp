@@ -31,7 +31,7 @@ TEST_F(FindTest, ThreeOccurrencesInTurnThenNotFoundThenTheFirstAgain) {
     ExpectNotFound();
     form->MenuFindNext->trigger();
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].caption, "Veltrano 1.1");
+    EXPECT_EQ(ui.messages[0].caption, "Veltrano " VELTRANO_VERSION);
     EXPECT_EQ(ui.messages[0].text, "\"one\" not found");
     EXPECT_EQ(ui.messages[0].icon, MessageIcon::Information);
     EXPECT_EQ(ui.messages[0].buttons, MessageButtons::Ok);

@@ -142,37 +142,70 @@ TEST_F(ShellCommandTest, AboutShowsTheProgramsInformation) {
     ui.answers = {Answer::Ok};
     form->ActionHelpAbout->trigger();
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].caption, "Veltrano 1.1");
-    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Veltrano 1.1\n"
+    EXPECT_EQ(ui.messages[0].caption, "Veltrano " VELTRANO_VERSION);
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Veltrano " VELTRANO_VERSION "\n"
                                                   "\n"
                                                   "A simple program to convert Pascal code into HTML, formatted in a\n"
                                                   "way that resembles the way the Delphi\u00AE Editor formats its code.\n"
                                                   "\n"
                                                   "Copyright \u00A9 2026 Tamsworth\n"
                                                   "E-mail: veltrano@tamsworth.invalid\n"
-                                                  "\n\n\n\n\n"));
+                                                  "\n"
+                                                  "Veltrano is free software: you can redistribute it and/or modify it\n"
+                                                  "under the terms of the GNU General Public License as published by the\n"
+                                                  "Free Software Foundation, either version 3 of the License, or (at your\n"
+                                                  "option) any later version. It comes with ABSOLUTELY NO WARRANTY; see the\n"
+                                                  "GNU General Public License (https://www.gnu.org/licenses/) for details."));
     EXPECT_EQ(ui.messages[0].icon, MessageIcon::Information);
     EXPECT_EQ(ui.messages[0].buttons, MessageButtons::Ok);
     EXPECT_TRUE(ui.messages[0].topmost);
 }
 
-TEST_F(ShellCommandTest, UninstallStartsTheUninstallerAndEndsWithNoneOfTheClosingSteps) {
+// Unsaved text is offered for saving after the question, as a close offers it.
+TEST_F(ShellCommandTest, UninstallAsksAndOnYesStartsTheUninstallerAndEndsWithNoneOfTheClosingSteps) {
     auto form = StartWithText("program P; begin end.");
-    // Converted, unsaved text would make a close ask.
     form->ActionEditConvertToHtml->trigger();
     ASSERT_TRUE(form->documentState().FConverted);
     form->MenuToolBar->trigger();
+    ui.answers = {Answer::Yes, Answer::Cancel};
 
     form->MenuUninstall->trigger();
 
-    EXPECT_EQ(ui.startedPrograms, QStringList{QDir::toNativeSeparators(QDir(GetProgramDir()).filePath("unins000"))});
+    EXPECT_TRUE(ui.startedPrograms.isEmpty());
+    EXPECT_EQ(ui.programEnds, 0);
+    ui.messages.clear();
+    ui.answers = {Answer::Yes, Answer::No};
+
+    form->MenuUninstall->trigger();
+
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].caption, "Uninstall Veltrano");
+    EXPECT_EQ(ui.messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(ui.messages[0].icon, MessageIcon::Question);
+    for (const char* told : {"offered for saving", "veltrano-convert", "password", "settings stay"})
+        EXPECT_TRUE(ui.messages[0].text.contains(QLatin1String(told))) << told;
+    // The installation's lib/veltrano, beside its bin, off the command search
+    // path; it is told that the question was answered.
+    const QString installation = QFileInfo(GetProgramDir() + "/..").absoluteFilePath();
+    ASSERT_EQ(ui.startedPrograms.size(), 1u);
+    EXPECT_EQ(ui.startedPrograms[0], (QStringList{installation + "/lib/veltrano/unins000", "--yes"}));
     EXPECT_EQ(ui.programEnds, 1);
-    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.messages[1].text, QStringLiteral("Save converted version of Untitled?"));
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(QFile::exists(form->workingFiles().FCodeHtmPath));
     form.reset();
     EXPECT_TRUE(SettingsSandbox::Keys("settings").isEmpty());
     EXPECT_TRUE(SettingsSandbox::Keys("mru").isEmpty());
+}
+
+TEST_F(ShellCommandTest, UninstallAnsweredNoLeavesTheWindowAsItWas) {
+    auto form = StartWithText("program P; begin end.");
+    ui.answers = {Answer::No};
+    form->MenuUninstall->trigger();
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.startedPrograms.empty());
+    EXPECT_EQ(ui.programEnds, 0);
+    EXPECT_TRUE(form->isVisible());
 }
 
 TEST(QtUserInterfaceEnd, EndProgramEndsTheProcessAtOnceWithSuccess) {

@@ -51,7 +51,7 @@ TEST_F(SnapshotTest, UndoAsksBeforeUndoingAConversionThatWasNotSaved) {
     ASSERT_EQ(ui.messages.size(), 1u);
     const MessageRequest& question = ui.messages[0];
     EXPECT_EQ(question.text, QStringLiteral("Undo conversion to HTML?"));
-    EXPECT_EQ(question.caption, QStringLiteral("Veltrano 1.1"));
+    EXPECT_EQ(question.caption, QStringLiteral("Veltrano " VELTRANO_VERSION));
     EXPECT_EQ(question.icon, MessageIcon::Question);
     EXPECT_EQ(question.buttons, MessageButtons::YesNo);
     EXPECT_TRUE(question.topmost);
@@ -120,7 +120,7 @@ TEST_F(SnapshotTest, UndoingAConversionBringsBackTheSourceWithItsMarksRed) {
         EXPECT_EQ(ColourAt(*form, position), marked ? kRed : QColor()) << "at " << position;
     }
     EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION));
     EXPECT_EQ(form->Editor->palette().color(QPalette::Text), QPalette().color(QPalette::Text));
     // The source is back as unconverted text: it can be marked and converted again.
     EXPECT_TRUE(form->ActionEditConvertToHtml->isEnabled());
@@ -140,7 +140,7 @@ TEST_F(SnapshotTest, UndoingAConversionKeepsTheDocumentsName) {
 
     EXPECT_FALSE(form->documentState().FConverted);
     EXPECT_EQ(form->documentState().FFileName, path);
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1 [main.pas]"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION " [main.pas]"));
     // The rest of the reset stands.
     EXPECT_TRUE(form->documentState().FHtmlFileName.isEmpty());
     EXPECT_EQ(form->Editor->palette().color(QPalette::Text), QPalette().color(QPalette::Text));
@@ -154,7 +154,7 @@ TEST_F(SnapshotTest, UndoingAConversionKeepsTheDocumentsName) {
     ui.fileChoices = {std::nullopt};
     form->ActionFileSave->trigger();
     ASSERT_EQ(ui.fileDialogs.size(), 1u);
-    EXPECT_EQ(ui.fileDialogs[0].request.proposedName, QStringLiteral("main"));
+    EXPECT_EQ(ui.fileDialogs[0].request.proposedName, QStringLiteral("main.htm"));
 }
 
 TEST_F(SnapshotTest, TheMarksFileHoldsOneMarkALine) {
@@ -163,6 +163,8 @@ TEST_F(SnapshotTest, TheMarksFileHoldsOneMarkALine) {
     MarkText(*form, QStringLiteral(" ")); // blanks only: an empty mark
     MarkText(*form, QStringLiteral("Foo;\nbar"));
     ASSERT_EQ(form->documentState().FMarks, (std::vector<std::string>{"Foo", "", "Foo;\r\nbar"}));
+    // Save names the typed source's file, then writes the snapshot.
+    ui.fileChoices = {Chosen(PathOf(QStringLiteral("marks.pas")))};
 
     form->ActionFileSave->trigger();
 

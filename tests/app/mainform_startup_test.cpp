@@ -22,7 +22,7 @@ namespace {
 TEST_F(MainFormTest, StartsWithTheDefaultsOnAnEmptyStore) {
     auto form = Start();
 
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION));
     EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
     EXPECT_FALSE(form->ToolBar1->isHidden());
     EXPECT_TRUE(form->MenuToolBar->isChecked());

@@ -57,5 +57,23 @@ TEST(QtUserInterfaceTest, BoxesShowNamesAsPlainText) {
     }
 }
 
+// The question whether to save as UTF-8: Yes or Cancel, Escape cancelling.
+TEST(QtUserInterfaceTest, AYesCancelBoxHasThoseTwoButtonsAndEscapeCancels) {
+    QMessageBox::StandardButtons buttons;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        buttons = box->standardButtons();
+        box->reject();
+    });
+    QtUserInterface ui;
+
+    const Answer answer = ui.ShowMessage(nullptr, {QStringLiteral("Veltrano 1.1"), QStringLiteral("Save it as UTF-8?"),
+                                                   MessageIcon::Warning, MessageButtons::YesCancel});
+
+    EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::Cancel);
+    EXPECT_EQ(answer, Answer::Cancel);
+}
+
 }  // namespace
 }  // namespace veltrano

@@ -55,8 +55,8 @@ public:
     void Print(QTextDocument& document, const QString& jobTitle) override {
         printouts.push_back({jobTitle, document.toPlainText(), document.toHtml()});
     }
-    bool StartDetached(const QString& program) override {
-        startedPrograms << program;
+    bool StartDetached(const QString& program, const QStringList& arguments) override {
+        startedPrograms.push_back(QStringList{program} + arguments);
         return true;
     }
     void EndProgram() override { ++programEnds; }
@@ -74,7 +74,7 @@ public:
     std::vector<FileDialog> fileDialogs;
     std::vector<QUrl> openedUrls;
     std::vector<Printout> printouts;
-    QStringList startedPrograms;
+    std::vector<QStringList> startedPrograms; // each the program and its arguments
     int programEnds = 0;
     std::vector<int> signalEnds;
 

@@ -35,7 +35,12 @@ TEST(WindowArgumentsTest, HelpAndVersionAsQtProgramsTakeThemAndAnythingElseAsAFi
             EXPECT_EQ(read.text, c.file);
         }
     }
-    EXPECT_EQ(ReadWindowArguments({"/usr/bin/veltrano", "--version"}).text, QStringLiteral("veltrano 1.1\n"));
+    EXPECT_EQ(ReadWindowArguments({"/usr/bin/veltrano", "--version"}).text,
+              QStringLiteral("veltrano " VELTRANO_VERSION "\n"
+                             "Copyright (C) 2026 Tamsworth\n"
+                             "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+                             "This is free software: you are free to change and redistribute it.\n"
+                             "There is NO WARRANTY, to the extent permitted by law.\n"));
     const QString help = ReadWindowArguments({"veltrano", "--help"}).text;
     EXPECT_TRUE(help.contains(QStringLiteral("--version"))) << help.toStdString();
     EXPECT_TRUE(help.contains(QStringLiteral("[file]"))) << help.toStdString();

@@ -65,6 +65,9 @@ TEST_F(DocumentsTest, WithoutAWorkingFolderTheWindowStartsAndTheCommandsThatNeed
         {"Convert to HTML", form->ActionEditConvertToHtml},
         {"Help", form->ActionHelpShowTopics},
     };
+    // Save writes the source before it finds no folder for the snapshot.
+    const QString source = PathOf(QStringLiteral("a.pas"));
+    ui.fileChoices = {Chosen(source)};
     for (const auto& c : commands) {
         SCOPED_TRACE(c.command);
         ui.errors.clear();
@@ -75,6 +78,7 @@ TEST_F(DocumentsTest, WithoutAWorkingFolderTheWindowStartsAndTheCommandsThatNeed
         EXPECT_EQ(ui.errors[0].message,
                   QStringLiteral("Cannot create a working folder in %1: No such file or directory.").arg(missing));
     }
+    EXPECT_EQ(ReadFile(source), QByteArray("unit A;\r\n"));
     EXPECT_FALSE(form->documentState().FConverted);
     EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("unit A;"));
     EXPECT_TRUE(ui.openedUrls.empty());

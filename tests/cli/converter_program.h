@@ -14,7 +14,7 @@
 #include "convert/converter.h"
 #include "convert/document_text.h"
 #include "program_runner.h"
-#include "support/utf8_path.h"
+#include "files/utf8_path.h"
 
 namespace veltrano::test {
 

@@ -89,6 +89,24 @@ TEST_F(ConverterProgram, SignalledRunLeavesNoPartialPage) {
     }
 }
 
+// An output named by an open descriptor is written through it: fragments
+// appended to one file in a loop are all there, as with "-o -".
+TEST_F(ConverterProgram, DescriptorOutputAppendsAsTheShellOpenedIt) {
+    AddFile("a.pas", kUnit);
+    AddFile("b.pas", kProgram);
+    WriteFileBytes(work_ / "all.html", "<!-- fragments -->\n");
+    const ProgramRun run = RunShell(work_, scratch_,
+                                    "for f in a.pas b.pas; do \"$VELTRANO_CONVERT\" --fragment \"$f\" -o /dev/stdout "
+                                    ">> all.html || exit; done && \"$VELTRANO_CONVERT\" --fragment a.pas -o /dev/fd/3 "
+                                    "3>> all.html && \"$VELTRANO_CONVERT\" --fragment b.pas -o /proc/self/fd/4 4>> all.html");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::string a = RunConverter(work_, scratch_, {"--fragment", "a.pas", "-o", "-"}).out;
+    const std::string b = RunConverter(work_, scratch_, {"--fragment", "b.pas", "-o", "-"}).out;
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(ReadFileBytes(work_ / "all.html"), "<!-- fragments -->\n" + a + b + a + b);
+    ExpectNoTempFiles();
+}
+
 // Over the file-size limit the write fails like any other: the reason, exit
 // 1, the old page intact and no temporary file; the process is not killed.
 TEST_F(ConverterProgram, FileSizeLimitIsAnErrorNotADeath) {

@@ -229,7 +229,7 @@ TEST_F(ConverterProgram, UsageErrorIsOneLineAndAPointerToHelp) {
 TEST_F(ConverterProgram, HelpAndVersionGoToStandardOutput) {
     const ProgramRun version = Run({"--vers"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_TRUE(version.out.starts_with("veltrano-convert (Veltrano) 1.1\nCopyright (C) ")) << version.out;
+    EXPECT_TRUE(version.out.starts_with("veltrano-convert (Veltrano) " VELTRANO_VERSION "\nCopyright (C) ")) << version.out;
     EXPECT_NE(version.out.find("License GPLv3+: GNU GPL version 3 or later"), std::string::npos);
     const ProgramRun help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);

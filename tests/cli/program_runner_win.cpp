@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "program_runner.h"
-#include "support/utf8_path.h"
+#include "files/utf8_path.h"
 
 namespace veltrano::test {
 namespace {

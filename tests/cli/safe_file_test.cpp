@@ -14,12 +14,14 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 
 #include "program_runner.h"
-#include "support/safe_file.h"
+#include "files/safe_file.h"
 
 namespace veltrano::test {
 namespace {
@@ -47,6 +49,27 @@ int WriteAsNobody(const std::function<int()>& write) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 254;
+}
+
+// Runs work in a child process; its result as the exit status, or -signal.
+int InChild(const std::function<int()>& work) {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(work());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// What a shell command prints, without a last line break.
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
+        pclose(pipe);
+    }
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
 }
 
 int Write(const fs::path& path, const std::string& bytes) {
@@ -177,22 +200,90 @@ TEST_F(SafeFile, FullDiskFailsWithTheReasonAndKeepsTheOldFile) {
     EXPECT_EQ(ErrorText(ENOSPC), "No space left on device");
 }
 
+// Replaced, or written in place (a hard link): the page stays whole and old.
 TEST_F(SafeFile, FileSizeLimitFailsWithEfbigInsteadOfKillingTheProcess) {
-    const fs::path page = dir_ / "page.htm";
-    WriteFileBytes(page, "old page");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        RemoveTempFilesOnSignals(); // ignores SIGXFSZ
-        const rlimit limit{16 << 10, 16 << 10};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        _exit(Write(page, std::string(1 << 20, 'x')));
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "in place" : "replaced");
+        const fs::path page = dir_ / "page.htm", link = dir_ / "link.htm";
+        WriteFileBytes(page, std::string(20 << 10, 'o'));
+        if (linked) fs::create_hard_link(page, link);
+        const int error = InChild([&] {
+            RemoveTempFilesOnSignals(); // ignores SIGXFSZ
+            const rlimit limit{16 << 10, 16 << 10};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            return Write(page, std::string(1 << 20, 'x'));
+        });
+        EXPECT_EQ(error, EFBIG);
+        EXPECT_EQ(ReadFileBytes(page), std::string(20 << 10, 'o'));
+        ExpectNoTempFile(dir_);
+        fs::remove(link);
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), EFBIG);
-    EXPECT_EQ(ReadFileBytes(page), "old page");
+}
+
+// An ACL and the user's extended attributes go with the replacement, and the
+// group's permission stays as it was.
+TEST_F(SafeFile, ReplacementKeepsTheAclAndUserAttributes) {
+    const fs::path page = dir_ / "page.htm";
+    WriteFileBytes(page, "old");
+    ASSERT_EQ(chmod(page.c_str(), 0640), 0);
+    const std::string quoted = "'" + page.string() + "'";
+    if (std::system(("setfacl -m u:1234:rw " + quoted + " 2>/dev/null").c_str()) != 0 ||
+        std::system(("setfattr -n user.origin -v veltrano " + quoted + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "setfacl/setfattr missing, or no ACLs or user attributes on " << dir_;
+    const std::string before = Output("getfacl -c " + quoted);
+    const mode_t mode = Stat(page).st_mode & 07777;
+    const ino_t inode = Stat(page).st_ino;
+
+    EXPECT_EQ(Write(page, "new"), 0);
+
+    EXPECT_EQ(ReadFileBytes(page), "new");
+    EXPECT_NE(Stat(page).st_ino, inode) << "replaced";
+    EXPECT_EQ(Output("getfacl -c " + quoted), before);
+    EXPECT_NE(before.find("user:1234:rw-"), std::string::npos) << before;
+    EXPECT_EQ(Stat(page).st_mode & 07777, mode);
+    EXPECT_EQ(Output("getfattr --only-values -n user.origin " + quoted), "veltrano");
     ExpectNoTempFile(dir_);
+}
+
+// A name for an open descriptor writes through it: an append stays an append
+// and the file behind it keeps its inode.
+TEST_F(SafeFile, DescriptorNamesWriteThroughTheDescriptor) {
+    const fs::path log = dir_ / "log.htm";
+    WriteFileBytes(log, "first\n");
+    const ino_t inode = Stat(log).st_ino;
+    const int fd = open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const std::string n = std::to_string(fd);
+    for (const std::string& name :
+         {"/dev/fd/" + n, "/proc/self/fd/" + n, "/proc/" + std::to_string(getpid()) + "/fd/" + n}) {
+        FileWriter writer;
+        ASSERT_TRUE(writer.Open(name)) << name << ": " << ErrorText(writer.Error());
+        ASSERT_TRUE(writer.Write(name + "\n"));
+        ASSERT_TRUE(writer.Commit());
+    }
+    EXPECT_GE(fcntl(fd, F_GETFD), 0) << "the descriptor stays open";
+    close(fd);
+    EXPECT_EQ(ReadFileBytes(log), "first\n/dev/fd/" + n + "\n/proc/self/fd/" + n + "\n/proc/" +
+                                      std::to_string(getpid()) + "/fd/" + n + "\n");
+    EXPECT_EQ(Stat(log).st_ino, inode);
+    ExpectNoTempFile(dir_);
+}
+
+// The window's writes take regular files (or new ones) only: a FIFO without a
+// reader is refused at once, not waited for, and stays a FIFO.
+TEST_F(SafeFile, WholeFileWritesRefuseAnythingButRegularFilesAtOnce) {
+    const fs::path fifo = dir_ / "pipe.htm";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& path : {fifo, fs::path("/dev/null")}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(InChild([&] {
+                      alarm(10); // waiting for a reader ends the child instead of the test
+                      return Write(path, "page") == kNotRegularFile ? 0 : 1;
+                  }),
+                  0);
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(ErrorText(kNotRegularFile), "Not a regular file");
 }
 
 // As an unprivileged user: a file the user may not write is refused even

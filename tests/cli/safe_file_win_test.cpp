@@ -10,8 +10,8 @@
 #include <filesystem>
 
 #include "program_runner.h"
-#include "support/safe_file.h"
-#include "support/utf8_path.h"
+#include "files/safe_file.h"
+#include "files/utf8_path.h"
 
 namespace veltrano::test {
 namespace {

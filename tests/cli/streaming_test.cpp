@@ -86,6 +86,9 @@ TEST_F(Streaming, TrickyBoundariesGiveTheWholeDocumentsPage) {
         "{ open\r\nbegin end\r\n} begin\r\n(* x\r\n*) end.",
         "{\n\n\n\n\n\n\n\n\n\n}\nbegin\n", // a comment open where a block is cut in two
         "(* one\r\ntwo\r\nthree\r\nfour *) begin\r\nend\r\n",
+        // A second half started from a clear state, mended up to where the
+        // comment closes and kept from there on.
+        "begin\n{ a\nb\nc } if\nif x then\ny := 'end';\nend.\nbegin\nend\n",
         std::string("begin\r\nx := 1;\r\nend.\0\r\ngarbage", 27),
         std::string("line one\r\nline two\r\n\0tail", 25),
         std::string("\0starts with NUL", 16),

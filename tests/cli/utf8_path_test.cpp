@@ -7,7 +7,7 @@
 
 #include "cli/process_io.h"
 #include "program_runner.h"
-#include "support/utf8_path.h"
+#include "files/utf8_path.h"
 
 namespace veltrano::test {
 namespace {

@@ -14,7 +14,7 @@ const std::string kBeginDocument =
     "<head>\r\n"
     "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
     "<title>Untitled</title>\r\n"
-    "<meta name=\"generator\" content=\"Veltrano 1.1\">\r\n"
+    "<meta name=\"generator\" content=\"Veltrano " VELTRANO_VERSION "\">\r\n"
     "</head>\r\n"
     "<body bgcolor=\"white\">\r\n"
     "<font size=3pt color=\"black\" face=\"courier new, courier\">\r\n"

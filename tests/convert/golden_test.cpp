@@ -24,6 +24,17 @@ std::string ReadBytes(const fs::path& path) {
     return bytes.str();
 }
 
+// The page names the version that made it; a reference page made by an
+// earlier version still holds the same page.
+std::string WithThisVersion(std::string page) {
+    const std::string_view generator = "<meta name=\"generator\" content=\"";
+    if (const auto at = page.find(generator); at != std::string::npos) {
+        const auto from = at + generator.size();
+        page.replace(from, page.find('"', from) - from, "Veltrano " VELTRANO_VERSION);
+    }
+    return page;
+}
+
 std::vector<fs::path> Fixtures() {
     std::vector<fs::path> inputs;
     for (const auto& entry : fs::directory_iterator(fs::path(VELTRANO_FIXTURES) / "golden"))
@@ -51,7 +62,7 @@ TEST_P(Golden, PageMatchesReference) {
         GTEST_SKIP() << "rewrote " << expected;
     }
     ASSERT_TRUE(fs::exists(expected)) << expected;
-    EXPECT_EQ(page, ReadBytes(expected));
+    EXPECT_EQ(page, WithThisVersion(ReadBytes(expected)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Golden, testing::ValuesIn(Fixtures()),

@@ -9,7 +9,7 @@
 namespace veltrano {
 namespace {
 
-std::string Markup(std::string_view line, bool numbering = false, std::int32_t index = 0) {
+std::string Markup(std::string_view line, bool numbering = false, std::int64_t index = 0) {
     CommentState state;
     return HighlightLine(line, index, numbering, state);
 }
@@ -102,8 +102,10 @@ TEST(HighlightLine, BraceInStringKeepsCommentOpenUntilClosed) {
 }
 
 TEST(HighlightLine, LineNumberWidths) {
-    const std::pair<std::int32_t, const char*> cases[] = {
-        {0, "0     "}, {7, "7     "}, {99999, "99999 "}, {123456, "123456"}, {1234567, "1234567"},
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {0, "0     "},         {7, "7     "},
+        {99999, "99999 "},     {123456, "123456"},
+        {1234567, "1234567"},  {4294967296, "4294967296"},
     };
     for (const auto& [index, prefix] : cases) {
         EXPECT_EQ(Markup("", true, index), prefix);

@@ -30,7 +30,7 @@ std::string BodyStepByStep(const Lines& lines, const MarkTexts& marks, bool numb
     CommentState state;
     LineHighlighter highlighter;
     std::string page;
-    std::int32_t index = 0;
+    std::int64_t index = 0;
     for (const std::string& line : SplitLines(InsertMarkers(JoinLines(copy), marks))) {
         highlighter.AppendMarkup(line, index++, numbering, state, page);
         page += "\r\n";
@@ -181,6 +181,9 @@ TEST(PageLines, PartOfADocumentKeepsItsLineNumbers) {
     EXPECT_EQ(Body(lines, MarkTexts{}, {.numbering = true, .firstLineIndex = 41}), "41    <b>begin</b>\r\n42    x\r\n");
     EXPECT_EQ(Body(lines, MarkTexts{}, {.numbering = true, .firstLineIndex = 999999}),
               "999999<b>begin</b>\r\n1000000x\r\n");
+    // Past the 32-bit limit the numbers go on rising.
+    EXPECT_EQ(Body(lines, MarkTexts{}, {.numbering = true, .firstLineIndex = 2147483647}),
+              "2147483647<b>begin</b>\r\n2147483648x\r\n");
 }
 
 TEST(Page, FragmentIsTheFontElementWithThePreBlock) {

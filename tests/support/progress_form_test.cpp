@@ -98,7 +98,7 @@ TEST_F(ProgressFormTest, ProgressTextTakesTwoLines) {
 }
 
 TEST_F(ProgressFormTest, NormalLookByDefault) {
-    EXPECT_EQ(form.windowTitle(), "Veltrano 1.1");
+    EXPECT_EQ(form.windowTitle(), "Veltrano " VELTRANO_VERSION);
     EXPECT_EQ(form.Label1->text(), "Label1");
     EXPECT_EQ(form.ButtonAbort->text(), "&Abort");
     EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -106,7 +106,7 @@ TEST_F(ProgressFormTest, NormalLookByDefault) {
     ASSERT_FALSE(shownIcon().isNull());
     EXPECT_EQ(shownIcon(), iconImage(":/icons/mainicon.svg"));
     form.show();
-    EXPECT_EQ(form.windowTitle(), "Veltrano 1.1");
+    EXPECT_EQ(form.windowTitle(), "Veltrano " VELTRANO_VERSION);
 }
 
 TEST_F(ProgressFormTest, HiddenLookOnlyWhileArmedAndUntilTheNextHide) {
@@ -119,7 +119,7 @@ TEST_F(ProgressFormTest, HiddenLookOnlyWhileArmedAndUntilTheNextHide) {
     EXPECT_EQ(form.Label1->text(), "Busy");  // the label is not the caption
 
     form.hide();
-    EXPECT_EQ(form.windowTitle(), "Veltrano 1.1");
+    EXPECT_EQ(form.windowTitle(), "Veltrano " VELTRANO_VERSION);
     EXPECT_EQ(shownIcon(), iconImage(":/icons/mainicon.svg"));
 
     // An aborted run leaves the chord armed: the next run shows it again.
@@ -129,7 +129,7 @@ TEST_F(ProgressFormTest, HiddenLookOnlyWhileArmedAndUntilTheNextHide) {
 
     hiddenArmed = false;
     form.show();
-    EXPECT_EQ(form.windowTitle(), "Veltrano 1.1");
+    EXPECT_EQ(form.windowTitle(), "Veltrano " VELTRANO_VERSION);
     EXPECT_EQ(shownIcon(), iconImage(":/icons/mainicon.svg"));
 }
 

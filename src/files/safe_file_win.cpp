@@ -14,9 +14,9 @@
 #include <csignal>
 #include <cstring>
 
-#include "support/safe_file.h"
-#include "support/safe_file_system.h"
-#include "support/utf8_path.h"
+#include "files/safe_file.h"
+#include "files/safe_file_system.h"
+#include "files/utf8_path.h"
 
 namespace veltrano {
 
@@ -154,6 +154,7 @@ std::size_t NameMax(const std::string&) {
 using namespace files;
 
 std::string ErrorText(int error) {
+    if (error == kNotRegularFile) return "Not a regular file";
     if (error >= kWin32ErrorBase) {
         const DWORD code = static_cast<DWORD>(error - kWin32ErrorBase);
         wchar_t* text = nullptr;
@@ -200,6 +201,7 @@ bool FileWriter::Open(const std::string& path) {
     }
     target_ = Utf8FromWide(target);
     if (device) {
+        if (regularOnly_) return Fail(kNotRegularFile);
         // Replacing a device or pipe by a regular file would break it.
         int error = 0;
         fd_ = Descriptor(CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

@@ -7,18 +7,25 @@
 // one. The replacement keeps the old file's permission bits, and its owner and
 // group where the user may set them. Where renaming would lose something or is
 // not allowed, the file is written in place instead: when it has more than
-// one hard link, and when its folder is not writable while the file is. That
-// is not atomic, but the whole content is known before the file is touched:
-// the free space is checked first and a short write is reported. A file the
-// user may not write is never replaced. A symbolic link is followed (the file
-// it points to is written) and stays a link; a pipe or device is written as
-// it stands. Windows follows the same rules where it has them
-// (safe_file_win.cpp).
+// one hard link, when its folder is not writable while the file is, and when
+// the new file cannot take the old one's ACL or extended attributes (user.*).
+// That is not atomic, but the whole content is known before the file is
+// touched: the free space and the file-size limit are checked first, and a
+// write that still fails puts the old content back. A file the user may not
+// write is never replaced. A symbolic link is followed (the file it points to
+// is written) and stays a link; a pipe or device is written as it stands. A
+// name for a descriptor the process has open (/dev/stdout, /dev/fd/N,
+// /proc/self/fd/N) writes through that descriptor. Windows follows the same
+// rules where it has them (safe_file_win.cpp).
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace veltrano {
+
+// The writer's own error number, beside the system's: a pipe, device or
+// other special file where only regular files are written.
+inline constexpr int kNotRegularFile = -2;
 
 // The system's reason for an error number, as strerror gives it
 // ("No space left on device").
@@ -41,6 +48,9 @@ public:
     // Renamed files are synced to disk before the rename when on (the
     // window's saves); a batch of pages does without.
     void SetSyncOnCommit(bool sync) { sync_ = sync; }
+    // When on, Open refuses anything but a regular file or a new one with
+    // kNotRegularFile, at once: the window never waits for a pipe's reader.
+    void SetRegularFilesOnly(bool only) { regularOnly_ = only; }
 
     // Appends bytes; buffered in large blocks. False on failure.
     bool Write(std::string_view bytes);
@@ -59,6 +69,10 @@ private:
     bool Fail(int error);
     bool Flush();
     bool WriteOut(std::string_view bytes);
+    // The temporary file beside the target: 0 when open, an errno when it
+    // could not be made, -1 when the target is to be written in place.
+    int OpenReplacement();
+    bool OpenInPlace();
     bool CommitReplace();
     bool CommitInPlace();
     void Close();
@@ -68,6 +82,7 @@ private:
     bool ownsFd_ = false;
     int error_ = 0;
     bool sync_ = false;
+    bool regularOnly_ = false;
     int tempSlot_ = -1;
     std::string target_, temp_;
     // The replaced file's owner, group and mode (on Windows, its attributes);
@@ -77,8 +92,9 @@ private:
     std::string buffer_;
 };
 
-// Creates or replaces the file at path with bytes, by the rules above. False
-// when it cannot; error (when given) then holds the errno.
+// Creates or replaces the regular file at path with bytes, by the rules above
+// (anything else is refused with kNotRegularFile). False when it cannot;
+// error (when given) then holds the errno.
 [[nodiscard]] bool WriteFileSafely(const std::string& path, std::string_view bytes,
                                    int* error = nullptr, bool sync = false);
 

@@ -1,7 +1,7 @@
 // The writer's buffering, its temporary names and the registry of temporary
 // files; what the system does with them is in safe_file_posix.cpp and
 // safe_file_win.cpp.
-#include "support/safe_file.h"
+#include "files/safe_file.h"
 
 #include <array>
 #include <atomic>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <random>
 
-#include "support/safe_file_system.h"
+#include "files/safe_file_system.h"
 
 namespace veltrano {
 
@@ -173,6 +173,7 @@ void FileWriter::Discard() {
 bool WriteFileSafely(const std::string& path, std::string_view bytes, int* error, bool sync) {
     FileWriter writer;
     writer.SetSyncOnCommit(sync);
+    writer.SetRegularFilesOnly(true);
     const bool ok = writer.Open(path) && writer.Write(bytes) && writer.Commit();
     if (error) *error = ok ? 0 : writer.Error();
     return ok;

@@ -1,0 +1,127 @@
+// Writing the document: the source back in the encoding and line breaks its
+// file was read in, the page in UTF-8; and the Save dialogs that name their
+// files, which never let a page replace a source file.
+#include <QDir>
+#include <QFileInfo>
+#include <stdexcept>
+
+#include "app/mainform.h"
+#include "app/source_editor.h"
+#include "support/whole_file.h"
+
+namespace veltrano {
+namespace {
+
+const QLatin1String kUntitled("Untitled");
+
+// A character as the user sees it, named by its code point too: a lone
+// combining mark or an unusual space shows little of itself.
+QString CharacterShown(char32_t character) {
+    return QStringLiteral("\"%1\" (U+%2)")
+        .arg(QString::fromUcs4(&character, 1),
+             QString::number(uint(character), 16).toUpper().rightJustified(4, u'0'));
+}
+
+QString NameOf(TextEncoding encoding) {
+    const std::string_view name = EncodingName(encoding);
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
+
+}  // namespace
+
+bool TMainForm::HasSourceFile() const {
+    return FDocument.FFileName != kUntitled;
+}
+
+QString TMainForm::SourceFolder() const {
+    return HasSourceFile() ? FolderOf(FDocument.FFileName) : FDocument.FInitialDir;
+}
+
+bool TMainForm::IsSourceFile(const QString& path) const {
+    // Compared as files where both are there: a link to the source, or
+    // another spelling of its path, is the source.
+    const QFileInfo file(path);
+    const QString canonical = file.canonicalFilePath();
+    const QString absolute = QDir::cleanPath(file.absoluteFilePath());
+    for (const QString& source : FSourceFiles) {
+        const QFileInfo sourceFile(source);
+        const QString sourceCanonical = sourceFile.canonicalFilePath();
+        if (!canonical.isEmpty() && !sourceCanonical.isEmpty() ? canonical == sourceCanonical
+                                                               : absolute == QDir::cleanPath(sourceFile.absoluteFilePath()))
+            return true;
+    }
+    return false;
+}
+
+bool TMainForm::SaveSource() {
+    return HasSourceFile() ? WriteSource(FDocument.FFileName) : SaveSourceAs();
+}
+
+bool TMainForm::SaveSourceAs() {
+    SourceSaveDialog.proposedName = ProposedFileName();
+    SourceSaveDialog.initialDir = FDocument.FInitialDir;
+    // A name typed without an extension gets the source's own.
+    const QString extension = QFileInfo(FDocument.FFileName).suffix();
+    SourceSaveDialog.defaultExtension = HasSourceFile() && !extension.isEmpty() ? extension : QStringLiteral("pas");
+    const std::optional<FileChoice> choice = FUserInterface.ChooseSaveFile(this, SourceSaveDialog);
+    if (!choice)
+        return false;
+    SourceSaveDialog.filterIndex = choice->filterIndex;
+    return WriteSource(QDir::toNativeSeparators(choice->path));
+}
+
+bool TMainForm::WriteSource(const QString& path) {
+    const QByteArray text = EditorText();
+    const std::string_view utf8(text.constData(), std::size_t(text.size()));
+    TextFormat format = FDocument.FSourceFormat;
+    EncodedText encoded = EncodeText(utf8, format);
+    if (encoded.unencodable) {
+        // Never written with a stand-in for what the encoding cannot hold.
+        const MessageRequest question{
+            AppCaption,
+            QStringLiteral("%1 is written in %2, which cannot hold the character %3 on line %4.\n\nSave it as UTF-8?")
+                .arg(QFileInfo(path).fileName(), NameOf(format.encoding),
+                     CharacterShown(encoded.unencodable->character))
+                .arg(encoded.unencodable->line),
+            MessageIcon::Warning, MessageButtons::YesCancel};
+        if (FUserInterface.ShowMessage(this, question) != Answer::Yes)
+            return false;
+        format.encoding = TextEncoding::Utf8;
+        encoded = EncodeText(utf8, format);
+    }
+    QString reason;
+    if (!WriteWholeFile(path, QByteArray::fromRawData(encoded.bytes.data(), qsizetype(encoded.bytes.size())), reason))
+        throw std::runtime_error(("Cannot create file " + path + u'\n' + reason).toStdString());
+    FDocument.FSourceFormat = format;
+    if (!IsSourceFile(path))
+        FSourceFiles.push_back(path);
+    if (path != FDocument.FFileName) {
+        FDocument.FFileName = path;
+        setWindowTitle(QStringLiteral("%1 [%2]").arg(AppCaption, QFileInfo(path).fileName()));
+    }
+    Editor->document()->setModified(false);
+    return true;
+}
+
+std::optional<QString> TMainForm::ChoosePageFile() {
+    const QString proposed = ProposedFileName();
+    SaveDialog.proposedName = proposed.isEmpty() ? QString() : proposed + QStringLiteral(".htm");
+    // Until a Save As places the dialog, it starts beside the source.
+    FileDialogRequest dialog = SaveDialog;
+    if (dialog.initialDir.isEmpty())
+        dialog.initialDir = SourceFolder();
+    for (;;) {
+        const std::optional<FileChoice> choice = FUserInterface.ChooseSaveFile(this, dialog);
+        if (!choice)
+            return std::nullopt;
+        SaveDialog.filterIndex = dialog.filterIndex = choice->filterIndex;
+        const QString path = QDir::toNativeSeparators(choice->path);
+        if (!IsSourceFile(path))
+            return path;
+        FUserInterface.ShowError(this, AppTitle, QStringLiteral("It would replace the source file %1.").arg(path));
+        // Asked again, in the folder the user was in.
+        dialog.initialDir = FolderOf(path);
+    }
+}
+
+}  // namespace veltrano
