@@ -57,6 +57,10 @@ std::string CopiedPage(const HtmlCopySource& source, std::optional<LineSpan> spa
     const std::vector<std::string_view> lines(source.lines.begin(), source.lines.end());
     PageOptions options;
     options.numbering = source.numbering;
+    options.firstNumber = source.firstNumber;
+    options.style = source.style;
+    // The other styles are made from the classic page's lines without numbers.
+    const PageOptions markupOptions = options.style == PageStyle::Classic ? options : PageOptions{};
     const bool ownMarkers = HoldsMarkers(lines);
     const Marks allMarks = ownMarkers ? MarkRanges{} : source.marks;
     std::string page;
@@ -72,8 +76,8 @@ std::string CopiedPage(const HtmlCopySource& source, std::optional<LineSpan> spa
     // its end are those of the whole page, the marks going on past it closed
     // at its end.
     std::string markup;
-    AppendPageLines(std::span(lines).first(last + 1), options, ownMarkers ? MarkRanges{} : MarksUpTo(source, last),
-                    comment, markup);
+    AppendPageLines(std::span(lines).first(last + 1), markupOptions,
+                    ownMarkers ? MarkRanges{} : MarksUpTo(source, last), comment, markup);
 
     // The page's own lines from the first in the span on; those before it
     // only for what they leave open.
@@ -83,8 +87,13 @@ std::string CopiedPage(const HtmlCopySource& source, std::optional<LineSpan> spa
     StyleState open;
     ReadPageLines(std::string_view(markup).substr(0, from), open);
     AppendPageHead(source.title, options, page);
-    page += OpenTags(open);
-    page.append(markup, from);
+    if (options.style == PageStyle::Classic) {
+        page += OpenTags(open);
+        page.append(markup, from);
+    } else {
+        AppendStyledLines(std::string_view(markup).substr(from), options,
+                          std::int64_t(options.firstNumber) + std::int64_t(first), open, page);
+    }
     AppendPageFoot(options, page);
     return page;
 }

@@ -5,6 +5,7 @@
 // document, the editor or the window.
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ struct HtmlCopySource {
     MarkRanges marks;               // its red passages, as places in lines
     std::string title;              // the page's title: the document's file name
     bool numbering = false;         // the line-numbering option
+    std::int32_t firstNumber = 0;   // the first line's number
+    PageStyle style = PageStyle::Classic;
 };
 
 // Lines first to last of a document, both included, 0-based.

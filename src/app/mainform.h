@@ -21,6 +21,7 @@
 //   mainform_convert.cpp   Convert to HTML
 //   mainform_find.cpp      Find, Find Next and the keys of find mode
 //   mainform_view.cpp      ToolBar, Wrap Text, Colour Source and View as webpage
+//   mainform_publish.cpp   Page Style and Number Lines From 1: how pages look
 //   mainform_shell.cpp     Help, About and Uninstall
 #include <QMainWindow>
 #include <QPoint>
@@ -209,6 +210,11 @@ public:
     QAction* MenuToolBar = nullptr;
     QAction* MenuWordWrap = nullptr;
     QAction* MenuUninstall = nullptr;
+    // Options > Page Style and Number Lines From 1 (mainform_publish.cpp).
+    QMenu* MenuPageStyle = nullptr;
+    QAction* ActionOptionsPageStyleClassic = nullptr;
+    QAction* ActionOptionsPageStyleModern = nullptr;
+    QAction* ActionOptionsNumberFromOne = nullptr;
 
     // Menu items that run an action under a text of their own ("Convert to
     // HTML", "&Help Topics", "&About"); they follow the action's enabled state.
@@ -287,6 +293,14 @@ public:
     void MenuWordWrapClick();
     void ActionOptionsColourSourceExecute();
     void ActionViewAsWebPageExecute();
+
+    // ---- mainform_publish.cpp ----
+    // The page options' actions, put into the Options menu.
+    void createPageOptions();
+    void ReadPageOptions();
+    void WritePageOptions();
+    // How Convert to HTML makes the page: numbering, first number, style.
+    PageOptions ChosenPageOptions() const;
 
     // ---- mainform_shell.cpp ----
     void ActionHelpShowTopicsExecute();

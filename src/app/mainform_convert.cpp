@@ -104,8 +104,7 @@ void TMainForm::ActionEditConvertToHtmlExecute() {
         ProgressForm->show();
         ProgressForm->ProgressBar1->setMaximum(static_cast<int>(lines.size()));
     }
-    PageOptions options;
-    options.numbering = ActionOptionsLineNumbering->isChecked();
+    const PageOptions options = ChosenPageOptions();
     // Every run starts with no comment open: a page does not depend on the
     // document converted before it.
     CommentState comment;

@@ -41,7 +41,11 @@ void TMainForm::ActionEditCopyAsHtmlExecute() {
     source.lines = EditorLines();
     source.marks = RedRuns(*Editor->document());
     source.title = ExtractFileName(FDocument.FFileName.toStdString());
-    source.numbering = ActionOptionsLineNumbering->isChecked();
+    const PageOptions chosen = ChosenPageOptions();
+    source.numbering = chosen.numbering;
+    source.firstNumber = chosen.firstNumber;
+    // Mail programs drop style sheets: the modern page goes with its styles inline.
+    source.style = chosen.style == PageStyle::Classic ? PageStyle::Classic : PageStyle::Inline;
     std::optional<LineSpan> span;
     QString plainText;
     if (selection.hasSelection()) {

@@ -57,6 +57,7 @@ void TMainForm::ReadViewOptions() {
     SetWordWrap(FSettings->ReadBool(Settings, WordWrap, false));
     ActionOptionsLineNumbering->setChecked(FSettings->ReadBool(Settings, LineNumbering, false));
     ActionOptionsColourSource->setChecked(FSettings->ReadBool(Settings, ColourSource, true));
+    ReadPageOptions();
     ApplySourceColouring();
 }
 
@@ -117,6 +118,7 @@ void TMainForm::WriteSettings() {
     FSettings->WriteBool(Settings, WordWrap, MenuWordWrap->isChecked());
     FSettings->WriteBool(Settings, LineNumbering, ActionOptionsLineNumbering->isChecked());
     FSettings->WriteBool(Settings, ColourSource, ActionOptionsColourSource->isChecked());
+    WritePageOptions();
     FSettings->WriteString(Settings, InitialDir, FDocument.FInitialDir);
     FSettings->WriteInteger(Settings, FrmWindowState, windowState);
     FSettings->WriteInteger(Settings, FrmLeft, x());

@@ -273,6 +273,7 @@ void TMainForm::createMenus() {
 
     MenuOptions = menuBar()->addMenu(QStringLiteral("&Options"));
     MenuOptions->addActions({ActionOptionsLineNumbering, ActionOptionsColourSource});
+    createPageOptions();
     MenuOptions->addSeparator();
     MenuOptions->addAction(MenuUninstall);
 

@@ -15,6 +15,8 @@ inline constexpr QLatin1String Toolbar("Toolbar");
 inline constexpr QLatin1String WordWrap("WordWrap");
 inline constexpr QLatin1String LineNumbering("LineNumbering");
 inline constexpr QLatin1String ColourSource("ColourSource");
+inline constexpr QLatin1String PageStyle("PageStyle");   // "Classic" or "Modern"
+inline constexpr QLatin1String NumberFrom("NumberFrom"); // 0 or 1
 inline constexpr QLatin1String FrmLeft("FrmLeft");
 inline constexpr QLatin1String FrmTop("FrmTop");
 inline constexpr QLatin1String FrmWidth("FrmWidth");

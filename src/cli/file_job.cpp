@@ -198,7 +198,7 @@ private:
     // text starts and the comment state it starts in.
     void ConvertNoting(Part& part, std::size_t firstLine) {
         PageOptions options = options_;
-        options.firstLineIndex = static_cast<std::int32_t>(firstLine);
+        options.firstLineIndex = static_cast<std::int64_t>(firstLine);
         starts_.clear();
         AppendPageLines(part.lines, options, kNoMarks, part.state, part.out, [&](std::size_t, std::size_t) {
             starts_.push_back({part.out.size(), part.state});
@@ -213,7 +213,7 @@ private:
     // when they never meet); state_ becomes the state after the block.
     std::size_t Redo(std::size_t secondLine) {
         PageOptions options = options_;
-        options.firstLineIndex = static_cast<std::int32_t>(secondLine);
+        options.firstLineIndex = static_cast<std::int64_t>(secondLine);
         std::size_t met = second_.lines.size();
         CommentState state = state_;
         AppendPageLines(second_.lines, options, kNoMarks, state, redo_, [&](std::size_t done, std::size_t) {

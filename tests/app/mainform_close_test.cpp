@@ -28,7 +28,8 @@ TEST_F(MainFormTest, FirstCloseOnAnEmptyStoreWritesBothSectionsWithEveryValue) {
         QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     const QStringList names = SettingsSandbox::Keys(QStringLiteral("settings"));
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()),
-              (QSet<QString>{"Toolbar", "WordWrap", "LineNumbering", "ColourSource", "InitialDir", "FrmWindowState",
+              (QSet<QString>{"Toolbar", "WordWrap", "LineNumbering", "ColourSource", "PageStyle", "NumberFrom",
+                             "InitialDir", "FrmWindowState",
                              "FrmLeft", "FrmTop", "AppVersion", "FrmWidth", "FrmHeight"}));
     const struct {
         const char* key;
@@ -38,6 +39,8 @@ TEST_F(MainFormTest, FirstCloseOnAnEmptyStoreWritesBothSectionsWithEveryValue) {
         {"settings/WordWrap", "0"},
         {"settings/LineNumbering", "0"},
         {"settings/ColourSource", "1"},
+        {"settings/PageStyle", "Classic"},
+        {"settings/NumberFrom", "0"},
         {"settings/InitialDir", desktop},
         {"settings/FrmWindowState", "0"},
         {"settings/FrmLeft", QString::number(position.x())},
@@ -61,6 +64,8 @@ TEST_F(MainFormTest, StoresTheChangedOptionsAtClosing) {
     form->MenuWordWrap->trigger();
     form->ActionOptionsLineNumbering->trigger();
     form->ActionOptionsColourSource->trigger();
+    form->ActionOptionsPageStyleModern->trigger();
+    form->ActionOptionsNumberFromOne->trigger();
     // Loading a file makes its folder the one the file dialogs start in.
     form->LoadFile(loaded);
     form->move(12, 34);
@@ -72,6 +77,8 @@ TEST_F(MainFormTest, StoresTheChangedOptionsAtClosing) {
     EXPECT_EQ(SettingsSandbox::Stored(QStringLiteral("settings/WordWrap")), QStringLiteral("1"));
     EXPECT_EQ(SettingsSandbox::Stored(QStringLiteral("settings/LineNumbering")), QStringLiteral("1"));
     EXPECT_EQ(SettingsSandbox::Stored(QStringLiteral("settings/ColourSource")), QStringLiteral("0"));
+    EXPECT_EQ(SettingsSandbox::Stored(QStringLiteral("settings/PageStyle")), QStringLiteral("Modern"));
+    EXPECT_EQ(SettingsSandbox::Stored(QStringLiteral("settings/NumberFrom")), QStringLiteral("1"));
     EXPECT_EQ(SettingsSandbox::Stored(QStringLiteral("settings/InitialDir")), QDir::toNativeSeparators(src.path()));
     EXPECT_EQ(SettingsSandbox::Stored(QStringLiteral("settings/FrmLeft")), QStringLiteral("12"));
     EXPECT_EQ(SettingsSandbox::Stored(QStringLiteral("settings/FrmTop")), QStringLiteral("34"));

@@ -33,7 +33,7 @@ TEST(PageStyle, ModernPageIsHtml5WithOneStyleSheet) {
     const std::string page = Page({"begin"}, {.style = PageStyle::Modern}, "<a>&.pas");
     EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
                                  "<title>&lt;a&gt;&amp;.pas</title>\r\n"
-                                 "<meta name=\"generator\" content=\"Veltrano 1.1\">\r\n"))
+                                 "<meta name=\"generator\" content=\"Veltrano " VELTRANO_VERSION "\">\r\n"))
         << page;
     EXPECT_NE(page.find("<style>"), std::string::npos);
     EXPECT_NE(page.find("@media (prefers-color-scheme: dark)"), std::string::npos);

@@ -1,0 +1,69 @@
+// Options > Page Style and Number Lines From 1: how the pages that Convert to
+// HTML, View as webpage and Copy as HTML make look.
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+
+#include "app/mainform.h"
+#include "app/settings_keys.h"
+#include "support/settings_store.h"
+
+namespace veltrano {
+
+using SettingsKeys::NumberFrom;
+using SettingsKeys::Settings;
+
+namespace {
+
+// As the other actions' hints: the tool-tip, and the status bar's text.
+void SetTips(QAction* action, const QString& tip, const QString& status) {
+    action->setToolTip(tip);
+    action->setStatusTip(status);
+}
+
+}  // namespace
+
+void TMainForm::createPageOptions() {
+    ActionOptionsNumberFromOne = new QAction(QStringLiteral("Number Lines From &1"), this);
+    ActionOptionsNumberFromOne->setCheckable(true);
+    SetTips(ActionOptionsNumberFromOne, QStringLiteral("Number Lines From 1"),
+            QStringLiteral("Number the first line 1, as Delphi, Lazarus and the compiler do"));
+    MenuOptions->addAction(ActionOptionsNumberFromOne);
+
+    MenuPageStyle = MenuOptions->addMenu(QStringLiteral("Page &Style"));
+    auto* styles = new QActionGroup(this);
+    ActionOptionsPageStyleClassic = MenuPageStyle->addAction(QStringLiteral("&Classic"));
+    SetTips(ActionOptionsPageStyleClassic, QStringLiteral("Classic"),
+            QStringLiteral("HTML 3.2 pages, as Veltrano always made them"));
+    ActionOptionsPageStyleModern = MenuPageStyle->addAction(QStringLiteral("&Modern"));
+    SetTips(ActionOptionsPageStyleModern, QStringLiteral("Modern"),
+            QStringLiteral("HTML5 pages with a style sheet, a link to every line and a dark scheme"));
+    for (QAction* style : {ActionOptionsPageStyleClassic, ActionOptionsPageStyleModern}) {
+        style->setCheckable(true);
+        styles->addAction(style);
+    }
+    ActionOptionsPageStyleClassic->setChecked(true);
+}
+
+void TMainForm::ReadPageOptions() {
+    const QString style = FSettings->ReadString(Settings, SettingsKeys::PageStyle, QStringLiteral("Classic"));
+    const bool modern = style.compare(QStringLiteral("Modern"), Qt::CaseInsensitive) == 0;
+    (modern ? ActionOptionsPageStyleModern : ActionOptionsPageStyleClassic)->setChecked(true);
+    ActionOptionsNumberFromOne->setChecked(FSettings->ReadInteger(Settings, NumberFrom, 0) == 1);
+}
+
+void TMainForm::WritePageOptions() {
+    FSettings->WriteString(Settings, SettingsKeys::PageStyle,
+                           ActionOptionsPageStyleModern->isChecked() ? QStringLiteral("Modern") : QStringLiteral("Classic"));
+    FSettings->WriteInteger(Settings, NumberFrom, ActionOptionsNumberFromOne->isChecked() ? 1 : 0);
+}
+
+PageOptions TMainForm::ChosenPageOptions() const {
+    PageOptions options;
+    options.numbering = ActionOptionsLineNumbering->isChecked();
+    options.firstNumber = ActionOptionsNumberFromOne->isChecked() ? 1 : 0;
+    options.style = ActionOptionsPageStyleModern->isChecked() ? PageStyle::Modern : PageStyle::Classic;
+    return options;
+}
+
+}  // namespace veltrano

@@ -1,0 +1,87 @@
+// Options > Page Style and Number Lines From 1: read from and stored in the
+// settings, and followed by Convert to HTML (so View as webpage) and Copy as
+// HTML, which puts a modern page on the clipboard with its styles inline.
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+
+#include "convert/converter.h"
+#include "convert/document_text.h"
+#include "documents_fixture.h"
+
+namespace veltrano {
+namespace {
+
+constexpr const char* kSource = "unit Main; { a comment\r\nthat goes on } begin\r\n  x := 1;\r\nend.\r\n";
+
+std::string CorePage(PageStyle style, std::int32_t firstNumber) {
+    ConversionOptions options;
+    options.fileName = "main.pas";
+    options.numbering = true;
+    options.firstNumber = firstNumber;
+    options.style = style;
+    CommentState state;
+    return ConvertDocument(kSource, options, state);
+}
+
+TEST_F(DocumentsTest, PageOptionsAreInTheOptionsMenuClassicFromZeroWhenNoneStored) {
+    auto form = Start();
+    const QList<QAction*> options = form->MenuOptions->actions();
+    EXPECT_TRUE(options.contains(form->ActionOptionsNumberFromOne));
+    EXPECT_TRUE(options.contains(form->MenuPageStyle->menuAction()));
+    EXPECT_EQ(form->MenuPageStyle->actions(),
+              (QList<QAction*>{form->ActionOptionsPageStyleClassic, form->ActionOptionsPageStyleModern}));
+    EXPECT_TRUE(form->ActionOptionsPageStyleClassic->isChecked());
+    EXPECT_FALSE(form->ActionOptionsPageStyleModern->isChecked());
+    EXPECT_FALSE(form->ActionOptionsNumberFromOne->isChecked());
+    // One style at a time.
+    form->ActionOptionsPageStyleModern->trigger();
+    EXPECT_FALSE(form->ActionOptionsPageStyleClassic->isChecked());
+}
+
+TEST_F(DocumentsTest, ConvertMakesThePageInTheStoredStyleFromTheStoredNumber) {
+    SettingsSandbox::Store(QStringLiteral("settings/PageStyle"), QStringLiteral("modern"));
+    SettingsSandbox::Store(QStringLiteral("settings/NumberFrom"), QStringLiteral("1"));
+    auto form = Start();
+    EXPECT_TRUE(form->ActionOptionsPageStyleModern->isChecked());
+    EXPECT_TRUE(form->ActionOptionsNumberFromOne->isChecked());
+    form->LoadFile(WriteFile(QStringLiteral("main.pas"), kSource));
+    form->ActionOptionsLineNumbering->setChecked(true);
+
+    Convert(*form);
+
+    ASSERT_TRUE(form->documentState().FConverted);
+    EXPECT_EQ(ReadFile(form->workingFiles().FCodeHtmPath).toStdString(), CorePage(PageStyle::Modern, 1));
+    EXPECT_TRUE(form->Editor->toPlainText().startsWith(QStringLiteral("<!DOCTYPE html>")));
+}
+
+TEST_F(DocumentsTest, CopyAsHtmlOfAModernPageHasItsStylesInline) {
+    auto form = Start();
+    form->LoadFile(WriteFile(QStringLiteral("main.pas"), kSource));
+    form->ActionOptionsLineNumbering->setChecked(true);
+    form->ActionOptionsPageStyleModern->trigger();
+    form->ActionOptionsNumberFromOne->trigger();
+
+    form->ActionEditCopyAsHtml->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->html().toStdString() + "\r\n", CorePage(PageStyle::Inline, 1));
+
+    // The selected lines keep their numbers, and the comment open before them.
+    const QString text = form->Editor->toPlainText();
+    Select(*form, int(text.indexOf(QStringLiteral("goes on"))), int(text.indexOf(QStringLiteral("x := 1"))));
+    form->ActionEditCopyAsHtml->trigger();
+    const QString part = QGuiApplication::clipboard()->mimeData()->html();
+    EXPECT_FALSE(part.contains(QStringLiteral("<style")));
+    EXPECT_FALSE(part.contains(QStringLiteral("id=\"L1\"")));
+    EXPECT_TRUE(part.contains(QStringLiteral("<span id=\"L2\"><span style=\"display: inline-block; min-width: 6ch; "
+                                             "margin: 0 1ch 0 -7ch; color: gray; user-select: none; "
+                                             "-webkit-user-select: none;\">2</span><span style=\"font-style: italic; "
+                                             "color: navy;\">that goes on }</span> begin</span>")))
+        << part.toStdString();
+    EXPECT_TRUE(part.contains(QStringLiteral("id=\"L3\"")));
+    EXPECT_FALSE(part.contains(QStringLiteral("id=\"L4\"")));
+}
+
+}  // namespace
+}  // namespace veltrano
