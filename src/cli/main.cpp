@@ -10,6 +10,7 @@
 #include "cli/command_line.h"
 #include "cli/marks.h"
 #include "cli/process_io.h"
+#include "files/file_error.h"
 #include "files/safe_file.h"
 
 namespace {
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
     std::string unreadable;
     int error = 0;
     if (!LoadMarks(commandLine.marks, options.marks, unreadable, error)) {
-        WriteMessage(stderr, "Cannot open file " + unreadable + ": " + veltrano::ErrorText(error) + "\n");
+        WriteMessage(stderr, MessageLine(veltrano::OpenError(unreadable, error)) + "\n");
         return 1;
     }
 
