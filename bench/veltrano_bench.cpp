@@ -145,6 +145,17 @@ void BM_ConvertManyMarks(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertManyMarks)->Unit(benchmark::kMillisecond);
 
+// So many marks that no table of moves over their first bytes fits: the
+// time is to grow with the text and the marks' length, not their number.
+void BM_Convert200kMarks(benchmark::State& state) {
+    static const auto text = SourceCorpus(Examples(), 22u << 20);
+    static const auto marks = MarkedPassages(text, 200000);
+    ConversionOptions options;
+    options.marks = marks;
+    ConvertText(state, text, options);
+}
+BENCHMARK(BM_Convert200kMarks)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_ConvertOrdinaryLines(benchmark::State& state) {
     static const auto text = LinesFile(RealLines(Examples()), 20000, false);
     ConvertText(state, text);
@@ -209,6 +220,8 @@ public:
         }
         if (const Result* r = Find("BM_ConvertManyMarks"))
             verdict(r->seconds < 0.15, Format("1,000 marks on 4 MB: %.3f s (under 0.15 s)", r->seconds));
+        if (const Result* r = Find("BM_Convert200kMarks/iterations:1"))
+            verdict(r->seconds < 3, Format("200,000 marks on 22 MB: %.3f s (under 3 s)", r->seconds));
         const Result* ordinary = Find("BM_ConvertOrdinaryLines");
         const Result* braces = Find("BM_ConvertOpenBraceLines");
         if (ordinary && braces) {

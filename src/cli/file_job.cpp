@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <new>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -16,6 +17,7 @@
 #include "convert/html_document.h"
 #include "convert/markers.h"
 #include "convert/page_builder.h"
+#include "files/file_error.h"
 #include "files/safe_file.h"
 #include "files/utf8_path.h"
 
@@ -387,41 +389,47 @@ std::vector<FileJob> PlanJobs(const CommandLine& commandLine) {
     return jobs;
 }
 
-JobOutcome RunJob(const FileJob& job, const JobOptions& options) {
+namespace {
+
+// Reads, converts and writes one file. With twoReads, a regular file is
+// surveyed first and read again to be converted; nothing when the second
+// read found it changed before any of the page went out.
+std::optional<JobOutcome> ConvertJob(const FileJob& job, const JobOptions& options, bool twoReads) {
     JobOutcome outcome;
-    auto fail = [&](const std::string& what, const std::string& path, int error) {
+    auto fail = [&](const FileError& error) {
         outcome.ok = false;
-        outcome.message = what + " " + path + ": " + ErrorText(error);
+        outcome.message = MessageLine(error);
         return outcome;
     };
-    if (!job.refusal.empty()) {
-        outcome.ok = false;
-        outcome.message = "Cannot create file " + job.output + ": " + job.refusal;
-        return outcome;
-    }
+    if (!job.refusal.empty()) return fail({FileError::Action::Create, job.output, job.refusal});
+    InputFile input;
+    FileWriter writer;
+    auto changed = [&]() -> std::optional<JobOutcome> {
+        if (!writer.WritesAsItGoes()) return std::nullopt;
+        return fail({FileError::Action::Open, job.input, "It changed while it was read"});
+    };
     try {
-        InputFile input;
-        if (!input.Open(job.input)) return fail("Cannot open file", job.input, input.Error());
+        if (!input.Open(job.input)) return fail(OpenError(job.input, input.Error()));
 
         TextSurvey survey;
-        const bool surveyed = input.Regular() && !options.encoding;
+        const bool surveyed = twoReads && input.Regular() && !options.encoding;
         // The survey's block is the stream's block after it: one buffer read
         // into all along.
         std::string buffer;
         if (surveyed) {
             buffer.resize(std::max<std::size_t>(options.blockSize, 4));
-            if (!SurveyText(input, buffer, survey)) return fail("Cannot open file", job.input, input.Error());
+            if (!SurveyText(input, buffer, survey)) return fail(OpenError(job.input, input.Error()));
+            if (!survey.utf16) input.Expect(survey);
         }
         const bool marksGiven = AnyMark(options.marks);
         const bool stream = surveyed && !survey.utf16 && (!marksGiven || survey.holdsMarkers);
 
-        FileWriter writer;
         if (job.output == kStandardStream)
             writer.OpenDescriptor(STDOUT_FILENO);
         else if (!writer.Open(job.output))
-            return fail("Cannot create file", job.output, writer.Error());
+            return fail(CreateError(job.output, writer.Error()));
         PageSink sink(writer, options);
-        if (!sink.Head(job.title)) return fail("Cannot create file", job.output, writer.Error());
+        if (!sink.Head(job.title)) return fail(CreateError(job.output, writer.Error()));
 
         std::size_t nulLine = 0;
         bool marksUnused = false;
@@ -435,7 +443,7 @@ JobOutcome RunJob(const FileJob& job, const JobOptions& options) {
         } else {
             std::string().swap(buffer); // the whole text is read instead
             auto bytes = options.encoding ? ReadAllBytes(input) : ReadTextBytes(input, surveyed ? &survey : nullptr);
-            if (!bytes) return fail("Cannot open file", job.input, input.Error());
+            if (!bytes) return input.Changed() ? changed() : fail(OpenError(job.input, input.Error()));
             std::vector<std::size_t> invalidLines;
             std::string text = options.encoding ? options.encoding->Decode(*bytes, invalidLines) : DecodeText(*bytes);
             std::string().swap(*bytes);
@@ -450,17 +458,26 @@ JobOutcome RunJob(const FileJob& job, const JobOptions& options) {
                 written = sink.Lines(shown);
             }
         }
-        if (!written || !sink.Finish()) return fail("Cannot create file", job.output, writer.Error());
+        if (!written || !sink.Finish()) return fail(CreateError(job.output, writer.Error()));
         if (nulLine) outcome.warnings.push_back(NulWarning(job, nulLine));
         if (marksUnused) outcome.warnings.push_back(MarksWarning(job));
         return outcome;
     } catch (const ReadFailure& failure) {
-        return fail("Cannot open file", job.input, failure.error);
+        return input.Changed() ? changed() : fail(OpenError(job.input, failure.error));
     } catch (const std::bad_alloc&) {
         outcome.ok = false;
         outcome.message = "Not enough memory to convert " + job.input;
         return outcome;
     }
+}
+
+}  // namespace
+
+JobOutcome RunJob(const FileJob& job, const JobOptions& options) {
+    if (std::optional<JobOutcome> outcome = ConvertJob(job, options, true)) return *outcome;
+    // Changed between the survey and the conversion: once more, from a
+    // single read whose bytes decide everything.
+    return *ConvertJob(job, options, false);
 }
 
 }  // namespace veltrano::cli

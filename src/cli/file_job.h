@@ -50,7 +50,10 @@ struct JobOutcome {
 // file that needs no marks placed is streamed: read, converted and written a
 // block at a time into the page's temporary file, so memory stays flat
 // however large the file. Marks need the whole text (a mark's first
-// occurrence can be anywhere), and so does a stream or UTF-16 input.
+// occurrence can be anywhere), and so does a stream or UTF-16 input. The
+// encoding and the end at a NUL are decided from the bytes converted: a
+// file that changes between its survey and its conversion is converted
+// again from a single read (or, its page gone out in part, reported).
 JobOutcome RunJob(const FileJob& job, const JobOptions& options);
 
 }  // namespace veltrano::cli

@@ -61,7 +61,43 @@ std::size_t Utf16TextEnd(std::string_view bytes, std::size_t from) {
     return std::string_view::npos;
 }
 
+constexpr std::size_t kHeadBytes = 3;
+
 }  // namespace
+
+void Fingerprint::Mix(std::uint64_t word) {
+    state_ ^= word * 0xBF58476D1CE4E5B9u;
+    state_ = ((state_ << 31) | (state_ >> 33)) * 0x94D049BB133111EBu;
+}
+
+void Fingerprint::Feed(std::string_view bytes) {
+    std::size_t filled = length_ % 8;
+    length_ += bytes.size();
+    if (filled) {
+        const std::size_t n = std::min(bytes.size(), 8 - filled);
+        std::memcpy(pending_ + filled, bytes.data(), n);
+        bytes.remove_prefix(n);
+        if (filled + n < 8) return;
+        std::uint64_t word;
+        std::memcpy(&word, pending_, 8);
+        Mix(word);
+    }
+    for (; bytes.size() >= 8; bytes.remove_prefix(8)) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data(), 8);
+        Mix(word);
+    }
+    std::memcpy(pending_, bytes.data(), bytes.size());
+}
+
+std::uint64_t Fingerprint::Value() const {
+    Fingerprint last = *this;
+    std::uint64_t word = 0;
+    std::memcpy(&word, pending_, length_ % 8);
+    last.Mix(word);
+    last.Mix(length_);
+    return last.state_;
+}
 
 InputFile::~InputFile() {
     if (ownsFd_) CloseFile(fd_);
@@ -103,7 +139,11 @@ bool InputFile::Open(const std::string& path) {
 std::optional<std::size_t> InputFile::Read(char* data, std::size_t size, std::uint64_t offset) {
     for (;;) {
         const long long got = ReadAt(fd_, data, size, offset, regular_);
-        if (got >= 0) return static_cast<std::size_t>(got);
+        if (got >= 0) {
+            if (expected_ && !Verify(std::string_view(data, static_cast<std::size_t>(got)), offset))
+                return std::nullopt;
+            return static_cast<std::size_t>(got);
+        }
         if (errno != EINTR) {
             error_ = errno;
             return std::nullopt;
@@ -111,11 +151,50 @@ std::optional<std::size_t> InputFile::Read(char* data, std::size_t size, std::ui
     }
 }
 
+void InputFile::Expect(const TextSurvey& survey) {
+    expected_ = &survey;
+    verified_ = survey.head.size();
+    fingerprint_ = {};
+    validator_ = {};
+    validator_.Feed(survey.head);
+    changed_ = false;
+}
+
+bool InputFile::Verify(std::string_view bytes, std::uint64_t offset) {
+    const TextSurvey& survey = *expected_;
+    const std::uint64_t end = std::min(offset + bytes.size(), survey.textBytes);
+    bool same = bytes.size() > 0 || offset >= survey.textBytes; // the end comes no sooner than it did
+    for (std::uint64_t at = offset; same && at < std::min<std::uint64_t>(end, survey.head.size()); ++at)
+        same = bytes[at - offset] == survey.head[at];
+    // Past the head, the text is read in order.
+    if (same && end > verified_) {
+        if (offset > verified_) {
+            same = false;
+        } else {
+            const std::string_view fresh = bytes.substr(verified_ - offset, end - verified_);
+            same = fresh.find('\0') == std::string_view::npos;
+            if (survey.utf8) {
+                validator_.Feed(fresh);
+                same = same && validator_.Valid();
+            }
+            fingerprint_.Feed(fresh);
+            verified_ = end;
+            if (verified_ == survey.textBytes) same = same && fingerprint_.Value() == survey.fingerprint;
+        }
+    }
+    if (!same) {
+        changed_ = true;
+        error_ = 0;
+    }
+    return same;
+}
+
 bool SurveyText(InputFile& file, std::string& buffer, TextSurvey& survey) {
     survey = {};
     Utf8Validator validator;
     bool afterC2 = false; // the byte before the block was 0xC2
     bool anyMarkerByte = false, utf8Marker = false;
+    Fingerprint fingerprint;
     std::uint64_t offset = 0;
     for (;;) {
         const auto got = file.Read(buffer.data(), buffer.size(), offset);
@@ -142,10 +221,13 @@ bool SurveyText(InputFile& file, std::string& buffer, TextSurvey& survey) {
             }
         }
         if (!block.empty()) afterC2 = block.back() == '\xC2';
+        if (offset < kHeadBytes) survey.head.append(block.substr(0, kHeadBytes - offset));
+        fingerprint.Feed(block.substr(std::min<std::size_t>(block.size(), kHeadBytes - std::min<std::uint64_t>(offset, kHeadBytes))));
         offset += block.size();
         if (survey.endsAtNul) break;
     }
     survey.textBytes = offset;
+    survey.fingerprint = fingerprint.Value();
     survey.utf8 = validator.Complete();
     survey.holdsMarkers = survey.utf8 ? utf8Marker : anyMarkerByte;
     return true;

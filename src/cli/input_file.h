@@ -4,8 +4,28 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "convert/document_text.h"
 
 namespace veltrano::cli {
+
+// A fingerprint of bytes given a piece at a time, the same however they are
+// cut; to tell whether two reads of a file saw the same bytes.
+class Fingerprint {
+public:
+    void Feed(std::string_view bytes);
+    std::uint64_t Value() const;
+
+private:
+    void Mix(std::uint64_t word);
+
+    std::uint64_t state_ = 0x9E3779B97F4A7C15u;
+    std::uint64_t length_ = 0;
+    unsigned char pending_[8] = {};
+};
+
+struct TextSurvey;
 
 // A file or standard input ("-") opened for reading.
 class InputFile {
@@ -26,7 +46,22 @@ public:
     std::optional<std::size_t> Read(char* data, std::size_t size, std::uint64_t offset);
     int Error() const { return error_; }
 
+    // From now on the text is read again, from its start, to be converted:
+    // a read that finds bytes other than the survey's (the file changed
+    // meanwhile) fails with Changed() set, before anything is made of them.
+    // So the encoding and the end at a NUL, decided by the survey, are those
+    // of the bytes converted.
+    void Expect(const TextSurvey& survey);
+    bool Changed() const { return changed_; }
+
 private:
+    bool Verify(std::string_view bytes, std::uint64_t offset);
+
+    const TextSurvey* expected_ = nullptr;
+    std::uint64_t verified_ = 0; // the text's bytes up to here were as surveyed
+    Fingerprint fingerprint_;
+    Utf8Validator validator_;
+    bool changed_ = false;
     int fd_ = -1;
     bool ownsFd_ = false;
     bool regular_ = false;
@@ -42,6 +77,11 @@ struct TextSurvey {
     std::uint64_t textBytes = 0; // the bytes before the first NUL
     // « or » in the text as it will be decoded (not known for UTF-16).
     bool holdsMarkers = false;
+    // The text's bytes, to check a second read against: the first three as
+    // they are (a byte-order mark may be read on its own) and a fingerprint
+    // of the rest.
+    std::string head;
+    std::uint64_t fingerprint = 0;
 };
 
 // Reads the file through in blocks of buffer's size; false on a read error.

@@ -12,6 +12,7 @@
 #include "cli/command_line.h"
 #include "cli/marks.h"
 #include "cli/process_io.h"
+#include "files/file_error.h"
 #include "files/safe_file.h"
 #include "files/utf8_path.h"
 
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
     std::string unreadable;
     int error = 0;
     if (!LoadMarks(commandLine.marks, options.marks, unreadable, error)) {
-        WriteMessage(stderr, "veltrano-convert: Cannot open file " + unreadable + ": " + veltrano::ErrorText(error) + "\n");
+        WriteMessage(stderr, "veltrano-convert: " + MessageLine(veltrano::OpenError(unreadable, error)) + "\n");
         return 1;
     }
     // Said once, not once for each page that could not go there.

@@ -29,6 +29,8 @@ public:
     void Feed(std::string_view bytes);
     // Valid so far, and no sequence left open.
     bool Complete() const { return valid_ && need_ == 0; }
+    // Valid so far (a sequence may be left open).
+    bool Valid() const { return valid_; }
 
 private:
     bool valid_ = true;

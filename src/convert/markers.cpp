@@ -83,139 +83,148 @@ private:
     std::span<const std::string_view> lines_;
 };
 
-// The first occurrence of each of many texts, found in one pass: an
-// automaton (Aho-Corasick) over the first bytes of every text, its moves in
-// one table. Where a text's first bytes are found, the whole text is
-// compared. The table is kept to four megabytes by looking at fewer first
-// bytes when there are many texts.
+// The first occurrence of each of many distinct texts, found in one pass
+// over the text with an automaton (Aho-Corasick) of the whole texts: the
+// time grows with the text, the texts' total length and the places where a
+// text still sought ends, whatever the number of texts. The trie is built
+// breadth first from the sorted texts, so that a state's children lie side
+// by side, ordered by byte; the root's moves are a table.
 class FirstOccurrences {
 public:
     FirstOccurrences(const JoinedLines& text, const std::vector<std::string_view>& marks)
         : text_(text), marks_(marks), first_(marks.size()) {
-        std::size_t depth = 64;
-        while (depth > 1 && !Build(depth)) depth /= 2;
-        if (depth == 1) Build(1);
+        if (marks.empty()) return;
+        Build();
+        LinkSuffixes();
         Scan();
     }
 
     std::optional<Place>& operator[](std::size_t mark) { return first_[mark]; }
 
 private:
-    static constexpr std::size_t kBudget = std::size_t{1} << 21; // moves in the table
-    static constexpr std::size_t kNoMove = 0xFFFF;               // in the trie, before the moves are filled
+    static constexpr std::uint32_t kNone = 0xFFFFFFFF;
 
-    bool Build(std::size_t depth) {
-        std::array<bool, 256> used{};
-        std::size_t states = 1;
-        for (std::string_view mark : marks_) {
-            states += std::min(mark.size(), depth);
-            for (char c : mark.substr(0, depth)) used[static_cast<unsigned char>(c)] = true;
+    // The child of state on byte c, or kNone.
+    std::uint32_t Child(std::uint32_t state, unsigned char c) const {
+        const std::uint32_t first = firstChild_[state];
+        const std::uint32_t count = childCount_[state];
+        const unsigned char* labels = label_.data() + first;
+        if (count <= 8) {
+            for (std::uint32_t k = 0; k < count; ++k)
+                if (labels[k] == c) return first + k;
+            return kNone;
         }
-        classes_ = 1;
-        for (std::size_t c = 0; c < 256; ++c) byteClass_[c] = used[c] ? static_cast<std::uint16_t>(classes_++) : 0;
-        if (depth > 1 && (states * classes_ > kBudget || states >= kNoMove)) return false;
-        MakeTrie(depth);
-        LinkSuffixes();
-        return true;
+        const unsigned char* at = std::lower_bound(labels, labels + count, c);
+        return at != labels + count && *at == c ? first + static_cast<std::uint32_t>(at - labels) : kNone;
     }
 
-    void MakeTrie(std::size_t depth) {
-        next_.assign(classes_, kNoMove);
-        ending_.assign(1, {});
-        depth_.assign(1, 0);
-        for (std::uint32_t m = 0; m < marks_.size(); ++m) {
-            std::size_t state = 0;
-            for (char c : marks_[m].substr(0, depth)) {
-                const std::size_t move = state * classes_ + byteClass_[static_cast<unsigned char>(c)];
-                if (next_[move] == kNoMove) {
-                    next_[move] = static_cast<std::uint16_t>(ending_.size());
-                    ending_.emplace_back();
-                    depth_.push_back(depth_[state] + 1);
-                    next_.resize(next_.size() + classes_, kNoMove);
-                }
-                state = next_[move];
+    // A state for each distinct prefix, breadth first: a state's texts (a
+    // range of the sorted list) are split by their next byte into its
+    // children, which are numbered in turn.
+    void Build() {
+        std::vector<std::uint32_t> order(marks_.size());
+        for (std::uint32_t m = 0; m < order.size(); ++m) order[m] = m;
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return marks_[a] < marks_[b]; });
+        struct Pending {
+            std::uint32_t lo, hi, depth;
+        };
+        std::vector<Pending> pending{{0, static_cast<std::uint32_t>(order.size()), 0}};
+        AddState(0, 0);
+        for (std::size_t state = 0; state < pending.size(); ++state) {
+            auto [lo, hi, depth] = pending[state];
+            // A text that ends here sorts before those that go on.
+            if (lo < hi && marks_[order[lo]].size() == depth) ending_[state] = static_cast<std::int32_t>(order[lo++]);
+            firstChild_[state] = static_cast<std::uint32_t>(pending.size());
+            while (lo < hi) {
+                const unsigned char c = static_cast<unsigned char>(marks_[order[lo]][depth]);
+                std::uint32_t end = lo + 1;
+                while (end < hi && static_cast<unsigned char>(marks_[order[end]][depth]) == c) ++end;
+                AddState(static_cast<std::uint32_t>(state), c);
+                pending.push_back({lo, end, depth + 1});
+                ++childCount_[state];
+                lo = end;
             }
-            ending_[state].push_back(m);
         }
+        rootMove_.fill(0);
+        for (std::uint32_t k = 0; k < childCount_[0]; ++k) rootMove_[label_[firstChild_[0] + k]] = firstChild_[0] + k;
     }
 
-    // The missing moves, breadth first, from the state of the longest suffix
-    // in the trie; and for each state the next such suffix where texts end.
+    void AddState(std::uint32_t parent, unsigned char c) {
+        parent_.push_back(parent);
+        label_.push_back(c);
+        firstChild_.push_back(0);
+        childCount_.push_back(0);
+        ending_.push_back(-1);
+    }
+
+    // Each state's longest proper suffix that is a state, and the next such
+    // suffix where a text ends; states are numbered breadth first, so a
+    // suffix is always linked before the states that need it.
     void LinkSuffixes() {
-        std::vector<std::uint16_t> fail(ending_.size(), 0);
-        output_.assign(ending_.size(), -1);
-        std::vector<std::size_t> queue;
-        for (std::size_t c = 0; c < classes_; ++c) {
-            if (next_[c] == kNoMove) next_[c] = 0;
-            else queue.push_back(next_[c]);
+        const std::size_t states = label_.size();
+        fail_.assign(states, 0);
+        output_.assign(states, -1);
+        for (std::uint32_t state = 1; state < states; ++state) {
+            const std::uint32_t parent = parent_[state];
+            if (parent != 0) fail_[state] = Move(fail_[parent], label_[state]);
+            const std::uint32_t suffix = fail_[state];
+            output_[state] = ending_[suffix] >= 0 ? static_cast<std::int32_t>(suffix) : output_[suffix];
         }
-        for (std::size_t q = 0; q < queue.size(); ++q) {
-            const std::size_t state = queue[q];
-            for (std::size_t c = 0; c < classes_; ++c) {
-                std::uint16_t& move = next_[state * classes_ + c];
-                const std::uint16_t viaFail = next_[std::size_t{fail[state]} * classes_ + c];
-                if (move == kNoMove) {
-                    move = viaFail;
-                    continue;
-                }
-                fail[move] = viaFail;
-                output_[move] = ending_[viaFail].empty() ? output_[viaFail] : viaFail;
-                queue.push_back(move);
-            }
+        std::vector<std::uint32_t>().swap(parent_);
+        reports_.resize(states);
+        for (std::size_t s = 0; s < states; ++s) reports_[s] = ending_[s] >= 0 || output_[s] >= 0;
+    }
+
+    std::uint32_t Move(std::uint32_t state, unsigned char c) const {
+        while (state != 0) {
+            const std::uint32_t child = Child(state, c);
+            if (child != kNone) return child;
+            state = fail_[state];
         }
+        return rootMove_[c];
     }
 
     void Scan() {
-        reports_.resize(ending_.size());
-        for (std::size_t s = 0; s < ending_.size(); ++s) reports_[s] = !ending_[s].empty() || output_[s] >= 0;
         std::size_t left = marks_.size();
-        std::size_t state = 0;
+        std::uint32_t state = 0;
         for (std::size_t line = 0; line < text_.LineCount() && left > 0; ++line) {
             const std::string_view l = text_.Line(line);
             for (std::size_t column = 0; column < l.size() + 2; ++column) {
                 const char c = column < l.size() ? l[column] : "\r\n"[column - l.size()];
-                state = next_[state * classes_ + byteClass_[static_cast<unsigned char>(c)]];
+                state = Move(state, static_cast<unsigned char>(c));
                 if (reports_[state]) left -= Report(state, {line, column});
             }
         }
     }
 
-    // The texts whose first bytes end at end and that occur there whole,
-    // taken off the lists; how many. A state whose lists have all emptied
-    // reports no more.
-    [[gnu::noinline]] std::size_t Report(std::size_t state, Place end) {
+    // Takes the texts that end at end, not found before, as found there;
+    // how many. A state whose texts are all found reports no more.
+    [[gnu::noinline]] std::size_t Report(std::uint32_t state, Place end) {
         std::size_t found = 0;
-        bool sought = false;
         for (auto s = static_cast<std::int32_t>(state); s >= 0; s = output_[static_cast<std::size_t>(s)]) {
-            std::vector<std::uint32_t>& ending = ending_[static_cast<std::size_t>(s)];
-            if (ending.empty()) continue;
-            const Place start = text_.Back(end, depth_[static_cast<std::size_t>(s)] - 1);
-            for (std::size_t k = 0; k < ending.size();) {
-                if (text_.MatchesAt(start, marks_[ending[k]])) {
-                    first_[ending[k]] = start;
-                    ending[k] = ending.back();
-                    ending.pop_back();
-                    ++found;
-                } else {
-                    ++k;
-                }
-            }
-            sought = sought || !ending.empty();
+            std::int32_t& mark = ending_[static_cast<std::size_t>(s)];
+            if (mark < 0) continue;
+            const auto m = static_cast<std::size_t>(mark);
+            first_[m] = text_.Back(end, marks_[m].size() - 1);
+            mark = -1;
+            ++found;
         }
-        reports_[state] = sought;
+        reports_[state] = false;
         return found;
     }
 
     const JoinedLines& text_;
     const std::vector<std::string_view>& marks_;
     std::vector<std::optional<Place>> first_;
-    std::array<std::uint16_t, 256> byteClass_{};
-    std::size_t classes_ = 1;
-    std::vector<std::uint16_t> next_;                // state * classes_ + class
-    std::vector<std::vector<std::uint32_t>> ending_; // texts still sought whose first bytes end at a state
-    std::vector<std::size_t> depth_;
-    std::vector<std::int32_t> output_; // the next shorter suffix state where texts end, or -1
-    std::vector<std::uint8_t> reports_; // texts end at the state or a suffix of it
+    std::vector<unsigned char> label_;       // the byte that leads to a state
+    std::vector<std::uint32_t> parent_;      // while the suffixes are linked
+    std::vector<std::uint32_t> firstChild_;  // the children: firstChild_ on, childCount_ of them
+    std::vector<std::uint16_t> childCount_;
+    std::array<std::uint32_t, 256> rootMove_{};
+    std::vector<std::int32_t> ending_;       // the text not yet found that ends at a state, or -1
+    std::vector<std::uint32_t> fail_;        // the longest proper suffix that is a state
+    std::vector<std::int32_t> output_;       // the next shorter suffix state where a text ends, or -1
+    std::vector<std::uint8_t> reports_;      // a text not yet found ends at the state or a suffix of it
 };
 
 // A marker is two bytes, C2 and then AB or BB. An occurrence of mark that

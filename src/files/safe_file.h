@@ -63,6 +63,9 @@ public:
 
     // The errno of the first failure, 0 when none.
     int Error() const { return error_; }
+    // What is written goes out as it is written (a descriptor, a pipe or a
+    // device), so that it cannot be taken back.
+    bool WritesAsItGoes() const { return mode_ == Mode::Direct; }
 
 private:
     enum class Mode { Closed, Replace, InPlace, Direct };

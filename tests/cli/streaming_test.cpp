@@ -7,10 +7,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <atomic>
 #include <filesystem>
 #include <random>
+#include <thread>
 
 #include "cli/file_job.h"
+#include "cli/input_file.h"
 #include "convert/converter.h"
 #include "convert/document_text.h"
 #include "convert/html_document.h"
@@ -162,6 +167,88 @@ TEST_F(Streaming, StyledPagesGiveTheWholeDocumentsPage) {
         Check(bytes, options, {1, 3, 16});
     }
 }
+
+}  // namespace
+}  // namespace veltrano::test
+
+namespace veltrano::test {
+namespace {
+
+// The reads that convert a surveyed file must see the bytes the survey saw:
+// a file changed in between (bytes that are no longer UTF-8, a NUL, a
+// different length, the same length with other text) is told, before the
+// changed bytes are used; the unchanged file reads through.
+TEST(SurveyedInput, ASecondReadOfOtherBytesIsTold) {
+    const fs::path path = fs::temp_directory_path() / ("veltrano-changed-" + std::to_string(getpid()) + ".pas");
+    const std::string before = "\xEF\xBB\xBFunit A; // caf\xC3\xA9\nbegin\nend.\n";
+    const struct {
+        const char* what;
+        std::string after;
+    } cases[] = {
+        {"unchanged", before},
+        {"no longer UTF-8", "\xEF\xBB\xBFunit A; // caf\xE9\xE9\nbegin\nend.\n"},
+        {"a NUL", "\xEF\xBB\xBFunit A; // caf\xC3\xA9\nbeg\0n\nend.\n"},
+        {"shorter", "\xEF\xBB\xBFunit A;\n"},
+        {"other text, same length", "\xEF\xBB\xBFunit B; // caf\xC3\xA9\nbegin\nend.\n"},
+        {"another first byte", "\xEE\xBB\xBFunit A; // caf\xC3\xA9\nbegin\nend.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes(path, before);
+        cli::InputFile input;
+        ASSERT_TRUE(input.Open(path.string()));
+        cli::TextSurvey survey;
+        std::string buffer(7, '\0'); // blocks that cut through everything
+        ASSERT_TRUE(cli::SurveyText(input, buffer, survey));
+        ASSERT_TRUE(survey.utf8);
+        WriteFileBytes(path, std::string(c.after));
+        input.Expect(survey);
+
+        const std::optional<std::string> bytes = cli::ReadTextBytes(input, &survey);
+
+        EXPECT_EQ(bytes.has_value(), c.after == before);
+        EXPECT_EQ(input.Changed(), c.after != before);
+    }
+    fs::remove(path);
+}
+
+#ifndef _WIN32
+// A file rewritten over and over while it is converted, between UTF-8 and
+// Windows-1252 text of the same length: every page is valid UTF-8, whichever
+// state of the file each read caught.
+TEST(SurveyedInput, AFileChangingWhileConvertedGivesValidPages) {
+    const fs::path dir = fs::temp_directory_path() / ("veltrano-changing-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::string utf8, windows1252;
+    for (int i = 0; i < 2000; ++i) {
+        utf8 += "x := 'caf\xC3\xA9';\n";
+        windows1252 += "x := 'caf\xE9\xE9';\n";
+    }
+    WriteFileBytes(dir / "in.pas", utf8);
+    std::atomic<bool> stop{false};
+    std::thread rewriter([&] {
+        const int fd = open((dir / "in.pas").c_str(), O_WRONLY);
+        for (bool flip = false; !stop; flip = !flip) {
+            const std::string& bytes = flip ? windows1252 : utf8;
+            if (pwrite(fd, bytes.data(), bytes.size(), 0) < 0) break;
+        }
+        close(fd);
+    });
+    cli::JobOptions options;
+    options.blockSize = 512;
+    for (int run = 0; run < 200; ++run) {
+        const cli::JobOutcome outcome =
+            RunJob({(dir / "in.pas").string(), (dir / "in.htm").string(), "in.pas", ""}, options);
+        ASSERT_TRUE(outcome.ok) << outcome.message;
+        Utf8Validator page;
+        page.Feed(ReadFileBytes(dir / "in.htm"));
+        ASSERT_TRUE(page.Complete()) << "run " << run;
+    }
+    stop = true;
+    rewriter.join();
+    fs::remove_all(dir);
+}
+#endif
 
 }  // namespace
 }  // namespace veltrano::test

@@ -1,0 +1,29 @@
+#pragma once
+// A file that could not be opened or written, with the system's reason: the
+// one form in which the converter and the window tell of a failed file, and
+// the one place where it is put into words.
+#include <string>
+
+namespace veltrano {
+
+struct FileError {
+    enum class Action { Open, Create };
+    Action action = Action::Create;
+    std::string path;
+    // The system's reason ("No space left on device"), or why the file was
+    // refused; empty when there is none to give.
+    std::string reason;
+};
+
+// The failure of opening or creating path, with the reason for an error
+// number (ErrorText).
+FileError OpenError(std::string path, int error);
+FileError CreateError(std::string path, int error);
+
+// One line for the converter: "Cannot create file PATH: REASON".
+std::string MessageLine(const FileError& error);
+// The window's error box: "Cannot create file PATH." with the reason on a
+// line of its own.
+std::string MessageBoxText(const FileError& error);
+
+}  // namespace veltrano
