@@ -27,7 +27,13 @@ export const setMarks = StateEffect.define({
 export const marksField = StateField.define({
   create: () => Decoration.none,
   update(marks, tr) {
-    marks = marks.map(tr.changes);
+    // Text that replaces the whole document is a new document, unmarked,
+    // as deleting all the text leaves no marks.
+    let replacesAll = false;
+    tr.changes.iterChangedRanges((fromA, toA) => {
+      replacesAll ||= fromA === 0 && toA === tr.startState.doc.length && toA > 0;
+    });
+    marks = replacesAll ? Decoration.none : marks.map(tr.changes);
     for (const effect of tr.effects) {
       if (effect.is(setMarks))
         marks = Decoration.set(effect.value.map(([from, to]) => markDecoration.range(from, to)));
