@@ -10,6 +10,10 @@ import { coreMarks, marksField, marksHistory, markRanges, selectionIsMarked, set
 import { keepDocument, restoreDocument } from "./storage.js";
 
 const UNTITLED = "Untitled";
+// The frame beside the editor shows at most this many lines: a browser takes
+// seconds to lay out the classic page of a long document (twelve for 100,000
+// lines), and the frame shares the editor's thread.
+const PREVIEW_LINES = 1000;
 const $ = (id) => document.getElementById(id);
 const status = (text) => {
   $("status").textContent = text;
@@ -86,8 +90,19 @@ async function main() {
     setDocument(saved.text, Array.isArray(saved.marks) ? saved.marks : [], String(saved.fileName || UNTITLED));
   }
 
-  const page = () =>
-    core.convert(view.state.doc.toString(), coreMarks(view.state), { numbering: numbering.checked, title: fileName });
+  const options = () => ({ numbering: numbering.checked, title: fileName });
+  const page = () => core.convert(view.state.doc.toString(), coreMarks(view.state), options());
+  // The page of the first lines only: the lines after them change nothing
+  // in them, so it is the whole page cut short.
+  const previewPage = () => {
+    const doc = view.state.doc;
+    if (doc.lines <= PREVIEW_LINES) return page();
+    const last = PREVIEW_LINES - 1;
+    const marks = coreMarks(view.state)
+      .filter(([line]) => line <= last)
+      .map(([line, column, endLine, endColumn]) => (endLine > last ? [line, column, last, 0xffffffff] : [line, column, endLine, endColumn]));
+    return core.convert(doc.sliceString(0, doc.line(PREVIEW_LINES).to), marks, options());
+  };
 
   const commands = {
     open: () => $("file").click(),
@@ -97,9 +112,15 @@ async function main() {
     },
     convert: () => {
       const started = performance.now();
-      const bytes = page();
-      $("preview").srcdoc = new TextDecoder().decode(bytes);
-      status(`Done: ${pageName(fileName)} (${view.state.doc.lines} lines) in ${Math.round(performance.now() - started)} ms.`);
+      const whole = page();
+      const shown = view.state.doc.lines > PREVIEW_LINES ? previewPage() : whole;
+      $("preview").srcdoc = new TextDecoder().decode(shown);
+      const took = Math.round(performance.now() - started);
+      status(
+        shown === whole
+          ? `Done: ${pageName(fileName)}, ${(whole.length / 1024).toFixed(0)} KB, in ${took} ms.`
+          : `Done: ${pageName(fileName)}, ${(whole.length / 1024).toFixed(0)} KB, in ${took} ms; the frame shows its first ${PREVIEW_LINES} lines, Download and Copy as HTML give it whole.`,
+      );
     },
     download: () => {
       const url = URL.createObjectURL(new Blob([page()], { type: "text/html" }));

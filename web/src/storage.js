@@ -1,6 +1,7 @@
 // The document as the user left it, kept in the browser's local storage:
 // text, marks, line numbering and the file's name come back after a reload
-// or a crash. Saved shortly after each change and when the page is hidden.
+// or a crash. Saved once the user pauses (storing a long text holds the page
+// for a while) and when the page is hidden.
 const KEY = "veltrano.document";
 const DELAY_MS = 400;
 
@@ -34,7 +35,8 @@ export function keepDocument(snapshot, onFailure) {
   });
   return {
     schedule() {
-      if (!timer) timer = setTimeout(flush, DELAY_MS);
+      clearTimeout(timer);
+      timer = setTimeout(flush, DELAY_MS);
     },
     flush,
   };
