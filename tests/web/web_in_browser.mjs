@@ -122,6 +122,7 @@ async function open() {
   loaded = true;
 }
 
+const focusEditor = () => page.evaluate(() => window.veltrano.view.focus());
 const editorText = () => page.evaluate(() => window.veltrano.view.state.doc.toString());
 const setNumbering = (on) =>
   page.evaluate((on) => {
@@ -281,6 +282,15 @@ for (const name of fixtures) {
   const options = ["-o", page2, ...(numbered ? ["-n"] : []), ...(marks.length ? ["--marks-file", marksFile] : [])];
   execFileSync(args.converter, [...options, source], { stdio: "ignore" });
   check(saved === name.replace(/\.pas$/, ".htm"), `${name}: downloaded as ${saved}`);
+  // Convert shows the same page in a frame that may run nothing.
+  await focusEditor();
+  await press("Control", "KeyH");
+  const frame = await page.evaluate(() => {
+    const preview = document.getElementById("preview");
+    return { page: preview.srcdoc, sandbox: preview.getAttribute("sandbox") };
+  });
+  check(frame.page === bytes.toString("utf8"), `${name}: Convert shows another page than Download saves`);
+  check(frame.sandbox === "", `${name}: the frame's sandbox allows ${frame.sandbox}`);
   check(Buffer.compare(bytes, readFileSync(page2)) === 0, `${name}: the downloaded page differs from veltrano-convert's`);
   if (!marks.length && !numbered) await compareLooks(name, bytes);
 }
@@ -380,6 +390,25 @@ for (let seed = Number(args.first); seed < documents; seed++) {
   downloaded.set(`d${seed}`, bytes);
   if (!marks.length && !numbering && seed % 5 === 0) await compareLooks(`document ${seed}`, bytes);
 }
+// A document longer than the frame shows: the frame holds the page of its
+// first 1,000 lines, a mark going on past them cut at their end.
+{
+  const long = Array.from({ length: 1200 }, (_, i) => `  x${i} := {${i}} 'begin';`).join("\n") + "\n";
+  await paste(long);
+  await setNumbering(true);
+  const at = (line) => long.split("\n").slice(0, line).join("\n").length + 1;
+  await mark(at(995) + 2, at(1100) + 4);
+  await press("Control", "KeyH");
+  const shown = await page.evaluate(() => document.getElementById("preview").srcdoc);
+  const doc = path.join(docs, "preview");
+  writeFileSync(doc, long.split("\n").slice(0, 1000).join("\n"));
+  writeFileSync(`${doc}.ranges`, `995 2 999 ${2 ** 32 - 1}\n`);
+  writeFileSync(`${doc}.options`, "numbering=1\ntitle=Untitled\n");
+  downloaded.set("preview", Buffer.from(shown));
+  check((await page.evaluate(() => document.getElementById("status").textContent)).includes("first 1000 lines"),
+    "the status does not say that the frame shows the first 1000 lines");
+}
+
 const expected = path.join(work, "expected");
 execFileSync("mkdir", ["-p", expected]);
 execFileSync(args["range-page"], [expected, ...[...downloaded.keys()].map((d) => path.join(docs, d))]);
@@ -389,8 +418,6 @@ for (const [doc, bytes] of downloaded) {
     writeFileSync(path.join(docs, `${doc}.downloaded.htm`), bytes);
   }
 }
-
-const focusEditor = () => page.evaluate(() => window.veltrano.view.focus());
 
 // A mark, then Ctrl+Z: the editor shows it red, then plain; the page follows.
 {
