@@ -37,10 +37,11 @@ export async function loadCore() {
 
   return {
     // The page (bytes) of text with marks ([line, column, endLine, endColumn]
-    // in code points) and options ({numbering, fragment, title}).
+    // in code points) and options ({numbering, fragment, title}: the names
+    // of page_request.h, so a new option of the core needs nothing here).
     convert(text, marks, options) {
       const request = Object.entries(options)
-        .map(([name, value]) => `${name}=${typeof value === "boolean" ? (value ? 1 : 0) : value}\n`)
+        .map(([name, value]) => `${name}=${typeof value === "boolean" ? (value ? 1 : 0) : String(value).replace(/[\r\n]/g, " ")}\n`)
         .join("");
       const requestRoom = 3 * request.length;
       const markBytes = 16 * marks.length;

@@ -38,7 +38,7 @@ async function main() {
       numbering: numbering.checked,
       fileName,
     }),
-    () => status("This document is too large for the browser's storage: a reload would lose it."),
+    () => status("The browser did not keep this document (too large, or storage is off): a reload would lose it."),
   );
 
   const markButton = $("mark");
@@ -78,8 +78,8 @@ async function main() {
   const setDocument = (text, marks, name) => {
     view.setState(newState(text));
     const length = view.state.doc.length;
-    const kept = marks.filter(([from, to]) => 0 <= from && from < to && to <= length);
-    if (kept.length) view.dispatch({ effects: setMarks.of(kept), annotations: Transaction.addToHistory.of(false) });
+    const valid = marks.filter(([from, to]) => 0 <= from && from < to && to <= length);
+    if (valid.length) view.dispatch({ effects: setMarks.of(valid), annotations: Transaction.addToHistory.of(false) });
     fileName = name;
     document.title = `${name} - Veltrano`;
     showMarkMode(view.state);
