@@ -73,12 +73,13 @@ export function colouring(core) {
         if (this.idle) cancelIdle(this.idle);
       }
 
-      // Styles lines in order until line last's start state is known.
+      // Styles lines in order until line last's start state is known; with
+      // a deadline, stops at it or when a key or click waits.
       advance(last, deadline) {
         const doc = this.view.state.doc;
         for (let known = core.stylesKnown(); known <= last; known = core.stylesKnown()) {
           core.styleLine(known - 1, doc.line(known).text);
-          if (deadline && performance.now() > deadline) return false;
+          if (deadline && (performance.now() > deadline || inputPending())) return false;
         }
         return true;
       }
@@ -119,6 +120,7 @@ export function colouring(core) {
   );
 }
 
+const inputPending = () => navigator.scheduling?.isInputPending?.() ?? false;
 const requestIdle = (callback) =>
   typeof requestIdleCallback === "function" ? requestIdleCallback(callback) : setTimeout(callback, 1);
 const cancelIdle = (handle) =>
