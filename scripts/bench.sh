@@ -262,4 +262,9 @@ window_runs() { # file runs target_seconds [memory_limit_mb]
 }
 window_runs "$real" 3 0.5
 window_runs "$million" 1 4 1024
+
+echo
+echo "== In the browser (web/dist in headless Chromium) =="
+scripts/web.sh --build >/dev/null
+node bench/web_bench.mjs --web web --source "$real" || status=1
 exit $status

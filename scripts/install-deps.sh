@@ -7,7 +7,10 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev libqt6svg6 libcanberra-dev xvfb xauth
           xdg-utils dpkg-dev desktop-file-utils python3 chromium fonts-liberation
-          lintian devscripts appstream mandoc bash-completion fakeroot "$@")
+          lintian devscripts appstream mandoc bash-completion fakeroot
+          emscripten nodejs "$@")
+# The browser page's npm packages; a Node.js that brings its own npm needs none.
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

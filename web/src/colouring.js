@@ -1,0 +1,127 @@
+// Colours the editor's lines as the page will show them: the core's own
+// line styles (reserved words bold, comments navy italic, « » red), kept per
+// line in the core so that a key restyles only its own lines unless it
+// opens or closes a comment. The lines in view are styled at once; the rest
+// of the document follows in idle time, so a jump to its end is quick too.
+import { RangeSetBuilder } from "@codemirror/state";
+import { Decoration, ViewPlugin } from "@codemirror/view";
+import { BOLD, ITALIC, NAVY, RED } from "./core.js";
+
+const styleMarks = new Map();
+function styleMark(bits) {
+  let mark = styleMarks.get(bits);
+  if (!mark) {
+    const classes = [];
+    if (bits & BOLD) classes.push("vt-b");
+    if (bits & ITALIC) classes.push("vt-i");
+    if (bits & NAVY) classes.push("vt-navy");
+    if (bits & RED) classes.push("vt-red");
+    mark = Decoration.mark({ class: classes.join(" ") });
+    styleMarks.set(bits, mark);
+  }
+  return mark;
+}
+
+const SURROGATE = /[\uD800-\uDFFF]/;
+
+// UTF-16 offsets of a line's code points (and of its end), for lines that
+// hold characters outside the Basic Multilingual Plane.
+function codePointOffsets(text) {
+  const offsets = [];
+  for (let i = 0; i < text.length; i++) {
+    offsets.push(i);
+    const unit = text.charCodeAt(i);
+    if (unit >= 0xd800 && unit < 0xdc00 && i + 1 < text.length) {
+      const next = text.charCodeAt(i + 1);
+      if (next >= 0xdc00 && next < 0xe000) i++;
+    }
+  }
+  offsets.push(text.length);
+  return offsets;
+}
+
+const IDLE_BUDGET_MS = 8;
+
+export function colouring(core) {
+  return ViewPlugin.fromClass(
+    class {
+      constructor(view) {
+        this.view = view;
+        core.stylesReset(view.state.doc.lines);
+        this.idle = 0;
+        this.decorations = this.build();
+      }
+
+      update(update) {
+        if (update.docChanged) {
+          const before = update.startState.doc;
+          const after = update.state.doc;
+          const edits = [];
+          update.changes.iterChangedRanges((fromA, toA, fromB, toB) => {
+            const from = before.lineAt(fromA).number - 1;
+            const removed = before.lineAt(toA).number - from;
+            const inserted = after.lineAt(toB).number - after.lineAt(fromB).number + 1;
+            edits.push([from, removed, inserted]);
+          });
+          // Last first: an edit's line numbers then still hold.
+          for (let i = edits.length - 1; i >= 0; i--) core.stylesEdit(...edits[i]);
+        }
+        if (update.docChanged || update.viewportChanged) this.decorations = this.build();
+      }
+
+      destroy() {
+        if (this.idle) cancelIdle(this.idle);
+      }
+
+      // Styles lines in order until line last's start state is known; with
+      // a deadline, stops at it or when a key or click waits.
+      advance(last, deadline) {
+        const doc = this.view.state.doc;
+        for (let known = core.stylesKnown(); known <= last; known = core.stylesKnown()) {
+          core.styleLine(known - 1, doc.line(known).text);
+          if (deadline && (performance.now() > deadline || inputPending())) return false;
+        }
+        return true;
+      }
+
+      build() {
+        const doc = this.view.state.doc;
+        const builder = new RangeSetBuilder();
+        for (const { from, to } of this.view.visibleRanges) {
+          const first = doc.lineAt(from).number - 1;
+          const last = doc.lineAt(to).number - 1;
+          this.advance(last);
+          for (let index = first; index <= last; index++) {
+            const line = doc.line(index + 1);
+            const spans = core.styleLine(index, line.text);
+            const offsets = spans.length && SURROGATE.test(line.text) ? codePointOffsets(line.text) : null;
+            for (let s = 0; s < spans.length; s += 3) {
+              const begin = offsets ? offsets[spans[s]] : spans[s];
+              const end = offsets ? offsets[spans[s + 1]] : spans[s + 1];
+              builder.add(line.from + begin, line.from + end, styleMark(spans[s + 2]));
+            }
+          }
+        }
+        this.scheduleIdle();
+        return builder.finish();
+      }
+
+      // The rest of the document, a slice at a time while the browser is idle.
+      scheduleIdle() {
+        if (this.idle || core.stylesKnown() >= this.view.state.doc.lines) return;
+        this.idle = requestIdle(() => {
+          this.idle = 0;
+          this.advance(this.view.state.doc.lines - 1, performance.now() + IDLE_BUDGET_MS);
+          this.scheduleIdle();
+        });
+      }
+    },
+    { decorations: (plugin) => plugin.decorations },
+  );
+}
+
+const inputPending = () => navigator.scheduling?.isInputPending?.() ?? false;
+const requestIdle = (callback) =>
+  typeof requestIdleCallback === "function" ? requestIdleCallback(callback) : setTimeout(callback, 1);
+const cancelIdle = (handle) =>
+  typeof cancelIdleCallback === "function" ? cancelIdleCallback(handle) : clearTimeout(handle);
