@@ -30,8 +30,9 @@ const QLatin1String kUninstaller("unins000");
 void TMainForm::ActionHelpShowTopicsExecute() {
     RequireWorkingFolder();
     const QString helpPath = FWorkingFolder->filePath(QStringLiteral("help.html"));
-    if (!WriteWholeFile(helpPath, ReadWholeFile(QStringLiteral(":/help/index.html")).value()))
-        throw std::runtime_error("Cannot create file " + QDir::toNativeSeparators(helpPath).toStdString());
+    FileError error;
+    if (!WriteWholeFile(helpPath, ReadWholeFile(QStringLiteral(":/help/index.html")).value(), &error))
+        throw std::runtime_error(MessageBoxText(error));
     ShowInBrowser(helpPath);
 }
 
