@@ -5,12 +5,9 @@
 namespace veltrano {
 namespace {
 
-QString StoredSpelling(const QStringList& stored, const QString& name) {
-    for (const QString& candidate : stored) {
-        if (candidate.compare(name, Qt::CaseInsensitive) == 0)
-            return candidate;
-    }
-    return name;
+void KeepFirst(QHash<QString, QString>& spellings, const QString& lowerCase, const QString& spelling) {
+    if (!spellings.contains(lowerCase))
+        spellings.insert(lowerCase, spelling);
 }
 
 }  // namespace
@@ -19,12 +16,35 @@ SettingsStore::SettingsStore()
     : FStore(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tamsworth"),
              QStringLiteral("Veltrano")) {}
 
+void SettingsStore::ReadSpellings() {
+    FSpellingsRead = true;
+    const QStringList keys = FStore.allKeys();
+    // A section's first spelling counts, and only the values under it, as
+    // when the section is looked up first and then the value within it.
+    for (const QString& key : keys) {
+        const qsizetype slash = key.indexOf(u'/');
+        if (slash > 0)
+            KeepFirst(FSections, key.left(slash).toLower(), key.left(slash));
+    }
+    for (const QString& key : keys) {
+        const qsizetype slash = key.indexOf(u'/');
+        if (slash > 0 && key.indexOf(u'/', slash + 1) < 0 &&
+            FSections.value(key.left(slash).toLower()) == QStringView(key).left(slash))
+            KeepFirst(FKeys, key.toLower(), key);
+    }
+}
+
+void SettingsStore::Remember(const QString& section, const QString& key) {
+    KeepFirst(FSections, section.toLower(), section);
+    KeepFirst(FKeys, key.toLower(), key);
+}
+
 QString SettingsStore::KeyOf(const QString& section, const QString& name) {
-    const QString group = StoredSpelling(FStore.childGroups(), section);
-    FStore.beginGroup(group);
-    const QString value = StoredSpelling(FStore.childKeys(), name);
-    FStore.endGroup();
-    return group + u'/' + value;
+    if (!FSpellingsRead)
+        ReadSpellings();
+    const QString group = FSections.value(section.toLower(), section);
+    const QString key = group + u'/' + name;
+    return FKeys.value(key.toLower(), key);
 }
 
 QString SettingsStore::ReadString(const QString& section, const QString& name,
@@ -45,7 +65,9 @@ bool SettingsStore::ReadBool(const QString& section, const QString& name, bool d
 
 void SettingsStore::WriteString(const QString& section, const QString& name,
                                  const QString& value) {
-    FStore.setValue(KeyOf(section, name), value);
+    const QString key = KeyOf(section, name);
+    FStore.setValue(key, value);
+    Remember(key.left(key.indexOf(u'/')), key);
 }
 
 void SettingsStore::WriteInteger(const QString& section, const QString& name, int value) {

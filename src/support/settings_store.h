@@ -7,6 +7,7 @@
 // default, and a boolean is true whenever its integer is not 0. Section and
 // value names are matched without regard to case on every platform, as the
 // registry matches them.
+#include <QHash>
 #include <QSettings>
 #include <QString>
 
@@ -28,8 +29,15 @@ private:
     // The stored key of a value, in the spelling it is stored under when a
     // name differing only in letter case exists, else as given.
     QString KeyOf(const QString& section, const QString& name);
+    // The stored spellings, by their lower-case form, read from the store
+    // once: asking Qt for a section's keys goes through every key stored.
+    void ReadSpellings();
+    void Remember(const QString& section, const QString& key);
 
     QSettings FStore;
+    bool FSpellingsRead = false;
+    QHash<QString, QString> FSections; // a section's spelling
+    QHash<QString, QString> FKeys;     // "section/name": the stored "Section/Name"
 };
 
 }  // namespace veltrano
