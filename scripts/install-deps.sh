@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev libqt6svg6 libcanberra-dev xvfb xauth
-          xdg-utils dpkg-dev desktop-file-utils python3 chromium fonts-liberation "$@")
+          xdg-utils dpkg-dev desktop-file-utils python3 chromium fonts-liberation
+          acl attr "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
