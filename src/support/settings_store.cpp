@@ -18,33 +18,27 @@ SettingsStore::SettingsStore()
 
 void SettingsStore::ReadSpellings() {
     FSpellingsRead = true;
-    const QStringList keys = FStore.allKeys();
-    // A section's first spelling counts, and only the values under it, as
-    // when the section is looked up first and then the value within it.
-    for (const QString& key : keys) {
-        const qsizetype slash = key.indexOf(u'/');
-        if (slash > 0)
-            KeepFirst(FSections, key.left(slash).toLower(), key.left(slash));
-    }
-    for (const QString& key : keys) {
-        const qsizetype slash = key.indexOf(u'/');
-        if (slash > 0 && key.indexOf(u'/', slash + 1) < 0 &&
-            FSections.value(key.left(slash).toLower()) == QStringView(key).left(slash))
-            KeepFirst(FKeys, key.toLower(), key);
-    }
+    for (const QString& group : FStore.childGroups())
+        KeepFirst(FSections, group.toLower(), group);
 }
 
-void SettingsStore::Remember(const QString& section, const QString& key) {
-    KeepFirst(FSections, section.toLower(), section);
-    KeepFirst(FKeys, key.toLower(), key);
+QHash<QString, QString>& SettingsStore::KeysOf(const QString& group) {
+    auto found = FKeys.find(group);
+    if (found != FKeys.end())
+        return *found;
+    QHash<QString, QString>& keys = FKeys[group];
+    FStore.beginGroup(group);
+    for (const QString& key : FStore.childKeys())
+        KeepFirst(keys, key.toLower(), key);
+    FStore.endGroup();
+    return keys;
 }
 
 QString SettingsStore::KeyOf(const QString& section, const QString& name) {
     if (!FSpellingsRead)
         ReadSpellings();
     const QString group = FSections.value(section.toLower(), section);
-    const QString key = group + u'/' + name;
-    return FKeys.value(key.toLower(), key);
+    return group + u'/' + KeysOf(group).value(name.toLower(), name);
 }
 
 QString SettingsStore::ReadString(const QString& section, const QString& name,
@@ -67,7 +61,11 @@ void SettingsStore::WriteString(const QString& section, const QString& name,
                                  const QString& value) {
     const QString key = KeyOf(section, name);
     FStore.setValue(key, value);
-    Remember(key.left(key.indexOf(u'/')), key);
+    // Written first here, this spelling is the stored one from now on.
+    const qsizetype slash = key.indexOf(u'/');
+    const QString group = key.left(slash), stored = key.mid(slash + 1);
+    KeepFirst(FSections, group.toLower(), group);
+    KeepFirst(KeysOf(group), stored.toLower(), stored);
 }
 
 void SettingsStore::WriteInteger(const QString& section, const QString& name, int value) {

@@ -29,15 +29,16 @@ private:
     // The stored key of a value, in the spelling it is stored under when a
     // name differing only in letter case exists, else as given.
     QString KeyOf(const QString& section, const QString& name);
-    // The stored spellings, by their lower-case form, read from the store
-    // once: asking Qt for a section's keys goes through every key stored.
+    // The stored spellings, by their lower-case form, asked of the store
+    // once: the sections' when first needed, a section's values when it is
+    // first used. Qt goes through every key stored to answer.
     void ReadSpellings();
-    void Remember(const QString& section, const QString& key);
+    QHash<QString, QString>& KeysOf(const QString& group);
 
     QSettings FStore;
     bool FSpellingsRead = false;
-    QHash<QString, QString> FSections; // a section's spelling
-    QHash<QString, QString> FKeys;     // "section/name": the stored "Section/Name"
+    QHash<QString, QString> FSections;                // a section's spelling
+    QHash<QString, QHash<QString, QString>> FKeys;    // by section: a value's spelling
 };
 
 }  // namespace veltrano
