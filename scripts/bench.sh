@@ -172,6 +172,19 @@ many=$(best 5 "$convert" --marks-file "$marks" -o "$pages/rtl4m.htm" "$four")
 verdict "$(le "$many" 0.08)" \
   "$(wc -l < "$marks") marks on $(mb "$(bytes_of "$four")") MB: ${many} s, whole process (at most 0.08 s)"
 
+# 200,000 marks on 22 MB: short passages spread over the file, so many that
+# the time must not grow with their number.
+rtl22="$build/rtl22.pas"
+: > "$rtl22"
+while [ "$(bytes_of "$rtl22")" -lt 23068672 ]; do cat "$real" >> "$rtl22"; done
+head -c 23068672 "$rtl22" | sed '$d' > "$rtl22.cut" && mv "$rtl22.cut" "$rtl22"
+marks="$build/marks200k.txt"
+awk 'length($0) >= 6 {sub(/^[ \t]+/, ""); print substr($0, 1, 6 + NR % 20)}' "$rtl22" | awk '!seen[$0]++' |
+  head -n 200000 > "$marks"
+many=$(best 1 "$convert" --marks-file "$marks" -o "$pages/rtl22m.htm" "$rtl22")
+verdict "$(lt "$many" 5)" \
+  "$(wc -l < "$marks") marks on $(mb "$(bytes_of "$rtl22")") MB: ${many} s, whole process (under 5 s)"
+
 # One line dense with reserved words, and four times as much: time grows with
 # the line, memory stays within 3 times input plus output.
 dense="$build/dense1.pas"; dense4="$build/dense4.pas"
@@ -223,6 +236,17 @@ verdict "$(under "$opened" 100)" \
   "a keystroke that opens a comment over the lines after it: the event loop held ${opened:-?} ms at most (under 100 ms)"
 verdict "$(under "$closed" 100)" "the keystroke that closes it again: held ${closed:-?} ms at most (under 100 ms)"
 verdict "$(under "$loaded" 100)" "colouring a loaded document: held ${loaded:-?} ms at most (under 100 ms)"
+
+echo
+echo "== Settings =="
+# A settings file of 800,000 keys: what a start and a close read and write
+# takes beyond the time Qt needs to read the file at all.
+settings="$build/settings.txt"
+QT_QPA_PLATFORM=offscreen "$build/bench/settings_bench" >"$settings" 2>&1 || true
+grep -v -E '^(MET|MISSED) |^QStandardPaths' "$settings" || true
+beyond=$(sed -n 's/.*, \([0-9.-]*\) s beyond Qt.*/\1/p' "$settings")
+verdict "$(under "$beyond" 1)" \
+  "the settings of a start and a close on a file of 800,000 keys: ${beyond:-?} s beyond Qt's reading it and the same values (under 1 s)"
 
 echo
 echo "== The window (offscreen) =="

@@ -120,11 +120,11 @@ void TMainForm::ActionEditConvertToHtmlExecute() {
     std::vector<std::string_view>().swap(lines);
     text = QByteArray();
     page += "\r\n";
-    QString reason;
-    if (!WriteWholeFile(FWorking.FCodeHtmPath, QByteArray::fromRawData(page.data(), qsizetype(page.size())), reason)) {
+    FileError error;
+    if (!WriteWholeFile(FWorking.FCodeHtmPath, QByteArray::fromRawData(page.data(), qsizetype(page.size())), &error)) {
         // The editor keeps the source text.
         AbortConversion();
-        throw std::runtime_error(("Cannot create file " + FWorking.FCodeHtmPath + u'\n' + reason).toStdString());
+        throw std::runtime_error(MessageBoxText(error));
     }
     ShowConvertedPage(page);
 }

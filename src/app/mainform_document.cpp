@@ -10,6 +10,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -35,9 +36,46 @@ QString FileNameOf(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
-// The bytes of a regular file. Anything else is refused at once: a FIFO would
-// keep the window waiting for a writer, a device like /dev/zero would never
-// end. The file is opened without waiting, and its type checked before
+// The bytes of a file up to where its text ends, that end kept: its first NUL,
+// or in a file that starts with a UTF-16 byte-order mark its first zero code
+// unit. What follows is never shown, so it is not read: a large file that
+// holds a NUL early costs no more than its text.
+std::optional<QByteArray> ReadText(QFile& file) {
+    constexpr qsizetype kBlock = 1 << 20;
+    QByteArray bytes;
+    bool utf16 = false;
+    for (;;) {
+        const qsizetype before = bytes.size();
+        if (bytes.capacity() < before + kBlock)
+            bytes.reserve(std::max(before + kBlock, 2 * bytes.capacity()));
+        bytes.resize(before + kBlock);
+        const qint64 got = file.read(bytes.data() + before, kBlock);
+        if (got < 0)
+            return std::nullopt;
+        bytes.resize(before + qsizetype(got));
+        if (before == 0)
+            utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+        qsizetype end = -1;
+        if (!utf16) {
+            end = bytes.indexOf('\0', before);
+        } else {
+            for (qsizetype i = std::max<qsizetype>(2, before & ~qsizetype(1)); end < 0 && i + 1 < bytes.size(); i += 2) {
+                if (bytes[i] == 0 && bytes[i + 1] == 0)
+                    end = i + 1;
+            }
+        }
+        if (end >= 0) {
+            bytes.truncate(end + 1);
+            return bytes;
+        }
+        if (got == 0)
+            return bytes;
+    }
+}
+
+// The text bytes of a regular file. Anything else is refused at once: a FIFO
+// would keep the window waiting for a writer, a device like /dev/zero would
+// never end. The file is opened without waiting, and its type checked before
 // anything is read.
 std::optional<QByteArray> ReadRegularFile(const QString& path) {
 #ifdef Q_OS_UNIX
@@ -51,12 +89,12 @@ std::optional<QByteArray> ReadRegularFile(const QString& path) {
         ::close(fd);
         return std::nullopt;
     }
-    return file.readAll();
+    return ReadText(file);
 #else
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return file.readAll();
+    return ReadText(file);
 #endif
 }
 
@@ -304,19 +342,25 @@ void TMainForm::EditorFromLines() {
 
 void TMainForm::WriteLines(const QString& path) const {
     const std::string text = FDocument.FLines.TextWithCrLf();
-    QString reason;
-    if (!WriteWholeFile(path, QByteArray::fromRawData(text.data(), qsizetype(text.size())), reason))
-        throw std::runtime_error(("Cannot create file " + path + u'\n' + reason).toStdString());
+    FileError error;
+    if (!WriteWholeFile(path, QByteArray::fromRawData(text.data(), qsizetype(text.size())), &error))
+        throw std::runtime_error(MessageBoxText(error));
 }
 
 void TMainForm::ReadLinesFrom(const QString& path) {
-    const std::optional<QByteArray> bytes = ReadRegularFile(path);
-    if (!bytes)
-        throw std::runtime_error("Cannot open file " + path.toStdString());
-    DecodedText decoded = DecodeTextAndFormat(std::string_view(bytes->constData(), std::size_t(bytes->size())));
-    FNulLine = LineOfFirstNul(decoded.text);
-    FDocument.FLines = LineList(decoded.text);
-    FDocument.FSourceFormat = decoded.format;
+    try {
+        const std::optional<QByteArray> bytes = ReadRegularFile(path);
+        if (!bytes)
+            throw std::runtime_error("Cannot open file " + path.toStdString());
+        DecodedText decoded = DecodeTextAndFormat(std::string_view(bytes->constData(), std::size_t(bytes->size())));
+        LineList lines(decoded.text);
+        // Nothing of the document changes before the whole text is read.
+        FNulLine = LineOfFirstNul(decoded.text);
+        FDocument.FLines = std::move(lines);
+        FDocument.FSourceFormat = decoded.format;
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error("Not enough memory to open " + path.toStdString());
+    }
 }
 
 void TMainForm::ShowLines(const QString& fileName) {

@@ -41,8 +41,9 @@ Uninstaller TheUninstaller() {
 void TMainForm::ActionHelpShowTopicsExecute() {
     RequireWorkingFolder();
     const QString helpPath = FWorkingFolder->filePath(QStringLiteral("help.html"));
-    if (!WriteWholeFile(helpPath, ReadWholeFile(QStringLiteral(":/help/index.html")).value()))
-        throw std::runtime_error("Cannot create file " + QDir::toNativeSeparators(helpPath).toStdString());
+    FileError error;
+    if (!WriteWholeFile(helpPath, ReadWholeFile(QStringLiteral(":/help/index.html")).value(), &error))
+        throw std::runtime_error(MessageBoxText(error));
     ShowInBrowser(helpPath);
 }
 

@@ -47,14 +47,15 @@ void TMainForm::ActionEditUndoExecute() {
 
 void TMainForm::WriteSnapshot() {
     RequireWorkingFolder();
-    if (!SaveRichTextFile(*Editor->document(), FWorking.FLinesTmpPath))
-        throw std::runtime_error("Cannot create file " + FWorking.FLinesTmpPath.toStdString());
+    FileError error;
+    if (!SaveRichTextFile(*Editor->document(), FWorking.FLinesTmpPath, &error))
+        throw std::runtime_error(MessageBoxText(error));
     QStringList marks;
     marks.reserve(static_cast<qsizetype>(FDocument.FMarks.size()));
     for (const std::string& mark : FDocument.FMarks)
         marks << QString::fromStdString(mark);
-    if (!SaveMarksFile(marks, FWorking.FMarkedTmpPath))
-        throw std::runtime_error("Cannot create file " + FWorking.FMarkedTmpPath.toStdString());
+    if (!SaveMarksFile(marks, FWorking.FMarkedTmpPath, &error))
+        throw std::runtime_error(MessageBoxText(error));
 }
 
 }  // namespace veltrano

@@ -83,23 +83,30 @@ private:
     std::span<const std::string_view> lines_;
 };
 
-// The first occurrence of each of many distinct texts, found in one pass
-// over the text with an automaton (Aho-Corasick) of the whole texts: the
-// time grows with the text, the texts' total length and the places where a
-// text still sought ends, whatever the number of texts. The trie is built
+// The first occurrences of each of many distinct texts (up to kKept of
+// them), found in one pass over the text with an automaton (Aho-Corasick) of
+// the whole texts: the time grows with the text, the texts' total length and
+// the occurrences kept, whatever the number of texts. The trie is built
 // breadth first from the sorted texts, so that a state's children lie side
 // by side, ordered by byte; the root's moves are a table.
 class FirstOccurrences {
 public:
     FirstOccurrences(const JoinedLines& text, const std::vector<std::string_view>& marks)
-        : text_(text), marks_(marks), first_(marks.size()) {
+        : text_(text), marks_(marks), places_(marks.size() * kKept), count_(marks.size(), 0) {
         if (marks.empty()) return;
         Build();
         LinkSuffixes();
         Scan();
     }
 
-    std::optional<Place>& operator[](std::size_t mark) { return first_[mark]; }
+    // A text whose first occurrences hold earlier markers needs a later one:
+    // so many are kept for each that a search of the text is rarely needed.
+    static constexpr std::size_t kKept = 8;
+
+    // How many occurrences of mark were found (kKept: there may be more),
+    // and the k-th of them.
+    std::size_t Count(std::size_t mark) const { return count_[mark]; }
+    Place At(std::size_t mark, std::size_t k) const { return places_[mark * kKept + k]; }
 
 private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFF;
@@ -197,31 +204,35 @@ private:
         }
     }
 
-    // Takes the texts that end at end, not found before, as found there;
-    // how many. A state whose texts are all found reports no more.
+    // Keeps an occurrence of each text that ends at end; how many texts now
+    // have all their occurrences kept. A state whose texts all have them
+    // reports no more.
     [[gnu::noinline]] std::size_t Report(std::uint32_t state, Place end) {
-        std::size_t found = 0;
+        std::size_t completed = 0;
+        bool sought = false;
         for (auto s = static_cast<std::int32_t>(state); s >= 0; s = output_[static_cast<std::size_t>(s)]) {
-            std::int32_t& mark = ending_[static_cast<std::size_t>(s)];
+            const std::int32_t mark = ending_[static_cast<std::size_t>(s)];
             if (mark < 0) continue;
             const auto m = static_cast<std::size_t>(mark);
-            first_[m] = text_.Back(end, marks_[m].size() - 1);
-            mark = -1;
-            ++found;
+            if (count_[m] == kKept) continue;
+            places_[m * kKept + count_[m]] = text_.Back(end, marks_[m].size() - 1);
+            if (++count_[m] == kKept) ++completed;
+            else sought = true;
         }
-        reports_[state] = false;
-        return found;
+        reports_[state] = sought;
+        return completed;
     }
 
     const JoinedLines& text_;
     const std::vector<std::string_view>& marks_;
-    std::vector<std::optional<Place>> first_;
+    std::vector<Place> places_;        // kKept for each text
+    std::vector<std::uint8_t> count_;  // of them found
     std::vector<unsigned char> label_;       // the byte that leads to a state
     std::vector<std::uint32_t> parent_;      // while the suffixes are linked
     std::vector<std::uint32_t> firstChild_;  // the children: firstChild_ on, childCount_ of them
     std::vector<std::uint16_t> childCount_;
     std::array<std::uint32_t, 256> rootMove_{};
-    std::vector<std::int32_t> ending_;       // the text not yet found that ends at a state, or -1
+    std::vector<std::int32_t> ending_;       // the text that ends at a state, or -1
     std::vector<std::uint32_t> fail_;        // the longest proper suffix that is a state
     std::vector<std::int32_t> output_;       // the next shorter suffix state where a text ends, or -1
     std::vector<std::uint8_t> reports_;      // a text not yet found ends at the state or a suffix of it
@@ -298,8 +309,10 @@ bool FindMarkerRuns(std::span<const std::string_view> lines, const std::vector<s
     std::vector<MarkerRun> markers;
     for (const std::string& mark : marks) {
         if (mark.empty()) continue;
-        std::optional<Place>& at = first[ids.at(mark)];
-        while (at) {
+        const std::size_t id = ids.at(mark);
+        std::optional<Place> at;
+        if (first.Count(id) > 0) at = first.At(id, 0);
+        for (std::size_t k = 1; at; ++k) {
             const Place end = text.Advance(*at, mark.size());
             const auto inside = taken.upper_bound(*at);
             if (inside == taken.end() || !(*inside < end)) {
@@ -308,7 +321,12 @@ bool FindMarkerRuns(std::span<const std::string_view> lines, const std::vector<s
                 markers.push_back({end.line, end.column, 1, 0});
                 break;
             }
-            at = text.Find(mark, text.Advance(*at, 1));
+            if (k < first.Count(id))
+                at = first.At(id, k);
+            else if (first.Count(id) < FirstOccurrences::kKept)
+                at.reset();
+            else
+                at = text.Find(mark, text.Advance(*at, 1));
         }
     }
     runs = CollectMarkerRuns(std::move(markers));

@@ -172,6 +172,43 @@ std::string ErrorText(int error) {
     return buffer;
 }
 
+namespace {
+
+// What is at target: nothing, a device or pipe (device set), or a file whose
+// information old then holds; target becomes the file a link leads to. 0 or
+// the error.
+int LookAt(std::wstring& target, bool& device, bool& haveOld, BY_HANDLE_FILE_INFORMATION& old) {
+    device = IsDevice(target);
+    haveOld = false;
+    if (device) return 0;
+    const HANDLE probe = CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND ? 0 : LastError();
+    device = GetFileType(probe) != FILE_TYPE_DISK;
+    haveOld = !device && GetFileInformationByHandle(probe, &old);
+    const int error = device || haveOld ? 0 : LastError();
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (haveOld && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        target = FinalPath(probe, target);
+    CloseHandle(probe);
+    return error;
+}
+
+// Whether an existing file may be written: 0 or the error.
+int MayWrite(const std::wstring& target, const BY_HANDLE_FILE_INFORMATION& old) {
+    if (old.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return EISDIR;
+    // Checked apart from the right to write: an administrator (and wine)
+    // may open a read-only file for writing.
+    if (old.dwFileAttributes & FILE_ATTRIBUTE_READONLY) return EACCES;
+    const HANDLE check = CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (check != INVALID_HANDLE_VALUE) CloseHandle(check);
+    else if (GetLastError() == ERROR_ACCESS_DENIED) return EACCES;
+    // Open elsewhere without sharing: the replacement says whether it can go.
+    return 0;
+}
+
+}  // namespace
+
 bool FileWriter::Open(const std::string& path) {
     Discard();
     error_ = 0;
@@ -179,26 +216,9 @@ bool FileWriter::Open(const std::string& path) {
     if (path.empty()) return Fail(ENOENT);
     // The whole name: ReplaceFileW needs one (wine takes no other).
     std::wstring target = SystemPath(path);
-
-    // An existing file's attributes and links, or a device or pipe.
-    bool device = IsDevice(target);
+    bool device = false;
     BY_HANDLE_FILE_INFORMATION old{};
-    if (!device) {
-        const HANDLE probe = CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (probe == INVALID_HANDLE_VALUE) {
-            if (GetLastError() != ERROR_FILE_NOT_FOUND) return Fail(LastError());
-        } else {
-            device = GetFileType(probe) != FILE_TYPE_DISK;
-            haveOld_ = !device && GetFileInformationByHandle(probe, &old);
-            const int error = device || haveOld_ ? 0 : LastError();
-            const DWORD attributes = GetFileAttributesW(target.c_str());
-            if (haveOld_ && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-                target = FinalPath(probe, target);
-            CloseHandle(probe);
-            if (error) return Fail(error);
-        }
-    }
+    if (const int error = LookAt(target, device, haveOld_, old)) return Fail(error);
     target_ = Utf8FromWide(target);
     if (device) {
         if (regularOnly_) return Fail(kNotRegularFile);
@@ -212,50 +232,53 @@ bool FileWriter::Open(const std::string& path) {
         return true;
     }
     if (haveOld_) {
-        if (old.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Fail(EISDIR);
-        // Checked apart from the right to write: an administrator (and wine)
-        // may open a read-only file for writing.
-        if (old.dwFileAttributes & FILE_ATTRIBUTE_READONLY) return Fail(EACCES);
+        if (const int error = MayWrite(target, old)) return Fail(error);
         oldMode_ = old.dwFileAttributes;
-        const HANDLE check = CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (check != INVALID_HANDLE_VALUE) CloseHandle(check);
-        else if (GetLastError() == ERROR_ACCESS_DENIED) return Fail(EACCES);
-        // Open elsewhere without sharing: the replacement says whether it can go.
     }
-
     // More than one link: replacing would cut the others off.
     if (!haveOld_ || old.nNumberOfLinks <= 1) {
-        DWORD error = ERROR_FILE_EXISTS;
-        for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
-            const std::wstring temp = SystemPath(TempPathBeside(target_));
-            temp_ = Utf8FromWide(temp);
-            tempSlot_ = RegisterTemp(temp_);
-            // Open for sharing deletion, so that a console event can remove it.
-            const HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                            nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (file != INVALID_HANDLE_VALUE) {
-                int failure = 0;
-                fd_ = Descriptor(file, failure);
-                if (fd_ >= 0) {
-                    ownsFd_ = true;
-                    mode_ = Mode::Replace;
-                    return true;
-                }
-                DeleteFileW(temp.c_str());
-                UnregisterTemp(tempSlot_);
-                temp_.clear();
-                return Fail(failure);
+        const int error = OpenReplacement();
+        if (error == 0) return true;
+        // A writable file in a folder that is not: write the file itself.
+        if (!haveOld_ || error != EACCES) return Fail(error);
+    }
+    return OpenInPlace();
+}
+
+int FileWriter::OpenReplacement() {
+    DWORD error = ERROR_FILE_EXISTS;
+    for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
+        const std::wstring temp = SystemPath(TempPathBeside(target_));
+        temp_ = Utf8FromWide(temp);
+        tempSlot_ = RegisterTemp(temp_);
+        // Open for sharing deletion, so that a console event can remove it.
+        const HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            int failure = 0;
+            fd_ = Descriptor(file, failure);
+            if (fd_ >= 0) {
+                ownsFd_ = true;
+                mode_ = Mode::Replace;
+                return 0;
             }
-            error = GetLastError();
-            if (error == ERROR_ALREADY_EXISTS) error = ERROR_FILE_EXISTS;
+            DeleteFileW(temp.c_str());
             UnregisterTemp(tempSlot_);
             temp_.clear();
+            return failure;
         }
-        // A writable file in a folder that is not: write the file itself.
-        if (!haveOld_ || error != ERROR_ACCESS_DENIED) return Fail(ErrorFromWin32(error));
+        error = GetLastError();
+        if (error == ERROR_ALREADY_EXISTS) error = ERROR_FILE_EXISTS;
+        UnregisterTemp(tempSlot_);
+        temp_.clear();
     }
+    return ErrorFromWin32(error);
+}
+
+bool FileWriter::OpenInPlace() {
     int error = 0;
-    fd_ = Descriptor(CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr),
+    fd_ = Descriptor(CreateFileW(WideFromUtf8(target_).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, 0, nullptr),
                      error);
     if (fd_ < 0) return Fail(error);
     ownsFd_ = true;

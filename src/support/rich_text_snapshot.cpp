@@ -323,8 +323,8 @@ void LoadRichText(QTextDocument& document, QByteArrayView bytes) {
     document.setUndoRedoEnabled(undo);
 }
 
-bool SaveRichTextFile(const QTextDocument& document, const QString& path) {
-    return WriteWholeFile(path, DocumentToRichText(document));
+bool SaveRichTextFile(const QTextDocument& document, const QString& path, FileError* error) {
+    return WriteWholeFile(path, DocumentToRichText(document), error);
 }
 
 bool LoadRichTextFile(QTextDocument& document, const QString& path) {

@@ -7,6 +7,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include "files/file_error.h"
+
 class QTextDocument;
 
 namespace veltrano {
@@ -18,7 +20,8 @@ QByteArray DocumentToRichText(const QTextDocument& document);
 // Windows-1252). The document's undo history is cleared.
 void LoadRichText(QTextDocument& document, QByteArrayView bytes);
 
-[[nodiscard]] bool SaveRichTextFile(const QTextDocument& document, const QString& path);
+// False, error (when given) telling why, when the file cannot be written.
+[[nodiscard]] bool SaveRichTextFile(const QTextDocument& document, const QString& path, FileError* error = nullptr);
 // False, with the document left as it was, when the file cannot be read.
 [[nodiscard]] bool LoadRichTextFile(QTextDocument& document, const QString& path);
 

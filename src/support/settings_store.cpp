@@ -5,12 +5,9 @@
 namespace veltrano {
 namespace {
 
-QString StoredSpelling(const QStringList& stored, const QString& name) {
-    for (const QString& candidate : stored) {
-        if (candidate.compare(name, Qt::CaseInsensitive) == 0)
-            return candidate;
-    }
-    return name;
+void KeepFirst(QHash<QString, QString>& spellings, const QString& lowerCase, const QString& spelling) {
+    if (!spellings.contains(lowerCase))
+        spellings.insert(lowerCase, spelling);
 }
 
 }  // namespace
@@ -19,12 +16,29 @@ SettingsStore::SettingsStore()
     : FStore(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tamsworth"),
              QStringLiteral("Veltrano")) {}
 
-QString SettingsStore::KeyOf(const QString& section, const QString& name) {
-    const QString group = StoredSpelling(FStore.childGroups(), section);
+void SettingsStore::ReadSpellings() {
+    FSpellingsRead = true;
+    for (const QString& group : FStore.childGroups())
+        KeepFirst(FSections, group.toLower(), group);
+}
+
+QHash<QString, QString>& SettingsStore::KeysOf(const QString& group) {
+    auto found = FKeys.find(group);
+    if (found != FKeys.end())
+        return *found;
+    QHash<QString, QString>& keys = FKeys[group];
     FStore.beginGroup(group);
-    const QString value = StoredSpelling(FStore.childKeys(), name);
+    for (const QString& key : FStore.childKeys())
+        KeepFirst(keys, key.toLower(), key);
     FStore.endGroup();
-    return group + u'/' + value;
+    return keys;
+}
+
+QString SettingsStore::KeyOf(const QString& section, const QString& name) {
+    if (!FSpellingsRead)
+        ReadSpellings();
+    const QString group = FSections.value(section.toLower(), section);
+    return group + u'/' + KeysOf(group).value(name.toLower(), name);
 }
 
 QString SettingsStore::ReadString(const QString& section, const QString& name,
@@ -45,7 +59,13 @@ bool SettingsStore::ReadBool(const QString& section, const QString& name, bool d
 
 void SettingsStore::WriteString(const QString& section, const QString& name,
                                  const QString& value) {
-    FStore.setValue(KeyOf(section, name), value);
+    const QString key = KeyOf(section, name);
+    FStore.setValue(key, value);
+    // Written first here, this spelling is the stored one from now on.
+    const qsizetype slash = key.indexOf(u'/');
+    const QString group = key.left(slash), stored = key.mid(slash + 1);
+    KeepFirst(FSections, group.toLower(), group);
+    KeepFirst(KeysOf(group), stored.toLower(), stored);
 }
 
 void SettingsStore::WriteInteger(const QString& section, const QString& name, int value) {

@@ -7,6 +7,7 @@
 // default, and a boolean is true whenever its integer is not 0. Section and
 // value names are matched without regard to case on every platform, as the
 // registry matches them.
+#include <QHash>
 #include <QSettings>
 #include <QString>
 
@@ -28,8 +29,16 @@ private:
     // The stored key of a value, in the spelling it is stored under when a
     // name differing only in letter case exists, else as given.
     QString KeyOf(const QString& section, const QString& name);
+    // The stored spellings, by their lower-case form, asked of the store
+    // once: the sections' when first needed, a section's values when it is
+    // first used. Qt goes through every key stored to answer.
+    void ReadSpellings();
+    QHash<QString, QString>& KeysOf(const QString& group);
 
     QSettings FStore;
+    bool FSpellingsRead = false;
+    QHash<QString, QString> FSections;                // a section's spelling
+    QHash<QString, QHash<QString, QString>> FKeys;    // by section: a value's spelling
 };
 
 }  // namespace veltrano

@@ -23,8 +23,8 @@ QStringList MarksFromText(QByteArrayView bytes) {
     return marks;
 }
 
-bool SaveMarksFile(const QStringList& marks, const QString& path) {
-    return WriteWholeFile(path, MarksToText(marks));
+bool SaveMarksFile(const QStringList& marks, const QString& path, FileError* error) {
+    return WriteWholeFile(path, MarksToText(marks), error);
 }
 
 bool LoadMarksFile(QStringList& marks, const QString& path) {

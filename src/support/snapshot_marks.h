@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+
+#include "files/file_error.h"
 #include <QStringList>
 
 namespace veltrano {
@@ -15,7 +17,8 @@ QByteArray MarksToText(const QStringList& marks);
 // an empty mark, so a mark that held a line break comes back as two.
 QStringList MarksFromText(QByteArrayView bytes);
 
-[[nodiscard]] bool SaveMarksFile(const QStringList& marks, const QString& path);
+// False, error (when given) telling why, when the file cannot be written.
+[[nodiscard]] bool SaveMarksFile(const QStringList& marks, const QString& path, FileError* error = nullptr);
 // Replaces marks by the file's; false, with marks emptied, when it cannot be read.
 [[nodiscard]] bool LoadMarksFile(QStringList& marks, const QString& path);
 

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "files/safe_file.h"
+
 #ifdef Q_OS_UNIX
 #include <signal.h>
 #include <sys/socket.h>
@@ -17,7 +19,12 @@ namespace veltrano {
 namespace {
 
 #ifdef Q_OS_UNIX
-constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
+// Every signal that comes from outside and ends the program by default.
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+#ifdef SIGPWR
+                            SIGPWR,
+#endif
+                            SIGIO};
 // [0] is written by the handler, [1] read on the event loop.
 int gSignalSockets[2] = {-1, -1};
 
@@ -39,6 +46,11 @@ TerminationSignals* TerminationSignals::instance() {
 }
 
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
+    // Faults, abort() and a broken pipe end the program at once, removing
+    // the temporary files of a write in progress; a write over the file-size
+    // limit fails with "File too large" instead of ending it. The signals
+    // handled here on the event loop are set after, so that they stay ours.
+    RemoveTempFilesOnSignals();
 #ifdef Q_OS_UNIX
     if (gSignalSockets[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalSockets) != 0)
         return;

@@ -1,5 +1,6 @@
 #pragma once
-// SIGTERM, SIGHUP and SIGINT as a Qt signal on the event loop. The handler
+// SIGTERM, SIGHUP, SIGINT and the other signals that end a program from
+// outside (SIGQUIT, SIGUSR1, SIGALRM...) as a Qt signal on the event loop. The handler
 // only writes the signal's number into a socket pair; a notifier reads it on
 // the event loop, where the work is done (Qt's pattern for Unix signals).
 // While nothing is connected, a signal ends the program as it would have

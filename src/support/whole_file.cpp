@@ -1,25 +1,20 @@
 #include "support/whole_file.h"
 
+#include <QDir>
 #include <QFile>
 
 #include "files/safe_file.h"
 
 namespace veltrano {
 
-bool WriteWholeFile(const QString& path, const QByteArray& bytes) {
-    QString reason;
-    return WriteWholeFile(path, bytes, reason);
-}
-
-bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString& reason) {
-    int error = 0;
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, FileError* error) {
+    int number = 0;
     // Synced before it takes the old file's place: these are the user's saves.
     if (WriteFileSafely(QFile::encodeName(path).toStdString(),
-                        std::string_view(bytes.constData(), std::size_t(bytes.size())), &error, true)) {
-        reason.clear();
+                        std::string_view(bytes.constData(), std::size_t(bytes.size())), &number, true))
         return true;
-    }
-    reason = QString::fromLocal8Bit(ErrorText(error));
+    if (error)
+        *error = CreateError(QDir::toNativeSeparators(path).toStdString(), number);
     return false;
 }
 

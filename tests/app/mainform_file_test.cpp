@@ -227,21 +227,19 @@ TEST_F(DocumentsTest, TheFilterOfTheLastSaveAsStaysForSaveAndTheSaveQuestion) {
 
 #ifdef Q_OS_UNIX
 // While it lives, no file written can grow past a size, as on a full disk.
+// SIGXFSZ is left as the window sets it: a write past the limit must fail,
+// not end the program.
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(rlim_t bytes) : previousHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    explicit FileSizeLimit(rlim_t bytes) {
         getrlimit(RLIMIT_FSIZE, &saved_);
         rlimit limit = saved_;
         limit.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
 
 private:
-    void (*previousHandler_)(int);
     rlimit saved_{};
 };
 
@@ -284,6 +282,53 @@ TEST_F(DocumentsTest, AFailedSaveLeavesTheFileThatWasThereIntact) {
         EXPECT_TRUE(form->Editor->document()->isModified());
         EXPECT_EQ(ReadFile(form->workingFiles().FCodeHtmPath), preview);
     }
+}
+
+// A file is read up to its first NUL and no further: a sparse file of 64 GB
+// whose text ends on line 5 opens as its four lines.
+TEST_F(DocumentsTest, AFileIsReadOnlyUpToItsFirstNul) {
+    const QString path =
+        WriteFile(QStringLiteral("huge.pas"), "unit A;\r\ninterface\r\nimplementation\r\nend.\r\n");
+    ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), off_t(64) << 30), 0);
+
+    auto form = Start(path);
+
+    EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("unit A;\ninterface\nimplementation\nend.\n"));
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_TRUE(ui.errors[0].message.contains(QStringLiteral("on line 5"))) << ui.errors[0].message.toStdString();
+}
+
+// Save As onto a FIFO or a device is refused at once with the reason: the
+// window never waits for a reader, and the FIFO stays one.
+TEST_F(DocumentsTest, SaveAsOntoWhatIsNoRegularFileIsRefusedAtOnce) {
+    const QString fifo = PathOf(QStringLiteral("pipe.htm"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // A window that waits for a reader gets one after some seconds, which
+    // takes what is written, so that the test ends and fails instead of hanging.
+    const Watchdog reader(std::chrono::seconds(5), [path = QFile::encodeName(fifo)] {
+        const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK);
+        if (fd < 0)
+            return;
+        char buffer[4096];
+        for (int i = 0; i < 20; ++i) {
+            while (::read(fd, buffer, sizeof buffer) > 0) {
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ::close(fd);
+    });
+    for (const QString& path : {fifo, QStringLiteral("/dev/null")}) {
+        SCOPED_TRACE(path.toStdString());
+        ui.errors.clear();
+        auto form = StartConverted();
+        ui.fileChoices = {Chosen(path)};
+
+        form->ActionFileSaveAs->trigger();
+
+        ASSERT_EQ(ui.errors.size(), 1u);
+        EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot create file %1.\nNot a regular file").arg(path));
+    }
+    EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
 }
 #endif
 

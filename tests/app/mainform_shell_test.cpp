@@ -102,7 +102,7 @@ TEST_F(ShellCommandTest, HelpThatCannotBeWrittenIsReportedAndNotOpened) {
     form->ActionHelpShowTopics->trigger();
     EXPECT_TRUE(ui.openedUrls.empty());
     ASSERT_EQ(ui.errors.size(), 1u);
-    EXPECT_EQ(ui.errors[0].message, "Cannot create file " + QDir::toNativeSeparators(helpPath) + ".");
+    EXPECT_EQ(ui.errors[0].message, "Cannot create file " + QDir::toNativeSeparators(helpPath) + ".\nIs a directory");
 }
 
 TEST_F(ShellCommandTest, ABrowserThatCannotBeStartedIsReported) {

@@ -184,7 +184,8 @@ TEST_F(SnapshotTest, ASnapshotThatCannotBeWrittenStopsTheRunBeforeItStarts) {
     Convert(*form);
 
     ASSERT_EQ(ui.errors.size(), 1u);
-    EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot create file %1.").arg(form->workingFiles().FLinesTmpPath));
+    EXPECT_EQ(ui.errors[0].message,
+              QStringLiteral("Cannot create file %1.\nIs a directory").arg(form->workingFiles().FLinesTmpPath));
     EXPECT_FALSE(form->documentState().FConverting);
     EXPECT_FALSE(form->documentState().FConverted);
     EXPECT_EQ(form->Editor->toPlainText(), kSource);

@@ -92,7 +92,7 @@ TEST_F(DocumentsTest, WithoutAWorkingFolderTheWindowStartsAndTheCommandsThatNeed
 
 #ifdef Q_OS_UNIX
 TEST_F(DocumentsTest, ATerminationSignalRemovesTheWorkingFolderAndEndsWithoutQuestions) {
-    for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+    for (int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU}) {
         SCOPED_TRACE(strsignal(signalNumber));
         ui.signalEnds.clear();
         // Converted and not saved: a close would ask.

@@ -111,14 +111,22 @@ TEST_F(SafeFile, FileHeldOpenKeepsItsContent) {
     ExpectNoTempFile();
 }
 
+// The converter's writer writes a device as it stands; the window's whole
+// file writes refuse it.
 TEST_F(SafeFile, DevicesAreWrittenAsTheyStand) {
     const fs::path before = fs::current_path();
     fs::current_path(dir_);
-    const int nul = Write("NUL", "page");
-    const int lower = Write("nul", "page");
+    auto writeDevice = [](const std::string& name) {
+        FileWriter writer;
+        return writer.Open(name) && writer.Write("page") && writer.Commit() ? 0 : writer.Error();
+    };
+    const int nul = writeDevice("NUL");
+    const int lower = writeDevice("nul");
+    const int whole = Write("NUL", "page");
     fs::current_path(before);
     EXPECT_EQ(nul, 0);
     EXPECT_EQ(lower, 0);
+    EXPECT_EQ(whole, kNotRegularFile);
     EXPECT_TRUE(fs::is_empty(dir_)) << "no file named NUL";
 }
 

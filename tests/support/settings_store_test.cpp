@@ -75,6 +75,12 @@ TEST_F(SettingsStoreTest, WritingUnderAnotherLetterCaseReplacesTheStoredValue) {
     EXPECT_EQ(SettingsSandbox::Keys(QStringLiteral("Settings")), QStringList{QStringLiteral("initialdir")});
     EXPECT_EQ(store.ReadString(QStringLiteral("settings"), QStringLiteral("INITIALDIR"), QString()),
               QStringLiteral("/new"));
+
+    // A value this store wrote first is then the stored spelling too.
+    store.WriteString(QStringLiteral("MRU"), QStringLiteral("File0"), QStringLiteral("/a"));
+    store.WriteString(QStringLiteral("mru"), QStringLiteral("FILE0"), QStringLiteral("/b"));
+    EXPECT_EQ(SettingsSandbox::Keys(QStringLiteral("MRU")), QStringList{QStringLiteral("File0")});
+    EXPECT_EQ(store.ReadString(QStringLiteral("Mru"), QStringLiteral("file0"), QString()), QStringLiteral("/b"));
 }
 
 }  // namespace

@@ -20,19 +20,20 @@ TEST(WholeFile, ReplacesKeepingModeAndLinksOrGivesTheReason) {
     ASSERT_EQ(chmod(QFile::encodeName(page).constData(), 0600), 0);
     ASSERT_EQ(link(QFile::encodeName(page).constData(), QFile::encodeName(other).constData()), 0);
 
-    QString reason = QStringLiteral("stale");
-    EXPECT_TRUE(WriteWholeFile(page, "new", reason));
-    EXPECT_TRUE(reason.isEmpty());
+    FileError error;
+    EXPECT_TRUE(WriteWholeFile(page, "new", &error));
     EXPECT_EQ(ReadWholeFile(page).value_or(""), "new");
     EXPECT_EQ(ReadWholeFile(other).value_or(""), "new");
     struct stat status {};
     ASSERT_EQ(stat(QFile::encodeName(page).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
 
-    EXPECT_FALSE(WriteWholeFile(dir.filePath(QStringLiteral("missing/page.htm")), "x", reason));
-    EXPECT_EQ(reason, QStringLiteral("No such file or directory"));
-    EXPECT_FALSE(WriteWholeFile(dir.path(), "x", reason));
-    EXPECT_EQ(reason, QStringLiteral("Is a directory"));
+    const QString missing = dir.filePath(QStringLiteral("missing/page.htm"));
+    EXPECT_FALSE(WriteWholeFile(missing, "x", &error));
+    EXPECT_EQ(MessageBoxText(error), "Cannot create file " + missing.toStdString() + ".\nNo such file or directory");
+    EXPECT_EQ(MessageLine(error), "Cannot create file " + missing.toStdString() + ": No such file or directory");
+    EXPECT_FALSE(WriteWholeFile(dir.path(), "x", &error));
+    EXPECT_EQ(error.reason, "Is a directory");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file left";
 }
 
