@@ -171,7 +171,7 @@ TEST_F(ShellCommandTest, UninstallAsksAndOnYesStartsTheUninstallerAndEndsWithNon
 
     form->MenuUninstall->trigger();
 
-    EXPECT_TRUE(ui.startedPrograms.isEmpty());
+    EXPECT_TRUE(ui.startedPrograms.empty());
     EXPECT_EQ(ui.programEnds, 0);
     ui.messages.clear();
     ui.answers = {Answer::Yes, Answer::No};
