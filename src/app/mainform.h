@@ -32,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/source_editor.h"
 #include "app/user_interface.h"
 #include "convert/page_builder.h"
 #include "convert/version.h"
@@ -46,7 +47,6 @@ class QToolBar;
 
 namespace veltrano {
 
-class SourceEditor;
 class SourceHighlighter;
 class SettingsStore;
 class TFindDialog;
@@ -200,6 +200,7 @@ public:
     QAction* MenuFindNext = nullptr;
     QAction* MenuToolBar = nullptr;
     QAction* MenuWordWrap = nullptr;
+    QAction* MenuLineNumbers = nullptr;
     QAction* MenuUninstall = nullptr;
 
     // Menu items that run an action under a text of their own ("Convert to
@@ -276,6 +277,7 @@ public:
     // the window follow them.
     void MenuToolBarClick();
     void MenuWordWrapClick();
+    void MenuLineNumbersClick();
     void ActionOptionsColourSourceExecute();
     void ActionViewAsWebPageExecute();
 
@@ -408,14 +410,16 @@ private:
     // Asks the find dialog to close while find mode is on.
     void CloseFindDialog();
     void ReportNotFound();
-    // Selects the match at matchPos and continues the next search at nextPos.
-    void SelectMatch(int matchPos, int nextPos);
+    // Selects the match [matchPos, matchEnd) and continues the next search at nextPos.
+    void SelectMatch(int matchPos, int matchEnd, int nextPos);
 
     // ---- mainform_view.cpp ----
     // Shows or hides the tool bar with its check mark, growing or shrinking
     // the window by the tool bar's height so that the editor keeps its height.
     void SetToolBarShown(bool shown);
     void SetWordWrap(bool on);
+    // Shows or hides the editor's line-number margin with its check mark.
+    void SetLineNumbersShown(bool shown);
     // The editor colours source text when Colour Source is on; a converted
     // page shows in its one colour.
     void ApplySourceColouring();
@@ -438,6 +442,9 @@ private:
     // Text has been in the editor since the window was made: Print stays
     // enabled from then on, also for an emptied editor.
     bool FTextArrived = false;
+    // Where the caret and the view stood when the last conversion started,
+    // for its Undo.
+    SourceEditor::View FViewBeforeConversion;
     FileDialogRequest OpenDialog = DesignedOpenDialog();
     FileDialogRequest SaveDialog = DesignedSaveDialog();
 };

@@ -1,12 +1,10 @@
 // The find dialog, Find Next and the editor keys of find mode.
 //
-// Positions are those of the editor's document: one per character, one per
-// line break. A search downwards is the document's own find; a search upwards
-// scans the text here, with whole words bounded by anything but an ASCII
-// letter or digit, and case folded as the document's find folds it.
+// Positions are those of the editor's text, in bytes of its UTF-8. Case is
+// folded as the editor's own search folds it; whole words are bounded by
+// anything but an ASCII letter or digit, in both directions.
 #include <QKeyEvent>
-#include <QTextCursor>
-#include <QTextDocument>
+#include <optional>
 
 #include "app/find_dialog.h"
 #include "app/mainform.h"
@@ -18,37 +16,42 @@
 namespace veltrano {
 namespace {
 
-bool IsAsciiLetterOrDigit(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+bool IsAsciiLetterOrDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-// Compared as the document's own find compares downwards: with Unicode case
-// folding when case does not matter, so that both directions find the same.
-bool EqualAt(const QString& text, qsizetype at, const QString& sought, bool matchCase) {
-    if (at + sought.size() > text.size())
-        return false;
-    return QStringView(text).sliced(at, sought.size()).compare(sought, matchCase ? Qt::CaseSensitive
-                                                                                   : Qt::CaseInsensitive) == 0;
-}
+struct Match {
+    int start;
+    int end;
+};
 
-// The last match of sought that starts before `before`, or -1. An empty text
-// is found nowhere, as the document's own find has it.
-int FindUpwards(const QString& text, const QString& sought, int before, bool matchCase, bool wholeWord) {
+// The first match of sought from `from` on (down), or the last one that
+// starts before `from` (up); none for an empty text.
+std::optional<Match> FindIn(SourceEditor& editor, const QByteArray& sought, int from, bool down, bool matchCase,
+                            bool wholeWord) {
     if (sought.isEmpty())
-        return -1;
-    for (int q = before - 1; q >= 0; --q) {
-        if (!EqualAt(text, q, sought, matchCase))
-            continue;
-        if (wholeWord) {
-            const qsizetype after = q + sought.size();
-            if ((q > 0 && IsAsciiLetterOrDigit(text[q - 1])) ||
-                (after < text.size() && IsAsciiLetterOrDigit(text[after])))
-                continue;
-        }
-        return q;
+        return std::nullopt;
+    const int length = int(editor.TextLength());
+    editor.SendScintilla(QsciScintillaBase::SCI_SETSEARCHFLAGS, matchCase ? QsciScintillaBase::SCFIND_MATCHCASE : 0);
+    // Up, a match may reach past `from`: the range ends where the longest
+    // such match would.
+    int start = down ? from : std::min(length, from + int(sought.size()) - 1);
+    const int end = down ? length : 0;
+    while (down ? start < end : start > end) {
+        editor.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(start), long(end));
+        const auto found = int(editor.SendScintilla(QsciScintillaBase::SCI_SEARCHINTARGET,
+                                                    static_cast<uintptr_t>(sought.size()), sought.constData()));
+        if (found < 0)
+            return std::nullopt;
+        const auto matchEnd = int(editor.SendScintilla(QsciScintillaBase::SCI_GETTARGETEND));
+        const bool bounded = !wholeWord || ((found == 0 || !IsAsciiLetterOrDigit(editor.CharAt(std::size_t(found - 1)))) &&
+                                            (matchEnd >= length || !IsAsciiLetterOrDigit(editor.CharAt(std::size_t(matchEnd)))));
+        if (bounded && (down || found < from))
+            return Match{found, matchEnd};
+        // On from the next place a match could start (down) or end (up).
+        start = down ? found + 1 : matchEnd - 1;
     }
-    return -1;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -86,36 +89,30 @@ void TMainForm::FindDialogFind() {
     const TFindDialog::TFindOptions options = FindDialog->options();
     const bool matchCase = options.testFlag(TFindDialog::frMatchCase);
     const bool wholeWord = options.testFlag(TFindDialog::frWholeWord);
+    const QByteArray text = sought.toUtf8();
     if (options.testFlag(TFindDialog::frDown)) {
-        QTextDocument::FindFlags flags;
-        flags.setFlag(QTextDocument::FindCaseSensitively, matchCase);
-        flags.setFlag(QTextDocument::FindWholeWords, wholeWord);
-        const QTextCursor found = Editor->document()->find(sought, FFind.FSearchPos, flags);
-        FFind.FFoundPos = found.isNull() ? -1 : found.selectionStart();
-        if (FFind.FFoundPos == -1)
+        const std::optional<Match> found = FindIn(*Editor, text, FFind.FSearchPos, true, matchCase, wholeWord);
+        FFind.FFoundPos = found ? found->start : -1;
+        if (!found)
             ReportNotFound();
         else
-            SelectMatch(FFind.FFoundPos, FFind.FFoundPos + int(sought.size()));
+            SelectMatch(found->start, found->end, found->end);
         return;
     }
-    const QString text = Editor->document()->toRawText();
-    const int start = FFind.FSearchPos == 0 ? int(text.size()) : FFind.FSearchPos;
-    const int found = FindUpwards(text, sought, start, matchCase, wholeWord);
-    if (found == -1)
+    const int start = FFind.FSearchPos == 0 ? int(Editor->TextLength()) : FFind.FSearchPos;
+    const std::optional<Match> found = FindIn(*Editor, text, start, false, matchCase, wholeWord);
+    if (!found)
         ReportNotFound();
     else
-        SelectMatch(found, found);
+        SelectMatch(found->start, found->end, found->start);
 }
 
-void TMainForm::SelectMatch(int matchPos, int nextPos) {
+void TMainForm::SelectMatch(int matchPos, int matchEnd, int nextPos) {
     // The window comes forward with the editor, so that the selection shows
     // while the dialog stays open.
     activateWindow();
     Editor->setFocus();
-    QTextCursor cursor = Editor->textCursor();
-    cursor.setPosition(matchPos);
-    cursor.setPosition(matchPos + int(FindDialog->findText().size()), QTextCursor::KeepAnchor);
-    Editor->setTextCursor(cursor);
+    Editor->SelectBytes(std::size_t(matchPos), std::size_t(matchEnd));
     FFind.FSearchPos = nextPos;
 }
 

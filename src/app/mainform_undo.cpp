@@ -1,6 +1,7 @@
 // Undo: of a conversion, from the snapshot the conversion keeps of the text
 // and its marks, or else the editor's last edit.
 #include <QStringList>
+#include <optional>
 #include <stdexcept>
 
 #include "app/mainform.h"
@@ -24,8 +25,14 @@ void TMainForm::ActionEditUndoExecute() {
             const QString caption = windowTitle();
             if (!ResetDocument())
                 return;
-            if (!LoadRichTextFile(*Editor->document(), FWorking.FLinesTmpPath))
+            const std::optional<MarkedText> snapshot = LoadRichTextFile(FWorking.FLinesTmpPath);
+            if (!snapshot)
                 throw std::runtime_error("Cannot open file " + FWorking.FLinesTmpPath.toStdString());
+            SetEditorText(snapshot->text);
+            Editor->SetMarks(snapshot->marks);
+            // The caret and the view where they were when the conversion started.
+            Editor->RestoreView(FViewBeforeConversion);
+            Editor->setModified(false);
             FDocument.FFileName = fileName;
             setWindowTitle(caption);
             // The reset has emptied FMarks.
@@ -42,7 +49,7 @@ void TMainForm::ActionEditUndoExecute() {
 
 void TMainForm::WriteSnapshot() {
     RequireWorkingFolder();
-    if (!SaveRichTextFile(*Editor->document(), FWorking.FLinesTmpPath))
+    if (!SaveRichTextFile(Editor->TextView(), Editor->Marks(), FWorking.FLinesTmpPath))
         throw std::runtime_error("Cannot create file " + FWorking.FLinesTmpPath.toStdString());
     QStringList marks;
     marks.reserve(static_cast<qsizetype>(FDocument.FMarks.size()));
