@@ -359,6 +359,8 @@ private:
     void ReadLinesFrom(const QString& path);
     // The line on which the file last read ends at a NUL, or 0.
     std::size_t FNulLine = 0;
+    // Tells the user when the file last read ends at a NUL.
+    void ReportTextEndingAtNul(const QString& fileName);
     // The editor shows FLines as the text of the file fileName, named in the
     // caption.
     void ShowLines(const QString& fileName);

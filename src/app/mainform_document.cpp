@@ -219,11 +219,7 @@ void TMainForm::LinesFromEditor() {
 void TMainForm::SetEditorText(std::string_view utf8, const std::function<void()>& emptied) {
     // A large text takes a while: a page after a conversion, too.
     const WaitCursor busy(qint64(utf8.size()) >= kLargeTextBytes);
-    if (emptied) {
-        Editor->SetUtf8Text({});
-        emptied();
-    }
-    Editor->SetUtf8Text(utf8);
+    Editor->SetUtf8Text(utf8, emptied);
 }
 
 void TMainForm::EditorFromLines() {
@@ -264,6 +260,10 @@ void TMainForm::LoadFile(const QString& fileName) {
     ReadLinesFrom(fileName);
     ShowLines(fileName);
     Editor->setModified(false);
+    ReportTextEndingAtNul(fileName);
+}
+
+void TMainForm::ReportTextEndingAtNul(const QString& fileName) {
     // A text ends at its first NUL; say so rather than show less in silence.
     if (FNulLine != 0)
         FUserInterface.ShowError(this, AppTitle,

@@ -74,7 +74,8 @@ void TMainForm::updateActionStates() {
     ActionFilePrint->setEnabled(FTextArrived);
     ActionEditCut->setEnabled(hasSelection);
     ActionEditCopy->setEnabled(hasSelection);
-    ActionEditPaste->setEnabled(Editor->SendScintilla(QsciScintillaBase::SCI_CANPASTE) != 0);
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    ActionEditPaste->setEnabled(clipboard && clipboard->hasText() && !clipboard->text().isEmpty());
     // Reset, conversion and its undo all pass here.
     ApplySourceColouring();
 }

@@ -139,6 +139,7 @@ void TMainForm::OpenRecentFile() {
         ReadLinesFrom(name);
         FMru->AddFile(name);
         ShowLines(name);
+        ReportTextEndingAtNul(name);
         return;
     }
     FUserInterface.ShowMessage(this, {QStringLiteral("Error"), QStringLiteral("File \"%1\" not found.").arg(name),

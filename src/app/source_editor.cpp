@@ -78,7 +78,7 @@ void SourceEditor::setFont(const QFont& font) {
     QFont sized = font;
     if (font.pixelSize() > 0)
         sized.setPointSizeF(font.pixelSize() * 72.0 / logicalDpiY());
-    QWidget::setFont(sized);
+    QWidget::setFont(font);
     QsciScintilla::setFont(sized);
     FMarginDigits = 0;
     UpdateMarginWidth();
@@ -109,7 +109,7 @@ std::size_t SourceEditor::TextLength() const {
     return std::size_t(SendScintilla(SCI_GETLENGTH));
 }
 
-void SourceEditor::SetUtf8Text(std::string_view utf8) {
+void SourceEditor::SetUtf8Text(std::string_view utf8, const std::function<void()>& emptied) {
     // Nothing of the text before is left to undo; the new text goes in
     // without an undo record of its own, which would double its memory.
     const bool changes = !IsEmpty() || !utf8.empty();
@@ -118,6 +118,8 @@ void SourceEditor::SetUtf8Text(std::string_view utf8) {
     SendScintilla(SCI_CLEARALL);
     FMarkSteps.clear();
     FIncomingMarks.reset();
+    if (emptied)
+        emptied();
     if (!utf8.empty())
         SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
     SendScintilla(SCI_EMPTYUNDOBUFFER);

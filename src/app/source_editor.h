@@ -49,8 +49,9 @@ public:
     char CharAt(std::size_t position) const;
     bool IsEmpty() const { return TextLength() == 0; }
     // The whole text := utf8, unmarked, with nothing to undo and the caret
-    // at the start. The editor hears of it as one change.
-    void SetUtf8Text(std::string_view utf8);
+    // at the start. The editor hears of it as one change; emptied, when
+    // given, runs once the old text is gone and before the new one comes in.
+    void SetUtf8Text(std::string_view utf8, const std::function<void()>& emptied = {});
     std::size_t SelectionStart() const;
     std::size_t SelectionEnd() const;
     bool HasSelection() const { return SelectionStart() != SelectionEnd(); }
@@ -135,6 +136,9 @@ private:
     // The marks of the text a paste or drop is about to insert, relative to
     // its start; set for the next insertion only.
     mutable std::optional<TextRuns> FIncomingMarks;
+    // Where text typed over a selection goes, and whether its first
+    // character was marked.
+    std::optional<std::pair<std::size_t, bool>> FReplacedMark;
     bool FMarksRed = false;
     // A whole new text is going in: its steps are one change.
     bool FReplacing = false;

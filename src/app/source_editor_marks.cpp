@@ -129,6 +129,21 @@ void SourceEditor::TextModified(int position, int type, const char* text, int le
         }
         return;
     }
+    if ((type & SC_MOD_BEFOREDELETE) && (type & SC_PERFORMED_USER)) {
+        // Text typed over a selection takes the mark of its first character.
+        FReplacedMark = {std::size_t(position), IsMarked(std::size_t(position))};
+        return;
+    }
+    if ((type & SC_MOD_INSERTTEXT) && (type & SC_PERFORMED_USER) && !FIncomingMarks && !FReplacing) {
+        // As in rich text: typed text takes the mark of the character before
+        // it, inside a marked passage and at its end alike.
+        const auto start = std::size_t(position);
+        const bool marked = FReplacedMark && FReplacedMark->first == start ? FReplacedMark->second
+                                                                          : start > 0 && IsMarked(start - 1);
+        FReplacedMark.reset();
+        FillMarks(start, start + std::size_t(length), marked);
+        return;
+    }
     if ((type & SC_MOD_INSERTTEXT) && FIncomingMarks) {
         // Pasted or dropped text has the marks it brings, and no others: text
         // from outside the window comes in unmarked, also inside a mark.

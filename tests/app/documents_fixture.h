@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTextCursor>
 
 #include "app/source_editor.h"
 #include "convert/document_text.h"
@@ -43,7 +42,7 @@ protected:
     // A window holding text as if typed in: not converted, its commands enabled.
     std::unique_ptr<TMainForm> StartWith(const QString& text) {
         auto form = Start();
-        form->Editor->setPlainText(text);
+        SetEditorText(*form, text);
         return form;
     }
 
@@ -63,21 +62,14 @@ protected:
     // Selects from anchor to position as the user does: a click at anchor,
     // then a drag to position.
     static void Select(TMainForm& form, int anchor, int position) {
-        QTextCursor cursor(form.Editor->document());
-        cursor.setPosition(anchor);
-        form.Editor->setTextCursor(cursor);
-        cursor.setPosition(position, QTextCursor::KeepAnchor);
-        form.Editor->setTextCursor(cursor);
+        SelectRange(form, std::size_t(anchor), std::size_t(position));
     }
 
     // Selects the first occurrence of text in the editor, as a user drags over it.
     static void SelectText(TMainForm& form, const QString& text) {
-        const qsizetype start = form.Editor->toPlainText().indexOf(text);
+        const qsizetype start = EditorText(form).toUtf8().indexOf(text.toUtf8());
         ASSERT_GE(start, 0) << text.toStdString();
-        QTextCursor cursor(form.Editor->document());
-        cursor.setPosition(int(start));
-        cursor.setPosition(int(start + text.size()), QTextCursor::KeepAnchor);
-        form.Editor->setTextCursor(cursor);
+        SelectRange(form, std::size_t(start), std::size_t(start + text.toUtf8().size()));
     }
 
     // Marks the first occurrence of text with the Mark command.
@@ -88,7 +80,7 @@ protected:
 
     // What Save writes of the editor's text: every line followed by CR LF.
     static QByteArray EditorFileText(const TMainForm& form) {
-        return QByteArray::fromStdString(JoinLines(SplitLines(form.Editor->toPlainText().toStdString())));
+        return QByteArray::fromStdString(JoinLines(SplitLines(EditorText(form).toStdString())));
     }
 
     QTemporaryDir folder;

@@ -28,7 +28,7 @@ TEST_F(MainFormTest, FirstCloseOnAnEmptyStoreWritesBothSectionsWithEveryValue) {
         QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     const QStringList names = SettingsSandbox::Keys(QStringLiteral("settings"));
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()),
-              (QSet<QString>{"Toolbar", "WordWrap", "LineNumbering", "ColourSource", "InitialDir", "FrmWindowState",
+              (QSet<QString>{"Toolbar", "WordWrap", "ShowLineNumbers", "LineNumbering", "ColourSource", "InitialDir", "FrmWindowState",
                              "FrmLeft", "FrmTop", "AppVersion", "FrmWidth", "FrmHeight"}));
     const struct {
         const char* key;
@@ -36,6 +36,7 @@ TEST_F(MainFormTest, FirstCloseOnAnEmptyStoreWritesBothSectionsWithEveryValue) {
     } expected[] = {
         {"settings/Toolbar", "1"},
         {"settings/WordWrap", "0"},
+        {"settings/ShowLineNumbers", "1"},
         {"settings/LineNumbering", "0"},
         {"settings/ColourSource", "1"},
         {"settings/InitialDir", desktop},
@@ -129,7 +130,7 @@ TEST_F(MainFormTest, ClosingRemovesTheWorkingFolderWithItsFiles) {
 TEST_F(MainFormTest, ExitWhileAConversionRunsIsRefusedAndStoresNothing) {
     auto form = Start();
     form->show();
-    form->Editor->setPlainText(PascalLines(1000));
+    SetEditorText(*form, PascalLines(1000));
     bool tried = false;
     AtLine(*form, 500, [&] {
         tried = true;

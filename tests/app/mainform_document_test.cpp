@@ -34,9 +34,9 @@ struct DocumentView {
     bool modified;
 
     explicit DocumentView(const TMainForm& form)
-        : text(form.Editor->toPlainText()), marks(form.documentState().FMarks), caption(form.windowTitle()),
+        : text(EditorText(form)), marks(form.documentState().FMarks), caption(form.windowTitle()),
           fileName(form.documentState().FFileName), converted(form.documentState().FConverted),
-          modified(form.Editor->document()->isModified()) {}
+          modified(form.Editor->isModified()) {}
     bool operator==(const DocumentView&) const = default;
 };
 
@@ -61,7 +61,7 @@ TEST_F(SaveQuestionTest, IsAskedOnlyAboutConvertedModifiedText) {
          [&] {
              auto form = Start();
              form->LoadFile(WriteFile(QStringLiteral("main.pas"), "unit Main;\r\n"));
-             form->Editor->insertPlainText(QStringLiteral("x"));
+             TypeText(*form, QStringLiteral("x"));
              return form;
          }},
         {"converted, then saved",
@@ -85,7 +85,7 @@ TEST_F(SaveQuestionTest, IsAskedOnlyAboutConvertedModifiedText) {
         form->ActionFileNew->trigger();
 
         EXPECT_TRUE(ui.messages.empty());
-        EXPECT_TRUE(form->Editor->toPlainText().isEmpty());
+        EXPECT_TRUE(EditorText(*form).isEmpty());
         EXPECT_FALSE(form->documentState().FConverted);
         EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
     }
@@ -126,7 +126,7 @@ TEST_F(SaveQuestionTest, YesThenCancellingTheSaveDialogAnswersCancel) {
 TEST_F(SaveQuestionTest, YesSavesTheConvertedTextToTheChosenFileOnly) {
     auto form = StartConverted();
     const QByteArray preview = ReadFile(form->workingFiles().FCodeHtmPath);
-    form->Editor->appendPlainText(QStringLiteral("<!-- edited -->"));
+    AppendLine(*form, QStringLiteral("<!-- edited -->"));
     const QByteArray edited = EditorFileText(*form);
     ui.answers = {Answer::Yes};
     const QString chosen = PathOf(QStringLiteral("main.htm"));
@@ -143,7 +143,7 @@ TEST_F(SaveQuestionTest, YesSavesTheConvertedTextToTheChosenFileOnly) {
     EXPECT_EQ(ReadFile(chosen), edited);
     EXPECT_EQ(ReadFile(form->workingFiles().FCodeHtmPath), preview);
     // The document is then reset as New asked.
-    EXPECT_TRUE(form->Editor->toPlainText().isEmpty());
+    EXPECT_TRUE(EditorText(*form).isEmpty());
     EXPECT_TRUE(form->documentState().FHtmlFileName.isEmpty());
 }
 
@@ -164,7 +164,7 @@ TEST_F(SaveQuestionTest, NamesTheSavedPageWhileItIsStillThere) {
         const QString saved = PathOf(QStringLiteral("saved.htm"));
         ui.fileChoices = {Chosen(saved)};
         form->ActionFileSave->trigger();
-        form->Editor->appendPlainText(QStringLiteral("<!-- edited -->"));
+        AppendLine(*form, QStringLiteral("<!-- edited -->"));
         const QByteArray edited = EditorFileText(*form);
         if (!c.pageStillThere)
             QFile::remove(saved);
@@ -226,8 +226,8 @@ TEST_F(DocumentsTest, NewEmptiesTheDocumentAndLeavesFolderRecentFilesPrintAndOpt
     EXPECT_EQ(form->ActionFileSave->statusTip(), QStringLiteral("Save current text along with any marks you made"));
     EXPECT_FALSE(form->documentState().FConverted);
     EXPECT_FALSE(form->documentState().FConverting);
-    EXPECT_TRUE(form->Editor->toPlainText().isEmpty());
-    EXPECT_FALSE(form->Editor->document()->isModified());
+    EXPECT_TRUE(EditorText(*form).isEmpty());
+    EXPECT_FALSE(form->Editor->isModified());
     const SourceEditor fresh;
     EXPECT_EQ(form->Editor->palette().color(QPalette::Text), fresh.palette().color(QPalette::Text));
     EXPECT_EQ(form->Editor->palette().color(QPalette::Base), fresh.palette().color(QPalette::Base));
@@ -242,9 +242,9 @@ TEST_F(DocumentsTest, NewEmptiesTheDocumentAndLeavesFolderRecentFilesPrintAndOpt
 
 TEST_F(DocumentsTest, TheResetOfTheEmptiedEditorEndsAfterOneLevel) {
     auto form = Start();
-    form->Editor->setPlainText(QStringLiteral("unit Main;"));
+    SetEditorText(*form, QStringLiteral("unit Main;"));
     int changes = 0;
-    QObject::connect(form->Editor, &QPlainTextEdit::textChanged, [&] { ++changes; });
+    QObject::connect(form->Editor, &SourceEditor::changed, [&] { ++changes; });
 
     form->ActionFileNew->trigger();
 
@@ -289,8 +289,8 @@ TEST_F(DocumentsTest, LoadsEveryLineEndingEncodingAndTheTextUpToItsFirstNul) {
                           .arg(path)
                           .arg(c.nulLine));
         }
-        EXPECT_EQ(SplitLines(form->Editor->toPlainText().toStdString()), c.lines);
-        EXPECT_FALSE(form->Editor->document()->isModified());
+        EXPECT_EQ(SplitLines(EditorText(*form).toStdString()), c.lines);
+        EXPECT_FALSE(form->Editor->isModified());
         EXPECT_TRUE(form->ActionEditConvertToHtml->isEnabled());
     }
 }
@@ -318,7 +318,7 @@ TEST_F(DocumentsTest, LoadingNamesTheFileInTheCaptionAndRemembersItsFolder) {
     EXPECT_EQ(form->documentState().FInitialDir, PathOf(QStringLiteral("src")));
     EXPECT_EQ(form->documentState().FFileName, path);
     EXPECT_EQ(form->recentFiles().Files(), (QStringList{path, "/old/other.pas"}));
-    EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("unit Main;\n"));
+    EXPECT_EQ(EditorText(*form), QStringLiteral("unit Main;\n"));
 }
 
 TEST_F(DocumentsTest, AFileThatCannotBeOpenedStillSetsTheFolderAndTheRecentFile) {
@@ -371,7 +371,7 @@ TEST_F(DocumentsTest, AFileNamedOnTheCommandLineIsRememberedByItsFullPath) {
 
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(second->documentState().FFileName, file);
-    EXPECT_EQ(second->Editor->toPlainText(), QStringLiteral("unit X;\n"));
+    EXPECT_EQ(EditorText(*second), QStringLiteral("unit X;\n"));
 }
 
 TEST_F(DocumentsTest, ALongFileLoadsWholeWithItsFirstLineOnTop) {
@@ -385,9 +385,8 @@ TEST_F(DocumentsTest, ALongFileLoadsWholeWithItsFirstLineOnTop) {
 
     ASSERT_EQ(form->documentState().FLines.size(), 120000u);
     EXPECT_EQ(form->documentState().FLines.back(), "  WriteLn(119999);");
-    // The scroll bar counts every line from the start, before the editor has
-    // laid the text out.
-    EXPECT_EQ(form->Editor->document()->lineCount(), 120001);
+    // The scroll bar counts every line.
+    EXPECT_EQ(form->Editor->LineCount(), 120001u);
     EXPECT_GT(form->Editor->verticalScrollBar()->maximum(), 119900);
     EXPECT_EQ(form->Editor->verticalScrollBar()->value(), 0);
 }
@@ -427,18 +426,18 @@ TEST_F(DocumentsTest, AFileLoadsAsOneChangeAndALargeOneShowsThatTheWindowIsBusy)
             shown.push_back({text, cursor && cursor->shape() == Qt::WaitCursor});
         });
         int changes = 0;
-        QObject::connect(form->Editor, &QPlainTextEdit::textChanged, [&] { ++changes; });
+        QObject::connect(form->Editor, &SourceEditor::changed, [&] { ++changes; });
 
         form->LoadFile(WriteFile(QString::fromLatin1(c.name), c.bytes));
 
         const std::vector<std::string> lines = SplitLines(DecodeText(c.bytes.toStdString()));
         EXPECT_EQ(form->documentState().FLines, lines);
-        EXPECT_TRUE(form->Editor->toPlainText().toUtf8() == QByteArray(c.bytes).replace("\r\n", "\n"));
-        EXPECT_EQ(form->Editor->document()->lineCount(), int(lines.size()) + 1);
+        EXPECT_TRUE(EditorText(*form).toUtf8() == QByteArray(c.bytes).replace("\r\n", "\n"));
+        EXPECT_EQ(form->Editor->LineCount(), lines.size() + 1);
         EXPECT_EQ(changes, 1);
-        EXPECT_EQ(form->Editor->document()->availableUndoSteps(), 0);
-        EXPECT_EQ(form->Editor->textCursor().position(), 0);
-        EXPECT_FALSE(form->Editor->document()->isModified());
+        EXPECT_FALSE(form->Editor->isUndoAvailable());
+        EXPECT_EQ(form->Editor->CaretPosition(), 0u);
+        EXPECT_FALSE(form->Editor->isModified());
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
@@ -453,11 +452,25 @@ TEST_F(DocumentsTest, ARecentFileOpensAndMovesToTheTopWithoutChangingTheFolder) 
     ChooseRecentFile(*form, 1);
 
     EXPECT_EQ(form->documentState().FFileName, older);
-    EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("program Older;\n"));
+    EXPECT_EQ(EditorText(*form), QStringLiteral("program Older;\n"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1 [older.pas]"));
     EXPECT_EQ(form->recentFiles().Files(), (QStringList{older, "/src/newer.pas"}));
     EXPECT_EQ(form->documentState().FInitialDir, QStringLiteral("/home/ann"));
     EXPECT_TRUE(ui.errors.empty());
+}
+
+// A file whose text ends at a NUL gets the same notice however it is opened.
+TEST_F(DocumentsTest, ARecentFileThatEndsAtANulIsReportedAsFromOpen) {
+    const QString path = WriteFile(QStringLiteral("nul.pas"), QByteArray("a\nb\0c\n", 6));
+    StoreRecentFiles({path});
+    auto form = Start();
+
+    ChooseRecentFile(*form, 0);
+
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_EQ(ui.errors[0].message,
+              QStringLiteral("%1 holds a NUL character on line 2: the file is shown up to line 2.").arg(path));
+    EXPECT_EQ(EditorText(*form), QStringLiteral("a\nb\n"));
 }
 
 TEST_F(DocumentsTest, ARecentFileThatVanishedIsReportedThenSoughtInItsFolder) {

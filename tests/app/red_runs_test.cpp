@@ -35,7 +35,7 @@ TEST(RedRunsTest, RunsBecomePlacesInTheLines) {
         {"begins on the break", "ab\ncd", {{2, 4}}, {{0, 2, 1, 1}}},
         {"breaks only", "ab\n\ncd", {{2, 4}}, {}},
         {"a whole empty line between", "ab\n\ncd", {{1, 5}}, {{0, 1, 2, 1}}},
-        {"CR LF is one break", "ab\r\ncd\ref", {{1, 5}, {6, 9}}, {{0, 1, 1, 1}, {1, 2, 2, 1}}},
+        {"CR LF is one break", "ab\r\ncd\ref", {{1, 5}, {6, 9}}, {{0, 1, 1, 1}, {1, 2, 2, 2}}},
         {"columns count characters", emoji + "x" + emoji + "y", {{9, 10}}, {{0, 3, 0, 4}}},
         {"a character of four bytes", "a" + emoji + "b", {{1, 5}}, {{0, 1, 0, 2}}},
         {"a line separator is a character", "a" + separator + "bc\nd", {{4, 8}}, {{0, 2, 1, 1}}},

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTextCursor>
 
 #include "app/source_editor.h"
 #include "app/find_dialog.h"
@@ -30,8 +29,7 @@ inline void PrintTo(const Selection& selection, std::ostream* out) {
 class ShellTest : public MainFormTest {
 protected:
     static Selection Selected(const TMainForm& form) {
-        const QTextCursor cursor = form.Editor->textCursor();
-        return {cursor.selectionStart(), cursor.selectedText()};
+        return {int(form.Editor->SelectionStart()), SelectedText(form)};
     }
 
     template <class Control>

@@ -76,7 +76,7 @@ TEST_F(DocumentsTest, WithoutAWorkingFolderTheWindowStartsAndTheCommandsThatNeed
                   QStringLiteral("Cannot create a working folder in %1: No such file or directory.").arg(missing));
     }
     EXPECT_FALSE(form->documentState().FConverted);
-    EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("unit A;"));
+    EXPECT_EQ(EditorText(*form), QStringLiteral("unit A;"));
     EXPECT_TRUE(ui.openedUrls.empty());
     EXPECT_FALSE(QFileInfo::exists(missing));
     for (const QString& name : workingNames) {
