@@ -1,8 +1,8 @@
 // The find dialog, Find Next and the editor keys of find mode.
 //
 // Positions are those of the editor's text, in bytes of its UTF-8. Case is
-// folded as the editor's own search folds it; whole words are bounded by
-// anything but an ASCII letter or digit, in both directions.
+// folded letter by letter, alike in both directions; whole words are bounded
+// by anything but an ASCII letter or digit.
 #include <QKeyEvent>
 #include <optional>
 
@@ -16,8 +16,9 @@
 namespace veltrano {
 namespace {
 
-bool IsAsciiLetterOrDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+bool IsAsciiLetterOrDigit(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
 }
 
 struct Match {
@@ -25,33 +26,33 @@ struct Match {
     int end;
 };
 
-// The first match of sought from `from` on (down), or the last one that
-// starts before `from` (up); none for an empty text.
-std::optional<Match> FindIn(SourceEditor& editor, const QByteArray& sought, int from, bool down, bool matchCase,
+// The bytes of UTF-8 that the first units UTF-16 units of text take.
+int Utf8Length(QStringView text, qsizetype units) {
+    return int(text.first(units).toUtf8().size());
+}
+
+// The first match of sought from byte `from` on (down), or the last one that
+// starts before it (up); none for an empty text. Compared in UTF-16 as the
+// find of a text document compares, case folded letter by letter.
+std::optional<Match> FindIn(const SourceEditor& editor, const QString& sought, int from, bool down, bool matchCase,
                             bool wholeWord) {
     if (sought.isEmpty())
         return std::nullopt;
-    const int length = int(editor.TextLength());
-    editor.SendScintilla(QsciScintillaBase::SCI_SETSEARCHFLAGS, matchCase ? QsciScintillaBase::SCFIND_MATCHCASE : 0);
-    // Up, a match may reach past `from`: the range ends where the longest
-    // such match would.
-    int start = down ? from : std::min(length, from + int(sought.size()) - 1);
-    const int end = down ? length : 0;
-    while (down ? start < end : start > end) {
-        editor.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(start), long(end));
-        const auto found = int(editor.SendScintilla(QsciScintillaBase::SCI_SEARCHINTARGET,
-                                                    static_cast<uintptr_t>(sought.size()), sought.constData()));
-        if (found < 0)
-            return std::nullopt;
-        const auto matchEnd = int(editor.SendScintilla(QsciScintillaBase::SCI_GETTARGETEND));
-        const bool bounded = !wholeWord || ((found == 0 || !IsAsciiLetterOrDigit(editor.CharAt(std::size_t(found - 1)))) &&
-                                            (matchEnd >= length || !IsAsciiLetterOrDigit(editor.CharAt(std::size_t(matchEnd)))));
-        if (bounded && (down || found < from))
-            return Match{found, matchEnd};
-        // On from the next place a match could start (down) or end (up).
-        start = down ? found + 1 : matchEnd - 1;
-    }
-    return std::nullopt;
+    const std::string_view bytes = editor.TextView();
+    const QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    const qsizetype start = QString::fromUtf8(bytes.data(), std::min<qsizetype>(from, qsizetype(bytes.size()))).size();
+    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const auto bounded = [&](qsizetype at) {
+        const qsizetype after = at + sought.size();
+        return !wholeWord || ((at == 0 || !IsAsciiLetterOrDigit(text[at - 1])) &&
+                              (after >= text.size() || !IsAsciiLetterOrDigit(text[after])));
+    };
+    qsizetype at = down ? text.indexOf(sought, start, cs) : (start == 0 ? -1 : text.lastIndexOf(sought, start - 1, cs));
+    while (at >= 0 && !bounded(at))
+        at = down ? text.indexOf(sought, at + 1, cs) : (at == 0 ? -1 : text.lastIndexOf(sought, at - 1, cs));
+    if (at < 0)
+        return std::nullopt;
+    return Match{Utf8Length(text, at), Utf8Length(text, at + sought.size())};
 }
 
 }  // namespace
@@ -89,9 +90,8 @@ void TMainForm::FindDialogFind() {
     const TFindDialog::TFindOptions options = FindDialog->options();
     const bool matchCase = options.testFlag(TFindDialog::frMatchCase);
     const bool wholeWord = options.testFlag(TFindDialog::frWholeWord);
-    const QByteArray text = sought.toUtf8();
     if (options.testFlag(TFindDialog::frDown)) {
-        const std::optional<Match> found = FindIn(*Editor, text, FFind.FSearchPos, true, matchCase, wholeWord);
+        const std::optional<Match> found = FindIn(*Editor, sought, FFind.FSearchPos, true, matchCase, wholeWord);
         FFind.FFoundPos = found ? found->start : -1;
         if (!found)
             ReportNotFound();
@@ -100,7 +100,7 @@ void TMainForm::FindDialogFind() {
         return;
     }
     const int start = FFind.FSearchPos == 0 ? int(Editor->TextLength()) : FFind.FSearchPos;
-    const std::optional<Match> found = FindIn(*Editor, text, start, false, matchCase, wholeWord);
+    const std::optional<Match> found = FindIn(*Editor, sought, start, false, matchCase, wholeWord);
     if (!found)
         ReportNotFound();
     else

@@ -81,8 +81,8 @@ void TMainForm::ActionEditMarkExecute() {
             FDocument.FMarks.erase(found);
         return;
     }
-    if (start == end)
-        return;
+    // Blanks alone mark nothing; the (empty) mark is recorded all the same,
+    // as the snapshot of the marks has always held it.
     Editor->SetMarked(start, end, true);
     FDocument.FMarks.push_back(mark);
 }

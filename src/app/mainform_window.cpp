@@ -359,8 +359,6 @@ void TMainForm::connectCommands() {
     // Moving the caret changes what is selected as much as selecting does.
     connect(Editor, &QsciScintilla::selectionChanged, this, &TMainForm::EditorSelectionChange);
     connect(Editor, &QsciScintilla::cursorPositionChanged, this, &TMainForm::EditorSelectionChange);
-    // Marks that came or went under the caret (Undo of a mark, a paste).
-    connect(Editor, &SourceEditor::marksChanged, this, &TMainForm::EditorSelectionChange);
 
     OnTriggered(ActionEditConvertToHtml, &TMainForm::ActionEditConvertToHtmlExecute);
 

@@ -84,6 +84,12 @@ void SourceEditor::setFont(const QFont& font) {
     UpdateMarginWidth();
 }
 
+void SourceEditor::setModified(bool modified) {
+    FModified = modified;
+    if (!modified)
+        QsciScintilla::setModified(false);
+}
+
 std::string_view SourceEditor::TextView() const {
     const std::size_t length = TextLength();
     if (length == 0)
@@ -193,6 +199,7 @@ void SourceEditor::keyPressEvent(QKeyEvent* event) {
     if (FKeyHandler && FKeyHandler(event))
         return;
     FIncomingMarks.reset();
+    FReplacedMark.reset();
     QsciScintilla::keyPressEvent(event);
 }
 

@@ -74,6 +74,11 @@ public:
     // Clamped to the text as it now is.
     void RestoreView(const View& view);
 
+    // The modified flag, which the program may also set: a converted page
+    // is unsaved work though nobody typed it.
+    bool isModified() const { return FModified || QsciScintilla::isModified(); }
+    void setModified(bool modified);
+
     // ---- marks ----
     TextRuns Marks() const;
     bool IsMarked(std::size_t position) const;
@@ -143,6 +148,7 @@ private:
     // A whole new text is going in: its steps are one change.
     bool FReplacing = false;
 
+    bool FModified = false;
     KeyHandler FKeyHandler;
     bool FLineNumbers = true;
     int FMarginDigits = 0;

@@ -26,12 +26,12 @@ double Contrast(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// colour as it is on a base where it reads as well as on white; on a darker
+// colour as it is on a light base (the page's colours on white); on a dark
 // base lightened until it reads at the guidelines' 4.5:1.
 QColor Readable(const QColor& colour, const QColor& base) {
-    if (Contrast(colour, base) >= std::min(Contrast(colour, Qt::white), 4.5))
-        return colour;
     const double wanted = 4.5;
+    if (Luminance(base) > 0.5 || Contrast(colour, base) >= wanted)
+        return colour;
     QColor best = colour;
     for (double lightness = colour.lightnessF(); lightness <= 1.0; lightness += 0.01) {
         const QColor lighter = QColor::fromHslF(colour.hslHueF(), colour.hslSaturationF(), float(lightness));

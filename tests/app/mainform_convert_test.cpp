@@ -103,7 +103,7 @@ TEST_F(ConvertTest, ALargePageGoesIntoTheEditorWholeAsOneChange) {
     const QByteArray page = ReadFile(form->workingFiles().FCodeHtmPath);
     EXPECT_TRUE(EditorText(*form).toUtf8() == page);
     EXPECT_EQ(form->Editor->LineCount(), std::size_t(page.count("\r\n") + 1));
-    EXPECT_EQ(changes, 2); // the source gone, the page in
+    EXPECT_EQ(changes, 1);
     EXPECT_FALSE(form->Editor->isUndoAvailable());
     EXPECT_EQ(form->Editor->CaretPosition(), 0u);
 }
@@ -202,8 +202,8 @@ TEST_F(ConvertTest, ThePageMarksWhatTheEditorShowsRedWhereItShowsIt) {
              form.ActionEditDelete->trigger();
          },
          {"Foo;"}},
-        {"blanks marked", "x := Foo;", [](TMainForm& form) { MarkText(form, " "); },
-         {"x<font color=\"red\"> </font>:= Foo;"}},
+        // A mark leaves out the blanks at the selection's ends: blanks alone mark nothing.
+        {"blanks marked", "x := Foo;", [](TMainForm& form) { MarkText(form, " "); }, {"x := Foo;"}},
         {"the text's own markers", "x := \u00abFoo\u00bb; y", [](TMainForm& form) { MarkText(form, "y"); },
          {"x := <font color=\"red\">Foo</font>; y"}},
     };

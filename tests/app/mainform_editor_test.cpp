@@ -205,6 +205,8 @@ TEST_F(EditorCommandsTest, TheMouseSelectsLinesAndWordsOfTheFile) {
         SCOPED_TRACE(c.clicked);
         MoveCaretTo(*form, 0);
         const QPoint clicked = PointOf(*form, lineAt(c.clicked));
+        // Three presses in quick succession: the editor counts them.
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, clicked);
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, clicked);
         QTest::mousePress(viewport, Qt::LeftButton, {}, clicked);
         const QPoint to = PointOf(*form, lineAt(c.draggedTo));

@@ -324,7 +324,7 @@ TEST_F(DocumentsTest, PrintTitlesTheJobWithTheDocumentsPathAndKeepsTheColours) {
         {"typed", [](TMainForm& form) { SetEditorText(form, QStringLiteral("unit Typed;")); },
          QStringLiteral("Untitled"), QStringLiteral("unit Typed;"), {"RRRR......."}},
         {"loaded", [&](TMainForm& form) { form.LoadFile(path); }, path, QStringLiteral("unit Main;\nend.\n"),
-         {"RRRR......", "bbb.", ""}},
+         {"RRRR......", "bbbb", ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

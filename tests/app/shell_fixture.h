@@ -29,7 +29,10 @@ inline void PrintTo(const Selection& selection, std::ostream* out) {
 class ShellTest : public MainFormTest {
 protected:
     static Selection Selected(const TMainForm& form) {
-        return {int(form.Editor->SelectionStart()), SelectedText(form)};
+        // In characters, as the texts the tests search are written.
+        const std::string_view text = form.Editor->TextView();
+        return {int(QString::fromUtf8(text.data(), qsizetype(form.Editor->SelectionStart())).size()),
+                SelectedText(form)};
     }
 
     template <class Control>
