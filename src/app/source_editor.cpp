@@ -78,8 +78,8 @@ void SourceEditor::setFont(const QFont& font) {
     QFont sized = font;
     if (font.pixelSize() > 0)
         sized.setPointSizeF(font.pixelSize() * 72.0 / logicalDpiY());
-    QWidget::setFont(font);
     QsciScintilla::setFont(sized);
+    QWidget::setFont(font);
     FMarginDigits = 0;
     UpdateMarginWidth();
 }

@@ -132,8 +132,8 @@ TEST_F(MainFormTest, TheWindowsShortcutsWinOverTheEditorsOwnKeys) {
     }
     // A disabled command leaves the key to the editor. Disabled by hand: no
     // state of a document with text disables Delete.
-    form->ActionEditDelete->setEnabled(false);
     MoveCaretTo(*form, 0);
+    form->ActionEditDelete->setEnabled(false);
     QTest::keyClick(form->Editor, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_NE(EditorText(*form), QStringLiteral("first second"));
 }
