@@ -28,15 +28,15 @@ constexpr double kBraceTarget = 50;   // ms, a "{" at the top of a million lines
 
 double Ms(qint64 nanoseconds) { return static_cast<double>(nanoseconds) / 1e6; }
 
-// The event loop's hold for action: the action, the events it leaves and the
-// editor's painting, which colours the lines it shows.
-double Hold(veltrano::SourceEditor& editor, const std::function<void()>& action) {
+// The event loop's hold for action: the action and the events it leaves,
+// the editor's painting of what changed among them, which colours the lines
+// it shows.
+double Hold(const std::function<void()>& action) {
     QApplication::processEvents();
     QElapsedTimer clock;
     clock.start();
     action();
     QApplication::processEvents();
-    editor.viewport()->repaint();
     return Ms(clock.nsecsElapsed());
 }
 
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
         editor.show();
         auto* highlighter = new veltrano::SourceHighlighter(&editor);
         const std::string source = LinesFile(lines, kLines, false);
-        const double load = Hold(editor, [&] { editor.SetUtf8Text(source); });
+        const double load = Hold([&] { editor.SetUtf8Text(source); });
         std::printf("%zu lines, %zu bytes of source: in the editor and painted in %.1f ms\n", kLines, source.size(),
                     load);
 
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
         editor.SelectBytes(middle, middle);
         std::vector<double> holds;
         for (int i = 0; i < 41; ++i)
-            holds.push_back(Hold(editor, [&] { Key(editor, Qt::Key_X, QStringLiteral("x")); }));
+            holds.push_back(Hold([&] { Key(editor, Qt::Key_X, QStringLiteral("x")); }));
         std::sort(holds.begin(), holds.end());
         std::printf("        a key at %zu lines: median %.2f ms, slowest %.2f ms\n", kLines, holds[holds.size() / 2],
                     holds.back());
@@ -122,13 +122,13 @@ int main(int argc, char** argv) {
         editor.show();
         auto* highlighter = new veltrano::SourceHighlighter(&editor);
         const std::string source = LinesFile(lines, kMillion, false);
-        const double load = Hold(editor, [&] { editor.SetUtf8Text(source); });
+        const double load = Hold([&] { editor.SetUtf8Text(source); });
         std::printf("%zu lines, %zu bytes of source: in the editor and painted in %.1f ms\n", kMillion, source.size(),
                     load);
         editor.SelectBytes(editor.LineStart(10), editor.LineStart(10));
-        const double brace = Hold(editor, [&] { Key(editor, Qt::Key_BraceLeft, QStringLiteral("{")); });
+        const double brace = Hold([&] { Key(editor, Qt::Key_BraceLeft, QStringLiteral("{")); });
         // The last line shows as a comment once it is shown.
-        const double toEnd = Hold(editor, [&] { editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND); });
+        const double toEnd = Hold([&] { editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND); });
         const std::size_t last = editor.LineStart(editor.LineCount() - 2);
         const bool comment =
             veltrano::SourceHighlighter::LookOf(int(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT,

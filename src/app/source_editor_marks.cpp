@@ -141,7 +141,12 @@ void SourceEditor::TextModified(int position, int type, const char* text, int le
         const bool marked = FReplacedMark && FReplacedMark->first == start ? FReplacedMark->second
                                                                           : start > 0 && IsMarked(start - 1);
         FReplacedMark.reset();
-        FillMarks(start, start + std::size_t(length), marked);
+        // Mostly the editor has given the text that mark already: then
+        // nothing changes, and nothing is coloured or painted again.
+        const std::size_t end = start + std::size_t(length);
+        const auto sameUpTo = std::size_t(SendScintilla(SCI_INDICATOREND, kMarkIndicator, long(start)));
+        if (IsMarked(start) != marked || sameUpTo < end)
+            FillMarks(start, end, marked);
         return;
     }
     if ((type & SC_MOD_INSERTTEXT) && FIncomingMarks) {

@@ -153,7 +153,11 @@ void SourceHighlighter::restyleFrom(std::size_t position) {
     const auto endStyled = std::size_t(editor_->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED));
     if (start < endStyled)
         editor_->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, static_cast<unsigned long>(start), 0L);
-    editor_->viewport()->update();
+    // The lines from there down are painted, and so coloured, again.
+    const auto top = int(editor_->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, long(start)));
+    const QRect shown = editor_->viewport()->rect();
+    if (top < shown.bottom())
+        editor_->viewport()->update(shown.adjusted(0, std::max(0, top), 0, 0));
 }
 
 void SourceHighlighter::styleLines(std::size_t first, std::size_t last) {
