@@ -99,7 +99,7 @@ bool TMainForm::WriteSource(const QString& path) {
         FDocument.FFileName = path;
         setWindowTitle(QStringLiteral("%1 [%2]").arg(AppCaption, QFileInfo(path).fileName()));
     }
-    Editor->document()->setModified(false);
+    Editor->setModified(false);
     return true;
 }
 
