@@ -58,7 +58,7 @@ for program in "${programs[@]}"; do
     [ -z "$(search_path "$program")" ] || fail "$program has a library search path: $(search_path "$program")"
 done
 
-"$prefix/bin/veltrano-convert" --version | grep -qF "Veltrano $version" || fail "installed converter does not run"
+"$prefix/bin/veltrano-convert" --version | grep -qF "veltrano-convert (Veltrano) $version" || fail "installed converter does not run"
 printf 'begin\n' >"$scratch/one.pas"
 "$prefix/bin/veltrano-convert" -o - "$scratch/one.pas" | grep -q '<b>begin</b>' || fail "installed converter does not convert"
 if command -v desktop-file-validate >/dev/null; then
