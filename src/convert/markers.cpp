@@ -4,7 +4,7 @@
 #include <array>
 #include <compare>
 #include <cstdint>
-#include <optional>
+#include <numeric>
 #include <set>
 #include <unordered_map>
 
@@ -47,66 +47,34 @@ public:
         return p;
     }
 
-    bool MatchesAt(Place p, std::string_view text) const {
-        for (std::size_t line = p.line, column = p.column; !text.empty(); ++line, column = 0) {
-            if (line >= lines_.size()) return false;
-            const std::string_view l = lines_[line];
-            if (column < l.size()) {
-                const std::size_t n = std::min(text.size(), l.size() - column);
-                if (l.substr(column, n) != text.substr(0, n)) return false;
-                text.remove_prefix(n);
-                if (text.empty()) return true;
-                column += n;
-            }
-            const std::string_view lineBreak = std::string_view("\r\n").substr(column - l.size());
-            const std::size_t n = std::min(text.size(), lineBreak.size());
-            if (lineBreak.substr(0, n) != text.substr(0, n)) return false;
-            text.remove_prefix(n);
-        }
-        return true;
-    }
-
-    std::optional<Place> Find(std::string_view text, Place from) const {
-        for (std::size_t line = from.line, column = from.column; line < lines_.size(); ++line, column = 0) {
-            const std::string_view l = lines_[line];
-            for (; column < PieceSize(line); ++column) {
-                if (column < l.size()) column = std::min(l.find(text[0], column), l.size());
-                if (MatchesAt({line, column}, text)) return Place{line, column};
-            }
-        }
-        return std::nullopt;
-    }
-
 private:
     std::size_t PieceSize(std::size_t line) const { return lines_[line].size() + 2; }
 
     std::span<const std::string_view> lines_;
 };
 
-// The first occurrences of each of many distinct texts (up to kKept of
-// them), found in one pass over the text with an automaton (Aho-Corasick) of
-// the whole texts: the time grows with the text, the texts' total length and
-// the occurrences kept, whatever the number of texts. The trie is built
-// breadth first from the sorted texts, so that a state's children lie side
-// by side, ordered by byte; the root's moves are a table.
-class FirstOccurrences {
+// The occurrences of many distinct texts, each from its own place on and
+// up to its own number of them, found in one pass over the text (from the
+// earliest of those places) with an automaton (Aho-Corasick) of the whole
+// texts: the time grows with the text, the texts' total length and the
+// occurrences kept, whatever the number of texts. The trie is built breadth
+// first from the sorted texts, so that a state's children lie side by side,
+// ordered by byte; the root's moves are a table.
+class Occurrences {
 public:
-    FirstOccurrences(const JoinedLines& text, const std::vector<std::string_view>& marks)
-        : text_(text), marks_(marks), places_(marks.size() * kKept), count_(marks.size(), 0) {
-        if (marks.empty()) return;
+    // Each texts[m] is sought from from[m] on, wanted[m] times.
+    Occurrences(const JoinedLines& text, const std::vector<std::string_view>& texts, const std::vector<Place>& from,
+                const std::vector<std::size_t>& wanted)
+        : text_(text), marks_(texts), from_(from), wanted_(wanted), found_(texts.size()) {
+        if (texts.empty()) return;
         Build();
         LinkSuffixes();
-        Scan();
+        Scan(*std::min_element(from.begin(), from.end()));
     }
 
-    // A text whose first occurrences hold earlier markers needs a later one:
-    // so many are kept for each that a search of the text is rarely needed.
-    static constexpr std::size_t kKept = 8;
-
-    // How many occurrences of mark were found (kKept: there may be more),
-    // and the k-th of them.
-    std::size_t Count(std::size_t mark) const { return count_[mark]; }
-    Place At(std::size_t mark, std::size_t k) const { return places_[mark * kKept + k]; }
+    // The occurrences of texts[m] found, in order: fewer than wanted when
+    // the text holds no more.
+    std::vector<Place>& Found(std::size_t m) { return found_[m]; }
 
 private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFF;
@@ -191,12 +159,12 @@ private:
         return rootMove_[c];
     }
 
-    void Scan() {
+    void Scan(Place start) {
         std::size_t left = marks_.size();
         std::uint32_t state = 0;
-        for (std::size_t line = 0; line < text_.LineCount() && left > 0; ++line) {
+        for (std::size_t line = start.line; line < text_.LineCount() && left > 0; ++line) {
             const std::string_view l = text_.Line(line);
-            for (std::size_t column = 0; column < l.size() + 2; ++column) {
+            for (std::size_t column = line == start.line ? start.column : 0; column < l.size() + 2; ++column) {
                 const char c = column < l.size() ? l[column] : "\r\n"[column - l.size()];
                 state = Move(state, static_cast<unsigned char>(c));
                 if (reports_[state]) left -= Report(state, {line, column});
@@ -204,9 +172,9 @@ private:
         }
     }
 
-    // Keeps an occurrence of each text that ends at end; how many texts now
-    // have all their occurrences kept. A state whose texts all have them
-    // reports no more.
+    // Keeps an occurrence of each text that ends at end and begins at or
+    // behind its place; how many texts now have all they want. A state whose
+    // texts all have it reports no more.
     [[gnu::noinline]] std::size_t Report(std::uint32_t state, Place end) {
         std::size_t completed = 0;
         bool sought = false;
@@ -214,10 +182,16 @@ private:
             const std::int32_t mark = ending_[static_cast<std::size_t>(s)];
             if (mark < 0) continue;
             const auto m = static_cast<std::size_t>(mark);
-            if (count_[m] == kKept) continue;
-            places_[m * kKept + count_[m]] = text_.Back(end, marks_[m].size() - 1);
-            if (++count_[m] == kKept) ++completed;
-            else sought = true;
+            std::vector<Place>& found = found_[m];
+            if (found.size() == wanted_[m]) continue;
+            if (const Place begin = text_.Back(end, marks_[m].size() - 1); !(begin < from_[m])) {
+                found.push_back(begin);
+                if (found.size() == wanted_[m]) {
+                    ++completed;
+                    continue;
+                }
+            }
+            sought = true;
         }
         reports_[state] = sought;
         return completed;
@@ -225,8 +199,9 @@ private:
 
     const JoinedLines& text_;
     const std::vector<std::string_view>& marks_;
-    std::vector<Place> places_;        // kKept for each text
-    std::vector<std::uint8_t> count_;  // of them found
+    const std::vector<Place>& from_;
+    const std::vector<std::size_t>& wanted_;
+    std::vector<std::vector<Place>> found_;
     std::vector<unsigned char> label_;       // the byte that leads to a state
     std::vector<std::uint32_t> parent_;      // while the suffixes are linked
     std::vector<std::uint32_t> firstChild_;  // the children: firstChild_ on, childCount_ of them
@@ -245,6 +220,10 @@ bool MayMatchAcrossMarkers(std::string_view mark) {
     return mark.find(MarkOpen) != std::string_view::npos || mark.find(MarkClose) != std::string_view::npos ||
            mark.starts_with(MarkOpen[1]) || mark.starts_with(MarkClose[1]) || mark.ends_with(MarkOpen[0]);
 }
+
+// So many occurrences of each mark are sought at first, as its first one
+// may hold an earlier marker.
+constexpr std::size_t kFirstOccurrences = 8;
 
 }  // namespace
 
@@ -303,30 +282,59 @@ bool FindMarkerRuns(std::span<const std::string_view> lines, const std::vector<s
     for (const std::string& mark : marks)
         if (!mark.empty() && ids.try_emplace(mark, distinct.size()).second) distinct.push_back(mark);
 
+    // Each mark takes the first of its occurrences that holds no earlier
+    // marker, so it may need later ones than those found so far. Such marks
+    // are sought again all together, from behind their last occurrence found
+    // and twice as many; until no mark needs more, the marks are placed
+    // anew, as one that needs more leaves the places of the marks after it
+    // in doubt.
     const JoinedLines text(lines);
-    FirstOccurrences first(text, distinct);
-    std::set<Place> taken; // places where markers stand
+    std::vector<std::vector<Place>> occurrences(distinct.size());
+    std::vector<std::uint8_t> complete(distinct.size(), 0); // all occurrences found
+    std::vector<std::size_t> needing(distinct.size());
+    std::iota(needing.begin(), needing.end(), std::size_t{0});
     std::vector<MarkerRun> markers;
-    for (const std::string& mark : marks) {
-        if (mark.empty()) continue;
-        const std::size_t id = ids.at(mark);
-        std::optional<Place> at;
-        if (first.Count(id) > 0) at = first.At(id, 0);
-        for (std::size_t k = 1; at; ++k) {
-            const Place end = text.Advance(*at, mark.size());
-            const auto inside = taken.upper_bound(*at);
-            if (inside == taken.end() || !(*inside < end)) {
-                taken.insert({*at, end});
-                markers.push_back({at->line, at->column, 0, 1});
-                markers.push_back({end.line, end.column, 1, 0});
-                break;
+    while (!needing.empty()) {
+        std::vector<std::string_view> texts;
+        std::vector<Place> from;
+        std::vector<std::size_t> wanted;
+        for (const std::size_t id : needing) {
+            const std::vector<Place>& known = occurrences[id];
+            texts.push_back(distinct[id]);
+            from.push_back(known.empty() ? Place{} : text.Advance(known.back(), 1));
+            wanted.push_back(std::max<std::size_t>(known.size(), kFirstOccurrences));
+        }
+        Occurrences more(text, texts, from, wanted);
+        for (std::size_t k = 0; k < needing.size(); ++k) {
+            std::vector<Place>& found = more.Found(k);
+            std::vector<Place>& known = occurrences[needing[k]];
+            complete[needing[k]] = found.size() < wanted[k];
+            known.insert(known.end(), found.begin(), found.end());
+            std::vector<Place>().swap(found);
+        }
+        needing.clear();
+        markers.clear();
+        std::set<Place> taken; // places where markers stand
+        std::vector<std::size_t> next(distinct.size(), 0); // earlier ones hold a marker
+        for (const std::string& mark : marks) {
+            if (mark.empty()) continue;
+            const std::size_t id = ids.at(mark);
+            const std::vector<Place>& known = occurrences[id];
+            for (; next[id] < known.size(); ++next[id]) {
+                const Place at = known[next[id]];
+                const Place end = text.Advance(at, mark.size());
+                const auto inside = taken.upper_bound(at);
+                if (inside == taken.end() || !(*inside < end)) {
+                    taken.insert({at, end});
+                    markers.push_back({at.line, at.column, 0, 1});
+                    markers.push_back({end.line, end.column, 1, 0});
+                    break;
+                }
             }
-            if (k < first.Count(id))
-                at = first.At(id, k);
-            else if (first.Count(id) < FirstOccurrences::kKept)
-                at.reset();
-            else
-                at = text.Find(mark, text.Advance(*at, 1));
+            if (next[id] == known.size() && !complete[id]) {
+                complete[id] = true; // until it is sought again
+                needing.push_back(id);
+            }
         }
     }
     runs = CollectMarkerRuns(std::move(markers));
