@@ -224,6 +224,7 @@ bool MayMatchAcrossMarkers(std::string_view mark) {
 // So many occurrences of each mark are sought at first, as its first one
 // may hold an earlier marker.
 constexpr std::size_t kFirstOccurrences = 8;
+constexpr std::size_t kNoMark = SIZE_MAX;
 
 }  // namespace
 
@@ -285,16 +286,22 @@ bool FindMarkerRuns(std::span<const std::string_view> lines, const std::vector<s
     // Each mark takes the first of its occurrences that holds no earlier
     // marker, so it may need later ones than those found so far. Such marks
     // are sought again all together, from behind their last occurrence found
-    // and twice as many; until no mark needs more, the marks are placed
-    // anew, as one that needs more leaves the places of the marks after it
-    // in doubt.
+    // and twice as many; until no mark needs more, the marks from the first
+    // one that needs more on are placed anew, as that one leaves the places
+    // of the marks after it in doubt.
     const JoinedLines text(lines);
     std::vector<std::vector<Place>> occurrences(distinct.size());
     std::vector<std::uint8_t> complete(distinct.size(), 0); // all occurrences found
     std::vector<std::size_t> needing(distinct.size());
     std::iota(needing.begin(), needing.end(), std::size_t{0});
+    std::vector<std::size_t> markIds(marks.size(), kNoMark);
+    for (std::size_t k = 0; k < marks.size(); ++k)
+        if (!marks[k].empty()) markIds[k] = ids.at(marks[k]);
     std::vector<MarkerRun> markers;
-    while (!needing.empty()) {
+    std::set<Place> taken; // places where markers stand
+    std::vector<std::size_t> next(distinct.size(), 0); // earlier ones hold a marker
+    std::size_t resume = 0; // the marks before it are placed
+    while (true) {
         std::vector<std::string_view> texts;
         std::vector<Place> from;
         std::vector<std::size_t> wanted;
@@ -313,29 +320,41 @@ bool FindMarkerRuns(std::span<const std::string_view> lines, const std::vector<s
             std::vector<Place>().swap(found);
         }
         needing.clear();
-        markers.clear();
-        std::set<Place> taken; // places where markers stand
-        std::vector<std::size_t> next(distinct.size(), 0); // earlier ones hold a marker
-        for (const std::string& mark : marks) {
-            if (mark.empty()) continue;
-            const std::size_t id = ids.at(mark);
+        // What the marks after the first one that needs more do is undone
+        // when that one has found them.
+        std::size_t markersBefore = markers.size();
+        std::vector<Place> takenAfter;
+        std::vector<std::pair<std::size_t, std::size_t>> nextBefore;
+        for (std::size_t k = resume; k < marks.size(); ++k) {
+            const std::size_t id = markIds[k];
+            if (id == kNoMark) continue;
             const std::vector<Place>& known = occurrences[id];
+            if (!needing.empty()) nextBefore.emplace_back(id, next[id]);
             for (; next[id] < known.size(); ++next[id]) {
                 const Place at = known[next[id]];
-                const Place end = text.Advance(at, mark.size());
+                const Place end = text.Advance(at, marks[k].size());
                 const auto inside = taken.upper_bound(at);
                 if (inside == taken.end() || !(*inside < end)) {
-                    taken.insert({at, end});
+                    for (const Place place : {at, end})
+                        if (taken.insert(place).second && !needing.empty()) takenAfter.push_back(place);
                     markers.push_back({at.line, at.column, 0, 1});
                     markers.push_back({end.line, end.column, 1, 0});
                     break;
                 }
             }
             if (next[id] == known.size() && !complete[id]) {
+                if (needing.empty()) {
+                    resume = k;
+                    markersBefore = markers.size();
+                }
                 complete[id] = true; // until it is sought again
                 needing.push_back(id);
             }
         }
+        if (needing.empty()) break;
+        markers.resize(markersBefore);
+        for (const Place place : takenAfter) taken.erase(place);
+        for (auto undo = nextBefore.rbegin(); undo != nextBefore.rend(); ++undo) next[undo->first] = undo->second;
     }
     runs = CollectMarkerRuns(std::move(markers));
     return true;
