@@ -286,7 +286,7 @@ bool FindMarkerRuns(std::span<const std::string_view> lines, const std::vector<s
     // Each mark takes the first of its occurrences that holds no earlier
     // marker, so it may need later ones than those found so far. Such marks
     // are sought again all together, from behind their last occurrence found
-    // and twice as many; until no mark needs more, the marks from the first
+    // and seven times as many more; until no mark needs more, the marks from the first
     // one that needs more on are placed anew, as that one leaves the places
     // of the marks after it in doubt.
     const JoinedLines text(lines);
@@ -309,7 +309,7 @@ bool FindMarkerRuns(std::span<const std::string_view> lines, const std::vector<s
             const std::vector<Place>& known = occurrences[id];
             texts.push_back(distinct[id]);
             from.push_back(known.empty() ? Place{} : text.Advance(known.back(), 1));
-            wanted.push_back(std::max<std::size_t>(known.size(), kFirstOccurrences));
+            wanted.push_back(std::max<std::size_t>(known.size() * 7, kFirstOccurrences));
         }
         Occurrences more(text, texts, from, wanted);
         for (std::size_t k = 0; k < needing.size(); ++k) {
