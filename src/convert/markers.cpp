@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <compare>
 #include <cstdint>
 #include <numeric>
-#include <set>
 #include <unordered_map>
 
 namespace veltrano {
@@ -17,40 +15,65 @@ namespace {
 struct Place {
     std::size_t line = 0;
     std::size_t column = 0;
-    friend auto operator<=>(const Place&, const Place&) = default;
 };
 
-// The text of lines, each followed by CR LF, read where it lies.
+// The text of lines, each followed by CR LF, read where it lies; a byte of
+// it is known by its offset, from which its place follows.
 class JoinedLines {
 public:
-    explicit JoinedLines(std::span<const std::string_view> lines) : lines_(lines) {}
+    explicit JoinedLines(std::span<const std::string_view> lines) : lines_(lines), starts_(lines.size() + 1, 0) {
+        for (std::size_t line = 0; line < lines.size(); ++line) starts_[line + 1] = starts_[line] + PieceSize(line);
+    }
 
     std::size_t LineCount() const { return lines_.size(); }
     std::string_view Line(std::size_t line) const { return lines_[line]; }
+    std::size_t Size() const { return starts_.back(); }
 
-    Place Advance(Place p, std::size_t bytes) const {
-        while (p.line < lines_.size() && p.column + bytes >= PieceSize(p.line)) {
-            bytes -= PieceSize(p.line) - p.column;
-            p = {p.line + 1, 0};
-        }
-        p.column += bytes;
-        return p;
-    }
-
-    Place Back(Place p, std::size_t bytes) const {
-        while (bytes > p.column) {
-            bytes -= p.column + 1;
-            --p.line;
-            p.column = PieceSize(p.line) - 1;
-        }
-        p.column -= bytes;
-        return p;
+    Place PlaceOf(std::size_t offset) const {
+        const std::size_t line =
+            static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), offset) - starts_.begin()) - 1;
+        return {line, offset - starts_[line]};
     }
 
 private:
     std::size_t PieceSize(std::size_t line) const { return lines_[line].size() + 2; }
 
     std::span<const std::string_view> lines_;
+    std::vector<std::size_t> starts_; // the offset of each line, and the size behind them
+};
+
+// The offsets where markers stand, one bit each, and whether any stands
+// inside a passage.
+class MarkerPlaces {
+public:
+    explicit MarkerPlaces(std::size_t size) : words_(size / 64 + 1, 0) {}
+
+    // False when a marker stood there already.
+    bool Add(std::size_t offset) {
+        std::uint64_t& word = words_[offset / 64];
+        const std::uint64_t bit = std::uint64_t{1} << (offset % 64);
+        const bool added = (word & bit) == 0;
+        word |= bit;
+        return added;
+    }
+    void Remove(std::size_t offset) { words_[offset / 64] &= ~(std::uint64_t{1} << (offset % 64)); }
+
+    // Whether a marker stands behind begin and before end.
+    bool AnyInside(std::size_t begin, std::size_t end) const {
+        if (end <= begin + 1) return false;
+        const std::size_t first = begin + 1, last = end - 1; // inclusive
+        const std::size_t firstWord = first / 64, lastWord = last / 64;
+        const std::uint64_t low = ~std::uint64_t{0} << (first % 64);
+        const std::uint64_t high = ~std::uint64_t{0} >> (63 - last % 64);
+        if (firstWord == lastWord) return (words_[firstWord] & low & high) != 0;
+        if ((words_[firstWord] & low) != 0 || (words_[lastWord] & high) != 0) return true;
+        return std::any_of(words_.begin() + static_cast<std::ptrdiff_t>(firstWord) + 1,
+                           words_.begin() + static_cast<std::ptrdiff_t>(lastWord),
+                           [](std::uint64_t word) { return word != 0; });
+    }
+
+private:
+    std::vector<std::uint64_t> words_;
 };
 
 // The occurrences of many distinct texts, each from its own place on and
@@ -63,7 +86,7 @@ private:
 class Occurrences {
 public:
     // Each texts[m] is sought from from[m] on, wanted[m] times.
-    Occurrences(const JoinedLines& text, const std::vector<std::string_view>& texts, const std::vector<Place>& from,
+    Occurrences(const JoinedLines& text, const std::vector<std::string_view>& texts, const std::vector<std::size_t>& from,
                 const std::vector<std::size_t>& wanted)
         : text_(text), marks_(texts), from_(from), wanted_(wanted), found_(texts.size()) {
         if (texts.empty()) return;
@@ -74,7 +97,7 @@ public:
 
     // The occurrences of texts[m] found, in order: fewer than wanted when
     // the text holds no more.
-    std::vector<Place>& Found(std::size_t m) { return found_[m]; }
+    std::vector<std::size_t>& Found(std::size_t m) { return found_[m]; }
 
 private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFF;
@@ -159,15 +182,17 @@ private:
         return rootMove_[c];
     }
 
-    void Scan(Place start) {
+    void Scan(std::size_t from) {
         std::size_t left = marks_.size();
         std::uint32_t state = 0;
+        const Place start = text_.PlaceOf(from);
+        std::size_t offset = from;
         for (std::size_t line = start.line; line < text_.LineCount() && left > 0; ++line) {
             const std::string_view l = text_.Line(line);
-            for (std::size_t column = line == start.line ? start.column : 0; column < l.size() + 2; ++column) {
+            for (std::size_t column = line == start.line ? start.column : 0; column < l.size() + 2; ++column, ++offset) {
                 const char c = column < l.size() ? l[column] : "\r\n"[column - l.size()];
                 state = Move(state, static_cast<unsigned char>(c));
-                if (reports_[state]) left -= Report(state, {line, column});
+                if (reports_[state]) left -= Report(state, offset);
             }
         }
     }
@@ -175,16 +200,16 @@ private:
     // Keeps an occurrence of each text that ends at end and begins at or
     // behind its place; how many texts now have all they want. A state whose
     // texts all have it reports no more.
-    [[gnu::noinline]] std::size_t Report(std::uint32_t state, Place end) {
+    [[gnu::noinline]] std::size_t Report(std::uint32_t state, std::size_t end) {
         std::size_t completed = 0;
         bool sought = false;
         for (auto s = static_cast<std::int32_t>(state); s >= 0; s = output_[static_cast<std::size_t>(s)]) {
             const std::int32_t mark = ending_[static_cast<std::size_t>(s)];
             if (mark < 0) continue;
             const auto m = static_cast<std::size_t>(mark);
-            std::vector<Place>& found = found_[m];
+            std::vector<std::size_t>& found = found_[m];
             if (found.size() == wanted_[m]) continue;
-            if (const Place begin = text_.Back(end, marks_[m].size() - 1); !(begin < from_[m])) {
+            if (const std::size_t begin = end + 1 - marks_[m].size(); begin >= from_[m]) {
                 found.push_back(begin);
                 if (found.size() == wanted_[m]) {
                     ++completed;
@@ -199,9 +224,9 @@ private:
 
     const JoinedLines& text_;
     const std::vector<std::string_view>& marks_;
-    const std::vector<Place>& from_;
+    const std::vector<std::size_t>& from_;
     const std::vector<std::size_t>& wanted_;
-    std::vector<std::vector<Place>> found_;
+    std::vector<std::vector<std::size_t>> found_;
     std::vector<unsigned char> label_;       // the byte that leads to a state
     std::vector<std::uint32_t> parent_;      // while the suffixes are linked
     std::vector<std::uint32_t> firstChild_;  // the children: firstChild_ on, childCount_ of them
@@ -290,71 +315,79 @@ bool FindMarkerRuns(std::span<const std::string_view> lines, const std::vector<s
     // one that needs more on are placed anew, as that one leaves the places
     // of the marks after it in doubt.
     const JoinedLines text(lines);
-    std::vector<std::vector<Place>> occurrences(distinct.size());
+    std::vector<std::vector<std::size_t>> occurrences(distinct.size());
     std::vector<std::uint8_t> complete(distinct.size(), 0); // all occurrences found
     std::vector<std::size_t> needing(distinct.size());
     std::iota(needing.begin(), needing.end(), std::size_t{0});
     std::vector<std::size_t> markIds(marks.size(), kNoMark);
     for (std::size_t k = 0; k < marks.size(); ++k)
         if (!marks[k].empty()) markIds[k] = ids.at(marks[k]);
-    std::vector<MarkerRun> markers;
-    std::set<Place> taken; // places where markers stand
+    struct MarkerAt {
+        std::size_t offset, closes, opens;
+    };
+    std::vector<MarkerAt> markerPlaces;
+    MarkerPlaces taken(text.Size() + 1);
     std::vector<std::size_t> next(distinct.size(), 0); // earlier ones hold a marker
     std::size_t resume = 0; // the marks before it are placed
     while (true) {
         std::vector<std::string_view> texts;
-        std::vector<Place> from;
+        std::vector<std::size_t> from;
         std::vector<std::size_t> wanted;
         for (const std::size_t id : needing) {
-            const std::vector<Place>& known = occurrences[id];
+            const std::vector<std::size_t>& known = occurrences[id];
             texts.push_back(distinct[id]);
-            from.push_back(known.empty() ? Place{} : text.Advance(known.back(), 1));
+            from.push_back(known.empty() ? 0 : known.back() + 1);
             wanted.push_back(std::max<std::size_t>(known.size() * 7, kFirstOccurrences));
         }
         Occurrences more(text, texts, from, wanted);
         for (std::size_t k = 0; k < needing.size(); ++k) {
-            std::vector<Place>& found = more.Found(k);
-            std::vector<Place>& known = occurrences[needing[k]];
+            std::vector<std::size_t>& found = more.Found(k);
+            std::vector<std::size_t>& known = occurrences[needing[k]];
             complete[needing[k]] = found.size() < wanted[k];
             known.insert(known.end(), found.begin(), found.end());
-            std::vector<Place>().swap(found);
+            std::vector<std::size_t>().swap(found);
         }
         needing.clear();
         // What the marks after the first one that needs more do is undone
         // when that one has found them.
-        std::size_t markersBefore = markers.size();
-        std::vector<Place> takenAfter;
+        std::size_t markersBefore = markerPlaces.size();
+        std::vector<std::size_t> takenAfter;
         std::vector<std::pair<std::size_t, std::size_t>> nextBefore;
         for (std::size_t k = resume; k < marks.size(); ++k) {
             const std::size_t id = markIds[k];
             if (id == kNoMark) continue;
-            const std::vector<Place>& known = occurrences[id];
+            const std::vector<std::size_t>& known = occurrences[id];
             if (!needing.empty()) nextBefore.emplace_back(id, next[id]);
             for (; next[id] < known.size(); ++next[id]) {
-                const Place at = known[next[id]];
-                const Place end = text.Advance(at, marks[k].size());
-                const auto inside = taken.upper_bound(at);
-                if (inside == taken.end() || !(*inside < end)) {
-                    for (const Place place : {at, end})
-                        if (taken.insert(place).second && !needing.empty()) takenAfter.push_back(place);
-                    markers.push_back({at.line, at.column, 0, 1});
-                    markers.push_back({end.line, end.column, 1, 0});
+                const std::size_t at = known[next[id]];
+                const std::size_t end = at + marks[k].size();
+                if (!taken.AnyInside(at, end)) {
+                    for (const std::size_t place : {at, end})
+                        if (taken.Add(place) && !needing.empty()) takenAfter.push_back(place);
+                    markerPlaces.push_back({at, 0, 1});
+                    markerPlaces.push_back({end, 1, 0});
                     break;
                 }
             }
             if (next[id] == known.size() && !complete[id]) {
                 if (needing.empty()) {
                     resume = k;
-                    markersBefore = markers.size();
+                    markersBefore = markerPlaces.size();
                 }
                 complete[id] = true; // until it is sought again
                 needing.push_back(id);
             }
         }
         if (needing.empty()) break;
-        markers.resize(markersBefore);
-        for (const Place place : takenAfter) taken.erase(place);
+        markerPlaces.resize(markersBefore);
+        for (const std::size_t place : takenAfter) taken.Remove(place);
         for (auto undo = nextBefore.rbegin(); undo != nextBefore.rend(); ++undo) next[undo->first] = undo->second;
+    }
+    std::vector<MarkerRun> markers;
+    markers.reserve(markerPlaces.size());
+    for (const MarkerAt& marker : markerPlaces) {
+        const Place place = text.PlaceOf(marker.offset);
+        markers.push_back({place.line, place.column, marker.closes, marker.opens});
     }
     runs = CollectMarkerRuns(std::move(markers));
     return true;
