@@ -311,9 +311,9 @@ bool FindMarkerRuns(std::span<const std::string_view> lines, const std::vector<s
     // Each mark takes the first of its occurrences that holds no earlier
     // marker, so it may need later ones than those found so far. Such marks
     // are sought again all together, from behind their last occurrence found
-    // and seven times as many more; until no mark needs more, the marks from the first
-    // one that needs more on are placed anew, as that one leaves the places
-    // of the marks after it in doubt.
+    // and seven times as many more; until no mark needs more, the marks from
+    // the first one that needs more on are placed anew, as that one leaves
+    // the places of the marks after it in doubt.
     const JoinedLines text(lines);
     std::vector<std::vector<std::size_t>> occurrences(distinct.size());
     std::vector<std::uint8_t> complete(distinct.size(), 0); // all occurrences found
