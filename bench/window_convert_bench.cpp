@@ -1,15 +1,17 @@
 // Speed of the real window (offscreen): a file opened as File > Open opens it,
 // then Convert to HTML from the command to "Done." with the page shown in the
-// editor, then the editor's move to the end of the page.
+// editor, the editor's move to the end of the page, Undo of the conversion
+// and Save As of the source.
 //
 //   window_convert_bench [FILE]
 //
 // Without FILE the document is 100,000 generated lines. Prints "lines: N"
-// and, in seconds, "load: S" (the command until the file is shown), "colour: S"
-// (until the event loop has coloured the whole source after the load),
-// "convert: S" and "end: S"; scripts/bench.sh judges them. The processor time
-// of load and convert goes to stderr. The exit status is 1 when the file did
-// not load or the conversion did not finish.
+// and, in seconds, "load: S" (the command until the file is painted),
+// "answer: S" (then until the event loop answers), "idle: P" (the share of a
+// processor the window takes for a second after that, in per cent),
+// "convert: S", "end: S", "undo: S" and "saveas: S"; scripts/bench.sh judges
+// them. The processor time of load and convert goes to stderr. The exit
+// status is 1 when the file did not load or a command did not finish.
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,7 +19,7 @@
 #include <QFile>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QTextCursor>
+#include <QTimer>
 #include <cstdio>
 #include <ctime>
 
@@ -25,7 +27,6 @@
 #include "app/mainform.h"
 #include "app/qt_user_interface.h"
 #include "app/source_editor.h"
-#include "app/source_highlighter.h"
 #include "corpus.h"
 
 namespace {
@@ -46,9 +47,16 @@ double CpuSeconds() {
 // and an error is printed rather than waited on.
 class BenchUserInterface : public veltrano::QtUserInterface {
 public:
-    explicit BenchUserInterface(QString file) : file_(std::move(file)) {}
+    BenchUserInterface(QString file, QString saved) : file_(std::move(file)), saved_(std::move(saved)) {}
     std::optional<veltrano::FileChoice> ChooseOpenFile(QWidget*, const veltrano::FileDialogRequest&) override {
         return veltrano::FileChoice{file_, 1};
+    }
+    std::optional<veltrano::FileChoice> ChooseSaveFile(QWidget*, const veltrano::FileDialogRequest&) override {
+        return veltrano::FileChoice{saved_, 1};
+    }
+    // Undo the conversion: yes; save the page first: no.
+    veltrano::Answer ShowMessage(QWidget*, const veltrano::MessageRequest& request) override {
+        return request.buttons == veltrano::MessageButtons::YesNo ? veltrano::Answer::Yes : veltrano::Answer::No;
     }
     void ShowError(QWidget*, const QString&, const QString& message) override {
         std::fprintf(stderr, "error: %s\n", qPrintable(message));
@@ -58,6 +66,7 @@ public:
 
 private:
     QString file_;
+    QString saved_;
 };
 
 // What the user sees once a command returns: the pending events handled and
@@ -92,7 +101,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    BenchUserInterface userInterface(file);
+    BenchUserInterface userInterface(file, generated.filePath(QStringLiteral("saved.pas")));
     veltrano::TMainForm form(userInterface, QString());
     form.show();
     QApplication::processEvents();
@@ -104,22 +113,28 @@ int main(int argc, char** argv) {
     Settle(form);
     const double load = Seconds(timer);
     const double loadCpu = CpuSeconds() - cpu;
-    if (userInterface.errors != 0 || form.Editor->document()->isEmpty()) {
+    if (userInterface.errors != 0 || form.Editor->IsEmpty()) {
         std::fprintf(stderr, "the file did not load\n");
         return 1;
     }
     const std::size_t lines = form.documentState().FLines.size();
 
-    // The source goes on being coloured from the event loop after the load;
-    // the conversion is timed on a window at rest, as a user gives it.
+    // How soon the event loop answers (a menu opened), then the processor
+    // the window takes while it waits for the user, the caret blinking.
     timer.restart();
-    if (const auto* highlighter = form.Editor->findChild<veltrano::SourceHighlighter*>();
-        highlighter && highlighter->isBusy()) {
-        QEventLoop coloured;
-        QObject::connect(highlighter, &veltrano::SourceHighlighter::idle, &coloured, &QEventLoop::quit);
-        coloured.exec();
+    {
+        QEventLoop answered;
+        QTimer::singleShot(0, &answered, &QEventLoop::quit);
+        answered.exec();
     }
-    const double colour = Seconds(timer);
+    const double answer = Seconds(timer);
+    cpu = CpuSeconds();
+    {
+        QEventLoop idle;
+        QTimer::singleShot(1000, &idle, &QEventLoop::quit);
+        idle.exec();
+    }
+    const double idle = (CpuSeconds() - cpu) * 100.0;
 
     timer.restart();
     cpu = CpuSeconds();
@@ -133,16 +148,36 @@ int main(int argc, char** argv) {
     }
 
     timer.restart();
-    form.Editor->moveCursor(QTextCursor::End);
-    form.Editor->ensureCursorVisible();
+    form.Editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
     Settle(form);
     const double end = Seconds(timer);
 
+    timer.restart();
+    form.ActionEditUndo->trigger();
+    Settle(form);
+    const double undo = Seconds(timer);
+    if (form.documentState().FConverted || userInterface.errors != 0) {
+        std::fprintf(stderr, "the conversion was not undone\n");
+        return 1;
+    }
+
+    timer.restart();
+    form.ActionFileSaveAs->trigger();
+    Settle(form);
+    const double saveAs = Seconds(timer);
+    if (userInterface.errors != 0) {
+        std::fprintf(stderr, "the source was not saved\n");
+        return 1;
+    }
+
     std::printf("lines: %zu\n", lines);
     std::printf("load: %.3f\n", load);
-    std::printf("colour: %.3f\n", colour);
+    std::printf("answer: %.3f\n", answer);
+    std::printf("idle: %.1f\n", idle);
     std::printf("convert: %.3f\n", convert);
     std::printf("end: %.3f\n", end);
+    std::printf("undo: %.3f\n", undo);
+    std::printf("saveas: %.3f\n", saveAs);
     std::fprintf(stderr, "processor time: load %.3f s, convert %.3f s\n", loadCpu, convertCpu);
     return 0;
 }

@@ -226,16 +226,13 @@ keys_ms() {
   awk -v what="$1: " 'i = index($0, what) {print substr($0, i + length(what)) + 0; exit}' "$keys"
 }
 under() { if [ -n "$1" ]; then lt "$1" "$2"; else echo 0; fi; }
-kept=$(keys_ms "a key that keeps its line's state (median)")
-opened=$(keys_ms "opening a comment, the longest hold")
-closed=$(keys_ms "closing it, the longest hold")
-loaded=$(keys_ms "colouring after loading, the longest hold")
-verdict "$(under "$kept" 20)" \
-  "a keystroke that keeps its line's comment state, 100,000 lines: ${kept:-?} ms (median of 20, under 20 ms)"
-verdict "$(under "$opened" 100)" \
-  "a keystroke that opens a comment over the lines after it: the event loop held ${opened:-?} ms at most (under 100 ms)"
-verdict "$(under "$closed" 100)" "the keystroke that closes it again: held ${closed:-?} ms at most (under 100 ms)"
-verdict "$(under "$loaded" 100)" "colouring a loaded document: held ${loaded:-?} ms at most (under 100 ms)"
+median=$(keys_ms "a key at 100,000 lines (median)")
+slowest=$(keys_ms "a key at 100,000 lines (slowest)")
+brace=$(keys_ms "a \"{\" at the top of 1,000,000 lines, the longest hold")
+verdict "$(under "$median" 3)" "a key at 100,000 lines: ${median:-?} ms (median of 41, under 3 ms)"
+verdict "$(under "$slowest" 16)" "a key at 100,000 lines: ${slowest:-?} ms (the slowest, under 16 ms)"
+verdict "$(under "$brace" 50)" \
+  "a \"{\" at the top of 1,000,000 lines: the event loop held ${brace:-?} ms (under 50 ms)"
 
 echo
 echo "== Settings =="
@@ -252,40 +249,60 @@ echo
 echo "== The window (offscreen) =="
 # The real file and its ten copies, opened as File > Open opens them and
 # converted; best of runs for the times, the largest peak for memory.
-window_runs() { # file runs target_seconds [memory_limit_mb]
-  local doc=$1 runs=$2 target=$3 limit=${4:-} out="$build/window.txt" r lines="" load="" convert="" colour="" end=""
-  local peak=0 failed=""
-  figure() { awk -v what="$1: " 'index($0, what) == 1 {print substr($0, length(what) + 1); exit}' "$out"; }
+# Each figure is the best of the runs; memory the largest peak.
+window_runs() { # file runs
+  local doc=$1 runs=$2 out="$build/window.txt" r name value
+  failed=""; peak=0
+  declare -gA fig=()
   smaller() { awk -v a="$1" -v b="$2" 'BEGIN {print (a == "" || b < a) ? b : a}'; }
   for ((r = 0; r < runs; r++)); do
     if ! QT_QPA_PLATFORM=offscreen /usr/bin/time -v -o "$build/time.txt" \
          "$build/bench/window_convert_bench" "$doc" >"$out" 2>"$build/stderr.txt"; then
       failed=$(grep -v XDG_RUNTIME_DIR "$build/stderr.txt" | head -1)
-      break
+      return
     fi
-    lines=$(figure lines)
-    load=$(smaller "$load" "$(figure load)")
-    convert=$(smaller "$convert" "$(figure convert)")
-    colour=$(smaller "$colour" "$(figure colour)")
-    end=$(smaller "$end" "$(figure end)")
+    while IFS=': ' read -r name value; do
+      fig[$name]=$(smaller "${fig[$name]:-}" "$value")
+    done <"$out"
     rss_kb=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$build/time.txt")
     peak=$(( rss_kb > peak ? rss_kb : peak ))
   done
-  if [ -n "$failed" ]; then
-    verdict 0 "the window on $(basename "$doc"): $failed"
-    return
-  fi
-  verdict "$(lt "$load" "$target")" "$lines lines open in the window in ${load} s (under $target s)"
-  verdict "$(lt "$convert" "$target")" \
-    "and convert in ${convert} s, from the command to \"Done.\" with the page in the editor (under $target s)"
-  verdict "$(lt "$end" 0.1)" "the editor moves to the end of the page in ${end} s (under 0.1 s)"
-  echo "         (the source is coloured throughout ${colour} s after it opens; the conversion starts after that)"
-  if [ -n "$limit" ]; then
-    verdict "$(( peak < limit * 1024 ))" "peak memory of the window on them: $((peak / 1024)) MB (under $limit MB)"
-  fi
 }
-window_runs "$real" 3 0.5
-window_runs "$million" 1 4 1024
+window_verdict() { # figure target text
+  verdict "$(lt "${fig[$1]:-999}" "$2")" "$3: ${fig[$1]:-?} s (under $2 s)"
+}
+
+window_runs "$real" 3
+if [ -n "$failed" ]; then verdict 0 "the window on $(basename "$real"): $failed"; else
+  window_verdict load 0.15 "${fig[lines]} lines: open, to the first painted screen"
+  window_verdict convert 0.4 "${fig[lines]} lines: Convert, from the command to \"Done.\""
+fi
+
+window_runs "$million" 1
+if [ -n "$failed" ]; then verdict 0 "the window on $(basename "$million"): $failed"; else
+  window_verdict load 1 "${fig[lines]} lines: open, to the first painted screen"
+  window_verdict convert 3 "${fig[lines]} lines: Convert, from the command to \"Done.\""
+  window_verdict undo 2 "${fig[lines]} lines: Undo of the conversion"
+  window_verdict saveas 1 "${fig[lines]} lines: Save As"
+  window_verdict end 0.1 "${fig[lines]} lines: the editor moves to the end of the page"
+  verdict "$(( peak < 600 * 1024 ))" \
+    "${fig[lines]} lines: peak memory after open, convert, undo: $((peak / 1024)) MB (under 600 MB)"
+fi
+
+# One long line: 1 MB and 20 MB of a line of Pascal without a break.
+for size in 1 20; do
+  single="$build/single$size.pas"
+  { yes 'x := Foo(x, 1); { note } ' || true; } | head -c $((size * 1048576)) | tr -d '\n' > "$single"
+  window_runs "$single" 1
+  if [ -n "$failed" ]; then verdict 0 "the window on a $size MB line: $failed"; continue; fi
+  if [ "$size" -eq 1 ]; then
+    window_verdict load 1 "a 1 MB line: open, to the first painted screen"
+    verdict "$(lt "${fig[idle]:-999}" 2)" "a 1 MB line: the idle window takes ${fig[idle]:-?} % of a processor (about 0 %)"
+  else
+    window_verdict load 5 "a 20 MB line: open, to the first painted screen"
+    window_verdict answer 0.1 "a 20 MB line: then the menus answer"
+  fi
+done
 
 echo
 echo "== In the browser (web/dist in headless Chromium) =="

@@ -63,9 +63,13 @@ void TFindDialog::createControls() {
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QPoint TFindDialog::position() const { return pos(); }
+// The place of the dialog's inside, without the window manager's frame: read
+// and set alike, so that a place stored and restored stays where it was. A
+// window moved before it is shown is placed by its inside, and read back
+// by its frame, a title bar higher.
+QPoint TFindDialog::position() const { return geometry().topLeft(); }
 
-void TFindDialog::setPosition(QPoint topLeft) { move(topLeft); }
+void TFindDialog::setPosition(QPoint topLeft) { setGeometry(QRect(topLeft, geometry().size())); }
 
 TFindDialog::TFindOptions TFindDialog::options() const {
     TFindOptions result;
@@ -89,6 +93,9 @@ void TFindDialog::execute() {
     show();
     raise();
     activateWindow();
+    // As every find dialog: the text to find is ready to be typed over.
+    FindEdit->setFocus();
+    FindEdit->selectAll();
 }
 
 void TFindDialog::closeDialog() { QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection); }

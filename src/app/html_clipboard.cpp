@@ -1,7 +1,6 @@
 #include "app/html_clipboard.h"
 
 #include <QMimeData>
-#include <QTextDocument>
 #include <algorithm>
 #include <string_view>
 
@@ -32,20 +31,17 @@ MarkRanges MarksUpTo(const HtmlCopySource& source, std::size_t last) {
     return marks;
 }
 
-bool IsBreak(QChar c) {
-    return c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == u'\n' || c == u'\r';
+bool IsBreak(char c) {
+    return c == '\n' || c == '\r';
 }
 
-// The line position stands on, as the window's conversion splits the
-// editor's text: paragraph and line separators are line breaks, and CR LF,
-// a lone CR and a lone LF each end a line.
-std::size_t LineOf(const QString& text, int position) {
+// The line position stands on, as a conversion splits the text: CR LF, a
+// lone CR and a lone LF each end a line.
+std::size_t LineOf(std::string_view text, std::size_t position) {
     std::size_t line = 0;
-    for (int i = 0; i < position && i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\r')
-            line += i + 1 < text.size() && IsBreak(text[i + 1]) && text[i + 1] != u'\r' ? 0 : 1;
-        else if (IsBreak(c))
+    for (std::size_t i = 0; i < position && i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n' || (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
             ++line;
     }
     return line;
@@ -98,10 +94,9 @@ std::string CopiedPage(const HtmlCopySource& source, std::optional<LineSpan> spa
     return page;
 }
 
-LineSpan SelectedLines(const QTextDocument& document, int start, int end) {
+LineSpan SelectedLines(std::string_view text, std::size_t start, std::size_t end) {
     if (start > end)
         std::swap(start, end);
-    const QString text = document.toRawText();
     const bool endsAfterBreak = end > start && end <= text.size() && IsBreak(text[end - 1]);
     return {LineOf(text, start), LineOf(text, endsAfterBreak ? end - 1 : end)};
 }
@@ -109,10 +104,7 @@ LineSpan SelectedLines(const QTextDocument& document, int start, int end) {
 std::unique_ptr<QMimeData> HtmlMimeData(const std::string& page, const QString& plainText) {
     auto data = std::make_unique<QMimeData>();
     data->setHtml(QString::fromUtf8(page.data(), qsizetype(page.size())));
-    // The editor's paragraph separators as the line breaks other programs read.
-    QString text = plainText;
-    text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
-    data->setText(text);
+    data->setText(plainText);
     return data;
 }
 

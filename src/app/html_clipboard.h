@@ -9,12 +9,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert/page_builder.h"
 
 class QMimeData;
-class QTextDocument;
 
 namespace veltrano {
 
@@ -44,13 +44,13 @@ struct LineSpan {
 // past the document's end is cut at it.
 std::string CopiedPage(const HtmlCopySource& source, std::optional<LineSpan> span);
 
-// The lines of document that the selection from start to end (positions, in
-// any order) touches, counted as a conversion counts the document's lines; a
+// The lines of text that the selection from start to end (bytes, in any
+// order) touches, counted as a conversion counts the text's lines; a
 // selection that ends at the very start of a line leaves that line out.
-LineSpan SelectedLines(const QTextDocument& document, int start, int end);
+LineSpan SelectedLines(std::string_view text, std::size_t start, std::size_t end);
 
-// The clipboard's data: text/html page (UTF-8), text/plain the text as the
-// editor holds it. For a converted document page is the editor's text.
+// The clipboard's data: text/html page (UTF-8), text/plain the text exactly
+// as the editor holds it. For a converted document page is the editor's text.
 std::unique_ptr<QMimeData> HtmlMimeData(const std::string& page, const QString& plainText);
 
 }  // namespace veltrano

@@ -36,6 +36,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/source_editor.h"
 #include "app/user_interface.h"
 #include "convert/page_builder.h"
 #include "convert/text_format.h"
@@ -51,7 +52,6 @@ class QToolBar;
 
 namespace veltrano {
 
-class SourceEditor;
 class SourceHighlighter;
 class SettingsStore;
 class TFindDialog;
@@ -209,6 +209,7 @@ public:
     QAction* MenuFindNext = nullptr;
     QAction* MenuToolBar = nullptr;
     QAction* MenuWordWrap = nullptr;
+    QAction* MenuLineNumbers = nullptr;
     QAction* MenuUninstall = nullptr;
     // Options > Page Style and Number Lines From 1 (mainform_publish.cpp).
     QMenu* MenuPageStyle = nullptr;
@@ -291,6 +292,7 @@ public:
     // the window follow them.
     void MenuToolBarClick();
     void MenuWordWrapClick();
+    void MenuLineNumbersClick();
     void ActionOptionsColourSourceExecute();
     void ActionViewAsWebPageExecute();
 
@@ -380,6 +382,8 @@ private:
     void ReadLinesFrom(const QString& path);
     // The line on which the file last read ends at a NUL, or 0.
     std::size_t FNulLine = 0;
+    // Tells the user when the file last read ends at a NUL.
+    void ReportTextEndingAtNul(const QString& fileName);
     // The editor shows FLines as the text of the file fileName, unmodified,
     // named in the caption.
     void ShowLines(const QString& fileName);
@@ -454,14 +458,16 @@ private:
     // Asks the find dialog to close while find mode is on.
     void CloseFindDialog();
     void ReportNotFound();
-    // Selects the match at matchPos and continues the next search at nextPos.
-    void SelectMatch(int matchPos, int nextPos);
+    // Selects the match [matchPos, matchEnd) and continues the next search at nextPos.
+    void SelectMatch(int matchPos, int matchEnd, int nextPos);
 
     // ---- mainform_view.cpp ----
     // Shows or hides the tool bar with its check mark, growing or shrinking
     // the window by the tool bar's height so that the editor keeps its height.
     void SetToolBarShown(bool shown);
     void SetWordWrap(bool on);
+    // Shows or hides the editor's line-number margin with its check mark.
+    void SetLineNumbersShown(bool shown);
     // The editor colours source text when Colour Source is on; a converted
     // page shows in its one colour.
     void ApplySourceColouring();
@@ -484,6 +490,9 @@ private:
     // Text has been in the editor since the window was made: Print stays
     // enabled from then on, also for an emptied editor.
     bool FTextArrived = false;
+    // Where the caret and the view stood when the last conversion started,
+    // for its Undo.
+    SourceEditor::View FViewBeforeConversion;
     FileDialogRequest OpenDialog = DesignedOpenDialog();
     // The page's Save dialog, and the source's.
     FileDialogRequest SaveDialog = DesignedSaveDialog();

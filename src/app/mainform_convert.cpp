@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QPalette>
 #include <QProgressBar>
-#include <QScrollBar>
 #include <QStatusBar>
 #include <cmath>
 #include <stdexcept>
@@ -16,7 +15,6 @@
 #include "app/mainform.h"
 #include "app/red_runs.h"
 #include "app/source_editor.h"
-#include "app/source_highlighter.h"
 #include "convert/document_text.h"
 #include "convert/html_document.h"
 #include "convert/page_builder.h"
@@ -49,26 +47,10 @@ int Percent(std::size_t done, std::size_t total) {
     return static_cast<int>(std::nearbyint(static_cast<double>(done) / static_cast<double>(total) * 100.0));
 }
 
-// The source's colouring waits while a run lets the event loop run: its
-// time would go to a text about to be replaced. It goes on however the run
-// ends; a finished run has switched it off by then.
-class PausedColouring {
-public:
-    explicit PausedColouring(SourceHighlighter* highlighter) : FHighlighter(highlighter) {
-        FHighlighter->setPaused(true);
-    }
-    ~PausedColouring() { FHighlighter->setPaused(false); }
-    PausedColouring(const PausedColouring&) = delete;
-    PausedColouring& operator=(const PausedColouring&) = delete;
-
-private:
-    SourceHighlighter* FHighlighter;
-};
-
 }  // namespace
 
 void TMainForm::ActionEditConvertToHtmlExecute() {
-    const PausedColouring paused(EditorHighlighter);
+    FViewBeforeConversion = Editor->CurrentView();
     // The run works on a copy of its own; the lines last loaded or saved are
     // of no more use, and on a large document they are a lot of memory.
     FDocument.FLines.clear();
@@ -77,17 +59,17 @@ void TMainForm::ActionEditConvertToHtmlExecute() {
     // run takes its copy of the text, so that the two are not in memory at
     // once. The source's file is left alone: converting is not saving.
     WriteSnapshot();
-    FDocument.FSourceModified = Editor->document()->isModified();
+    FDocument.FSourceModified = Editor->isModified();
     // The run's own text and marks: whatever other commands do while the run
     // lets them, it cannot run short of lines. The lines are views of one
     // copy of the text, not a string each. The page marks what the editor
     // shows red, where it shows it; FMarks only goes with the snapshot.
     QByteArray text = EditorText();
     std::vector<std::string_view> lines;
-    lines.reserve(std::size_t(Editor->document()->lineCount()));
+    lines.reserve(Editor->LineCount());
     ForEachLine(std::string_view(text.constData(), std::size_t(text.size())),
                 [&lines](std::string_view line) { lines.push_back(line); });
-    const MarkRanges marks = RedRuns(*Editor->document());
+    const MarkRanges marks = RedRuns(std::string_view(text.constData(), std::size_t(text.size())), Editor->Marks());
     if (FFind.FFindDlgOpen)
         CloseFindDialog();
     // Dropped files are refused from here on. Set before other handlers first
@@ -199,9 +181,8 @@ void TMainForm::ShowConvertedPage(const std::string& page) {
         // Off before the page comes in: no time goes to colouring its markup.
         ApplySourceColouring();
     });
-    Editor->verticalScrollBar()->setValue(0);
     Editor->viewport()->repaint();
-    Editor->document()->setModified(true);
+    Editor->setModified(true);
     ProgressForm->hide();
     repaint();
     FHiddenArmed = false;

@@ -7,9 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStatusBar>
-#include <QTextCharFormat>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <algorithm>
 #include <optional>
 #include <ostream>
@@ -24,7 +21,6 @@
 #include "app/mainform.h"
 #include "app/source_editor.h"
 #include "convert/document_text.h"
-#include "support/editor_paragraphs.h"
 #include "support/event_sound.h"
 #include "support/mru.h"
 #include "support/whole_file.h"
@@ -149,19 +145,6 @@ private:
     std::optional<WaitCursor> FWait;
 };
 
-// More lines than any editor shows at once.
-constexpr std::size_t kManyLines = 1000;
-
-// Whether text holds at least count line feeds; reads no further than it must.
-bool HoldsLines(std::string_view text, std::size_t count) {
-    for (std::size_t at = 0; count > 0; --count, ++at) {
-        at = text.find('\n', at);
-        if (at == std::string_view::npos)
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 LineList::LineList(std::string_view text) {
@@ -212,7 +195,7 @@ Answer TMainForm::AskYesNoCancel(const QString& text) {
 }
 
 Answer TMainForm::QuerySaveChanges() {
-    if (Editor->document()->isEmpty() || !Editor->document()->isModified())
+    if (Editor->IsEmpty() || !Editor->isModified())
         return Answer::No;
     if (!FDocument.FConverted) {
         const Answer answer = AskYesNoCancel(QStringLiteral("Save changes to %1?").arg(FileNameOf(FDocument.FFileName)));
@@ -254,11 +237,10 @@ bool TMainForm::ResetDocument() {
     FDocument.FConverting = false;
     // Emptying the editor raises its change event, which resets once more; an
     // editor that is empty already is left alone, so that this ends there.
-    if (!Editor->document()->isEmpty())
-        Editor->clear();
+    if (!Editor->IsEmpty())
+        Editor->SetUtf8Text({});
     Editor->setPalette(QPalette());
-    Editor->document()->setModified(false);
-    Editor->setCurrentCharFormat(QTextCharFormat());
+    Editor->setModified(false);
     updateActionStates();
     setWindowTitle(AppCaption);
     QApplication::processEvents();
@@ -266,75 +248,29 @@ bool TMainForm::ResetDocument() {
 }
 
 QByteArray TMainForm::EditorText() const {
-    // The raw text keeps non-breaking spaces; paragraph and line separators
-    // are the editor's line breaks.
-    QString text = Editor->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
-    return text.toUtf8();
+    const std::string_view text = Editor->TextView();
+    return QByteArray(text.data(), qsizetype(text.size()));
 }
 
 std::vector<std::string> TMainForm::EditorLines() const {
-    const QByteArray utf8 = EditorText();
-    return SplitLines(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    return SplitLines(Editor->TextView());
 }
 
 void TMainForm::LinesFromEditor() {
-    const QByteArray utf8 = EditorText();
-    FDocument.FLines = LineList(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    FDocument.FLines = LineList(Editor->TextView());
 }
 
 void TMainForm::SetEditorText(std::string_view utf8, const std::function<void()>& emptied) {
-    // The document is emptied and filled as QTextDocument::setPlainText does
-    // it, but in pieces of whole lines: the text never stands in memory as
-    // one more copy in UTF-16 beside the document's own. The editor's
-    // setPlainText would also set the caret's character format on every
-    // character again, a walk over the whole new text. The lines go in as
-    // paragraphs of many lines each, not a block per line. Undo is off while
-    // the text goes in, which also empties its stacks; the editor hears of
-    // one change, at the end.
-    constexpr std::size_t kPiece = std::size_t(1) << 20;
-    QTextDocument* document = Editor->document();
     // A large text takes a while: a page after a conversion, too.
     const WaitCursor busy(qint64(utf8.size()) >= kLargeTextBytes);
-    // A text of many lines has the scroll bar shown from the start, so that
-    // the bar does not go with the old text and come back with the new one:
-    // each time it does, the editor's width changes, and the editor then
-    // lays out every line again, making a layout object for each.
-    const Qt::ScrollBarPolicy scrollBar = Editor->verticalScrollBarPolicy();
-    if (HoldsLines(utf8, kManyLines))
-        Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    const bool undo = document->isUndoRedoEnabled();
-    document->setUndoRedoEnabled(false);
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
-    document->clear();
-    if (emptied)
-        emptied();
-    EditorParagraphs paragraphs;
-    while (!utf8.empty()) {
-        // A piece ends behind an LF: never between the CR and the LF of one
-        // line break, nor inside a character.
-        std::size_t end = utf8.size();
-        if (end > kPiece) {
-            const std::size_t lf = utf8.find('\n', kPiece);
-            end = lf == std::string_view::npos ? utf8.size() : lf + 1;
-        }
-        cursor.insertText(paragraphs.take(utf8.substr(0, end)));
-        utf8.remove_prefix(end);
-    }
-    CountParagraphLines(*document);
-    cursor.endEditBlock();
-    document->setUndoRedoEnabled(undo);
-    Editor->setVerticalScrollBarPolicy(scrollBar);
-    // The caret was carried along to the end of what went in.
-    Editor->setTextCursor(QTextCursor(document));
+    Editor->SetUtf8Text(utf8, emptied);
 }
 
 void TMainForm::EditorFromLines() {
     const std::string_view text = FDocument.FLines.Text();
     // An empty file leaves the (reset) editor alone: emptying it again would
     // reset the document it is being loaded as.
-    if (text.empty() && Editor->document()->isEmpty())
+    if (text.empty() && Editor->IsEmpty())
         return;
     const BusyLoading busy(StatusBar1, FDocument.FFileName, qint64(text.size()) >= kLargeTextBytes);
     SetEditorText(text);
@@ -369,7 +305,7 @@ void TMainForm::ShowLines(const QString& fileName) {
         FSourceFiles.push_back(fileName);
     EditorFromLines();
     // The text is as its file holds it: nothing to save yet.
-    Editor->document()->setModified(false);
+    Editor->setModified(false);
     setWindowTitle(QStringLiteral("%1 [%2]").arg(AppCaption, FileNameOf(fileName)));
 }
 
@@ -378,6 +314,10 @@ void TMainForm::LoadFile(const QString& fileName) {
     FMru->AddFile(fileName);
     ReadLinesFrom(fileName);
     ShowLines(fileName);
+    ReportTextEndingAtNul(fileName);
+}
+
+void TMainForm::ReportTextEndingAtNul(const QString& fileName) {
     // A text ends at its first NUL; say so rather than show less in silence.
     if (FNulLine != 0)
         FUserInterface.ShowError(this, AppTitle,

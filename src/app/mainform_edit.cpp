@@ -5,8 +5,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QTextCursor>
-#include <QTextDocumentFragment>
 #include <optional>
 
 #include "app/html_clipboard.h"
@@ -20,7 +18,7 @@ namespace veltrano {
 
 void TMainForm::ActionEditDeleteExecute() {
     // Past the clipboard: what is deleted is gone, save for Undo.
-    Editor->textCursor().removeSelectedText();
+    Editor->removeSelectedText();
 }
 
 void TMainForm::ActionEditSelectAllExecute() {
@@ -30,16 +28,17 @@ void TMainForm::ActionEditSelectAllExecute() {
 void TMainForm::ActionEditCopyAsHtmlExecute() {
     // Read from the editor only: the document, its marks and FLines stay as
     // they are, and no progress is shown.
-    const QTextCursor selection = Editor->textCursor();
+    const std::string_view text = Editor->TextView();
+    const QString wholeText = QString::fromUtf8(text.data(), qsizetype(text.size()));
     if (FDocument.FConverted) {
         // The page the editor holds, as Save would write it.
         const std::string page = JoinLines(EditorLines());
-        QGuiApplication::clipboard()->setMimeData(HtmlMimeData(page, Editor->toPlainText()).release());
+        QGuiApplication::clipboard()->setMimeData(HtmlMimeData(page, wholeText).release());
         return;
     }
     HtmlCopySource source;
     source.lines = EditorLines();
-    source.marks = RedRuns(*Editor->document());
+    source.marks = RedRuns(text, Editor->Marks());
     source.title = ExtractFileName(FDocument.FFileName.toStdString());
     const PageOptions chosen = ChosenPageOptions();
     source.numbering = chosen.numbering;
@@ -47,19 +46,17 @@ void TMainForm::ActionEditCopyAsHtmlExecute() {
     // Mail programs drop style sheets: the modern page goes with its styles inline.
     source.style = chosen.style == PageStyle::Classic ? PageStyle::Classic : PageStyle::Inline;
     std::optional<LineSpan> span;
-    QString plainText;
-    if (selection.hasSelection()) {
-        span = SelectedLines(*Editor->document(), selection.selectionStart(), selection.selectionEnd());
+    QString plainText = wholeText;
+    if (Editor->HasSelection()) {
+        span = SelectedLines(text, Editor->SelectionStart(), Editor->SelectionEnd());
         // As Copy puts it on the clipboard.
-        plainText = selection.selection().toPlainText();
-    } else {
-        plainText = Editor->toPlainText();
+        plainText = Editor->selectedText();
     }
     QGuiApplication::clipboard()->setMimeData(HtmlMimeData(CopiedPage(source, span), plainText).release());
 }
 
 void TMainForm::EditorChange() {
-    if (Editor->document()->isEmpty()) {
+    if (Editor->IsEmpty()) {
         ResetDocument();
         return;
     }
@@ -68,8 +65,8 @@ void TMainForm::EditorChange() {
 }
 
 void TMainForm::updateActionStates() {
-    const bool hasText = !Editor->document()->isEmpty();
-    const bool hasSelection = Editor->textCursor().hasSelection();
+    const bool hasText = !Editor->IsEmpty();
+    const bool hasSelection = Editor->HasSelection();
     ActionEditSelectAll->setEnabled(hasText);
     ActionEditDelete->setEnabled(hasText);
     // Marks and a conversion are for source text; a run in progress may be
@@ -81,7 +78,8 @@ void TMainForm::updateActionStates() {
     ActionFilePrint->setEnabled(FTextArrived);
     ActionEditCut->setEnabled(hasSelection);
     ActionEditCopy->setEnabled(hasSelection);
-    ActionEditPaste->setEnabled(Editor->canPaste());
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    ActionEditPaste->setEnabled(clipboard && clipboard->hasText() && !clipboard->text().isEmpty());
     // Reset, conversion and its undo all pass here.
     ApplySourceColouring();
 }

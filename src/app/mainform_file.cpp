@@ -5,39 +5,31 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "app/mainform.h"
 #include "app/source_editor.h"
+#include "app/source_highlighter.h"
 #include "support/mru.h"
 
 namespace veltrano {
 namespace {
 
-// Gives colour to every character of document that has no colour of its own.
-void ColourUncolouredText(QTextDocument& document, const QColor& colour) {
-    QTextCharFormat coloured;
-    coloured.setForeground(colour);
-    std::vector<std::pair<int, int>> uncoloured; // position, length
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (!fragment.charFormat().hasProperty(QTextFormat::ForegroundBrush))
-                uncoloured.emplace_back(fragment.position(), fragment.length());
-        }
+// While it lives, the editor shows the colours of paper; the screen's come back.
+class PaperColours {
+public:
+    explicit PaperColours(SourceHighlighter& highlighter) : FHighlighter(highlighter) {
+        FHighlighter.setPaperColours(true);
     }
-    QTextCursor cursor(&document);
-    for (const auto& [position, length] : uncoloured) {
-        cursor.setPosition(position);
-        cursor.setPosition(position + length, QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(coloured);
-    }
-}
+    ~PaperColours() { FHighlighter.setPaperColours(false); }
+    PaperColours(const PaperColours&) = delete;
+    PaperColours& operator=(const PaperColours&) = delete;
+
+private:
+    SourceHighlighter& FHighlighter;
+};
 
 // The Pascal files the Open and the source's Save As dialogs list first.
 const QLatin1String kPascalFilter("Pascal files (*.pas;*.pp;*.dpr;*.lpr;*.inc)|*.pas;*.pp;*.dpr;*.lpr;*.inc");
@@ -99,7 +91,7 @@ void TMainForm::ActionFileSaveExecute() {
     // The preview page shows what was saved.
     WriteLines(FWorking.FCodeHtmPath);
     FDocument.FHtmlFileName = target;
-    Editor->document()->setModified(false);
+    Editor->setModified(false);
 }
 
 void TMainForm::ActionFileSaveAsExecute() {
@@ -115,23 +107,32 @@ void TMainForm::ActionFileSaveAsExecute() {
     LinesFromEditor();
     WriteLines(*target);
     FDocument.FHtmlFileName = *target;
-    Editor->document()->setModified(false);
+    Editor->setModified(false);
 }
 
 void TMainForm::ActionFilePrintExecute() {
-    // A copy laid out for pages, with the editor's character formats. The
-    // editor's font is sized in screen pixels; on paper it keeps its size in
-    // points rather than shrink to the printer's much smaller dots.
-    const std::unique_ptr<QTextDocument> printed(Editor->document()->clone());
-    QFont font = printed->defaultFont();
-    font.setPointSizeF(font.pixelSize() * 72.0 / Editor->logicalDpiY());
-    printed->setDefaultFont(font);
-    // A text colour the program gave the whole editor (the converted page's)
-    // goes on paper too; the desktop's own stays the printer's black.
-    const QColor textColour = Editor->palette().color(QPalette::Text);
-    if (textColour != QApplication::palette(Editor).color(QPalette::Text))
-        ColourUncolouredText(*printed, textColour);
-    FUserInterface.Print(*printed, FDocument.FFileName);
+    QString pdfPath;
+    if (!FUserInterface.HasPrinter()) {
+        const MessageRequest question{AppCaption,
+                                      QStringLiteral("There is no printer set up.\nPrint to a PDF file instead?"),
+                                      MessageIcon::Question, MessageButtons::YesNo, false};
+        if (FUserInterface.ShowMessage(this, question) != Answer::Yes)
+            return;
+        FileDialogRequest dialog;
+        dialog.filter = QStringLiteral("PDF file (*.pdf)|*.pdf");
+        dialog.defaultExtension = QStringLiteral("pdf");
+        dialog.initialDir = FDocument.FInitialDir;
+        dialog.proposedName = ProposedFileName();
+        const std::optional<FileChoice> choice = FUserInterface.ChooseSaveFile(this, dialog);
+        if (!choice)
+            return;
+        pdfPath = QDir::toNativeSeparators(choice->path);
+    }
+    // Paper is white whatever the screen's theme: the text on it is black
+    // (or the converted page's blue), comments navy, marks red.
+    const PaperColours paper(*EditorHighlighter);
+    EditorHighlighter->finish();
+    FUserInterface.Print(*Editor, FDocument.FFileName, pdfPath);
 }
 
 void TMainForm::ActionFileExitExecute() {
@@ -146,6 +147,7 @@ void TMainForm::OpenRecentFile() {
         ReadLinesFrom(name);
         FMru->AddFile(name);
         ShowLines(name);
+        ReportTextEndingAtNul(name);
         return;
     }
     // A file that is gone throws nothing away: the Open dialog asks first.

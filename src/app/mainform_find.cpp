@@ -1,12 +1,10 @@
 // The find dialog, Find Next and the editor keys of find mode.
 //
-// Positions are those of the editor's document: one per character, one per
-// line break. A search downwards is the document's own find; a search upwards
-// scans the text here, with whole words bounded by anything but an ASCII
-// letter or digit, and case folded as the document's find folds it.
+// Positions are those of the editor's text, in bytes of its UTF-8. Case is
+// folded letter by letter, alike in both directions; whole words are bounded
+// by anything but an ASCII letter or digit.
 #include <QKeyEvent>
-#include <QTextCursor>
-#include <QTextDocument>
+#include <optional>
 
 #include "app/find_dialog.h"
 #include "app/mainform.h"
@@ -23,32 +21,38 @@ bool IsAsciiLetterOrDigit(QChar c) {
     return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
 }
 
-// Compared as the document's own find compares downwards: with Unicode case
-// folding when case does not matter, so that both directions find the same.
-bool EqualAt(const QString& text, qsizetype at, const QString& sought, bool matchCase) {
-    if (at + sought.size() > text.size())
-        return false;
-    return QStringView(text).sliced(at, sought.size()).compare(sought, matchCase ? Qt::CaseSensitive
-                                                                                   : Qt::CaseInsensitive) == 0;
+struct Match {
+    int start;
+    int end;
+};
+
+// The bytes of UTF-8 that the first units UTF-16 units of text take.
+int Utf8Length(QStringView text, qsizetype units) {
+    return int(text.first(units).toUtf8().size());
 }
 
-// The last match of sought that starts before `before`, or -1. An empty text
-// is found nowhere, as the document's own find has it.
-int FindUpwards(const QString& text, const QString& sought, int before, bool matchCase, bool wholeWord) {
+// The first match of sought from byte `from` on (down), or the last one that
+// starts before it (up); none for an empty text. Compared in UTF-16 as the
+// find of a text document compares, case folded letter by letter.
+std::optional<Match> FindIn(const SourceEditor& editor, const QString& sought, int from, bool down, bool matchCase,
+                            bool wholeWord) {
     if (sought.isEmpty())
-        return -1;
-    for (int q = before - 1; q >= 0; --q) {
-        if (!EqualAt(text, q, sought, matchCase))
-            continue;
-        if (wholeWord) {
-            const qsizetype after = q + sought.size();
-            if ((q > 0 && IsAsciiLetterOrDigit(text[q - 1])) ||
-                (after < text.size() && IsAsciiLetterOrDigit(text[after])))
-                continue;
-        }
-        return q;
-    }
-    return -1;
+        return std::nullopt;
+    const std::string_view bytes = editor.TextView();
+    const QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    const qsizetype start = QString::fromUtf8(bytes.data(), std::min<qsizetype>(from, qsizetype(bytes.size()))).size();
+    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const auto bounded = [&](qsizetype at) {
+        const qsizetype after = at + sought.size();
+        return !wholeWord || ((at == 0 || !IsAsciiLetterOrDigit(text[at - 1])) &&
+                              (after >= text.size() || !IsAsciiLetterOrDigit(text[after])));
+    };
+    qsizetype at = down ? text.indexOf(sought, start, cs) : (start == 0 ? -1 : text.lastIndexOf(sought, start - 1, cs));
+    while (at >= 0 && !bounded(at))
+        at = down ? text.indexOf(sought, at + 1, cs) : (at == 0 ? -1 : text.lastIndexOf(sought, at - 1, cs));
+    if (at < 0)
+        return std::nullopt;
+    return Match{Utf8Length(text, at), Utf8Length(text, at + sought.size())};
 }
 
 }  // namespace
@@ -87,35 +91,28 @@ void TMainForm::FindDialogFind() {
     const bool matchCase = options.testFlag(TFindDialog::frMatchCase);
     const bool wholeWord = options.testFlag(TFindDialog::frWholeWord);
     if (options.testFlag(TFindDialog::frDown)) {
-        QTextDocument::FindFlags flags;
-        flags.setFlag(QTextDocument::FindCaseSensitively, matchCase);
-        flags.setFlag(QTextDocument::FindWholeWords, wholeWord);
-        const QTextCursor found = Editor->document()->find(sought, FFind.FSearchPos, flags);
-        FFind.FFoundPos = found.isNull() ? -1 : found.selectionStart();
-        if (FFind.FFoundPos == -1)
+        const std::optional<Match> found = FindIn(*Editor, sought, FFind.FSearchPos, true, matchCase, wholeWord);
+        FFind.FFoundPos = found ? found->start : -1;
+        if (!found)
             ReportNotFound();
         else
-            SelectMatch(FFind.FFoundPos, FFind.FFoundPos + int(sought.size()));
+            SelectMatch(found->start, found->end, found->end);
         return;
     }
-    const QString text = Editor->document()->toRawText();
-    const int start = FFind.FSearchPos == 0 ? int(text.size()) : FFind.FSearchPos;
-    const int found = FindUpwards(text, sought, start, matchCase, wholeWord);
-    if (found == -1)
+    const int start = FFind.FSearchPos == 0 ? int(Editor->TextLength()) : FFind.FSearchPos;
+    const std::optional<Match> found = FindIn(*Editor, sought, start, false, matchCase, wholeWord);
+    if (!found)
         ReportNotFound();
     else
-        SelectMatch(found, found);
+        SelectMatch(found->start, found->end, found->start);
 }
 
-void TMainForm::SelectMatch(int matchPos, int nextPos) {
+void TMainForm::SelectMatch(int matchPos, int matchEnd, int nextPos) {
     // The window comes forward with the editor, so that the selection shows
     // while the dialog stays open.
     activateWindow();
     Editor->setFocus();
-    QTextCursor cursor = Editor->textCursor();
-    cursor.setPosition(matchPos);
-    cursor.setPosition(matchPos + int(FindDialog->findText().size()), QTextCursor::KeepAnchor);
-    Editor->setTextCursor(cursor);
+    Editor->SelectBytes(std::size_t(matchPos), std::size_t(matchEnd));
     FFind.FSearchPos = nextPos;
 }
 

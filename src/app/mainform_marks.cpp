@@ -1,8 +1,6 @@
 // Marking passages that the page is to show red, unmarking them, and the Mark
 // command's switch between the two.
 #include <QAction>
-#include <QTextCharFormat>
-#include <QTextCursor>
 #include <algorithm>
 
 #include "app/glyphs.h"
@@ -11,8 +9,6 @@
 
 namespace veltrano {
 namespace {
-
-const QColor kMarkColour(255, 0, 0);
 
 struct MarkModeLook {
     const char* caption;
@@ -25,24 +21,25 @@ constexpr MarkModeLook kMarkLook{"&Mark Selection", "Mark Selection",
 constexpr MarkModeLook kUnmarkLook{"Un&mark Selection", "Unmark Selection",
                                    "Make the selection appear normal again when converted to HTML", Glyph::Unmark};
 
-// The selected text as the document's lines hold it: line breaks as CR LF,
-// so that a mark over several lines is found in the text being converted;
-// the characters of code 32 or less around it cut off.
-std::string MarkText(const QTextCursor& selection) {
-    QString text = selection.selectedText();
-    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 32)
-        --end;
-    return text.sliced(begin, end - begin).toStdString();
+bool IsBlankOrBreak(char c) {
+    return static_cast<unsigned char>(c) <= 32;
 }
 
-bool IsMarkColour(const QTextCharFormat& format) {
-    return format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().color().rgb() == kMarkColour.rgb();
+// The text of a mark as the document's lines hold it: line breaks as CR LF,
+// so that a mark over several lines is found in the text being converted.
+std::string MarkText(std::string_view text) {
+    std::string mark;
+    mark.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || text[i] == '\r') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            mark += "\r\n";
+        } else {
+            mark += text[i];
+        }
+    }
+    return mark;
 }
 
 }  // namespace
@@ -65,36 +62,38 @@ void TMainForm::SetMarkMode(MarkMode mode) {
 }
 
 void TMainForm::ActionEditMarkExecute() {
-    QTextCursor selection = Editor->textCursor();
-    if (!selection.hasSelection())
+    if (!Editor->HasSelection())
         return;
-    const std::string text = MarkText(selection);
+    const std::string_view text = Editor->TextView();
+    std::size_t start = Editor->SelectionStart(), end = Editor->SelectionEnd();
+    // A mark leaves out the blanks and line breaks at the selection's ends:
+    // two lines marked one after the other stay two marks, and the line
+    // break between them stays unmarked.
+    while (start < end && IsBlankOrBreak(text[start]))
+        ++start;
+    while (end > start && IsBlankOrBreak(text[end - 1]))
+        --end;
+    const std::string mark = MarkText(text.substr(start, end - start));
     if (CurrentMarkMode() == MarkMode::Unmark) {
-        // The editor's characters carry nothing but a colour; without one
-        // they show in the window-text colour.
-        selection.setCharFormat(QTextCharFormat());
-        const auto found = std::find(FDocument.FMarks.begin(), FDocument.FMarks.end(), text);
+        Editor->SetMarked(Editor->SelectionStart(), Editor->SelectionEnd(), false);
+        const auto found = std::find(FDocument.FMarks.begin(), FDocument.FMarks.end(), mark);
         if (found != FDocument.FMarks.end())
             FDocument.FMarks.erase(found);
         return;
     }
-    QTextCharFormat red;
-    red.setForeground(kMarkColour);
-    selection.mergeCharFormat(red);
-    FDocument.FMarks.push_back(text);
+    // Blanks alone mark nothing; the (empty) mark is recorded all the same,
+    // as the snapshot of the marks has always held it.
+    Editor->SetMarked(start, end, true);
+    FDocument.FMarks.push_back(mark);
 }
 
 void TMainForm::EditorSelectionChange() {
     if (!ActionEditMark->isEnabled())
         return;
-    const QTextCursor cursor = Editor->textCursor();
-    // A cursor without a selection reads the character before it: for a
-    // selection, the one just behind its first character.
-    QTextCursor reader = cursor;
-    if (cursor.hasSelection())
-        reader.setPosition(cursor.selectionStart() + 1);
-    const QTextCharFormat format = reader.charFormat();
-    SetMarkMode(IsMarkColour(format) ? MarkMode::Unmark : MarkMode::Mark);
+    // The selection's first character, or the one before the caret.
+    const bool marked = Editor->HasSelection() ? Editor->IsMarked(Editor->SelectionStart())
+                        : Editor->CaretPosition() > 0 && Editor->IsMarked(Editor->CaretPosition() - 1);
+    SetMarkMode(marked ? MarkMode::Unmark : MarkMode::Mark);
 }
 
 }  // namespace veltrano

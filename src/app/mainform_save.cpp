@@ -89,9 +89,9 @@ bool TMainForm::WriteSource(const QString& path) {
         format.encoding = TextEncoding::Utf8;
         encoded = EncodeText(utf8, format);
     }
-    QString reason;
-    if (!WriteWholeFile(path, QByteArray::fromRawData(encoded.bytes.data(), qsizetype(encoded.bytes.size())), reason))
-        throw std::runtime_error(("Cannot create file " + path + u'\n' + reason).toStdString());
+    FileError error;
+    if (!WriteWholeFile(path, QByteArray::fromRawData(encoded.bytes.data(), qsizetype(encoded.bytes.size())), &error))
+        throw std::runtime_error(MessageBoxText(error));
     FDocument.FSourceFormat = format;
     if (!IsSourceFile(path))
         FSourceFiles.push_back(path);
@@ -99,7 +99,7 @@ bool TMainForm::WriteSource(const QString& path) {
         FDocument.FFileName = path;
         setWindowTitle(QStringLiteral("%1 [%2]").arg(AppCaption, QFileInfo(path).fileName()));
     }
-    Editor->document()->setModified(false);
+    Editor->setModified(false);
     return true;
 }
 

@@ -55,6 +55,7 @@ using namespace SettingsKeys;
 void TMainForm::ReadViewOptions() {
     SetToolBarShown(FSettings->ReadBool(Settings, Toolbar, true));
     SetWordWrap(FSettings->ReadBool(Settings, WordWrap, false));
+    SetLineNumbersShown(FSettings->ReadBool(Settings, ShowLineNumbers, true));
     ActionOptionsLineNumbering->setChecked(FSettings->ReadBool(Settings, LineNumbering, false));
     ActionOptionsColourSource->setChecked(FSettings->ReadBool(Settings, ColourSource, true));
     ReadPageOptions();
@@ -116,6 +117,7 @@ void TMainForm::WriteSettings() {
     const int windowState = isMinimized() ? 1 : isMaximized() ? 2 : 0;
     FSettings->WriteBool(Settings, Toolbar, MenuToolBar->isChecked());
     FSettings->WriteBool(Settings, WordWrap, MenuWordWrap->isChecked());
+    FSettings->WriteBool(Settings, ShowLineNumbers, MenuLineNumbers->isChecked());
     FSettings->WriteBool(Settings, LineNumbering, ActionOptionsLineNumbering->isChecked());
     FSettings->WriteBool(Settings, ColourSource, ActionOptionsColourSource->isChecked());
     WritePageOptions();

@@ -1,6 +1,7 @@
 // Undo: of a conversion, from the snapshot the conversion keeps of the text
 // and its marks, or else the editor's last edit.
 #include <QStringList>
+#include <optional>
 #include <stdexcept>
 
 #include "app/mainform.h"
@@ -26,12 +27,18 @@ void TMainForm::ActionEditUndoExecute() {
             const QString caption = windowTitle();
             if (!ResetDocument())
                 return;
-            if (!LoadRichTextFile(*Editor->document(), FWorking.FLinesTmpPath))
+            const std::optional<MarkedText> snapshot = LoadRichTextFile(FWorking.FLinesTmpPath);
+            if (!snapshot)
                 throw std::runtime_error("Cannot open file " + FWorking.FLinesTmpPath.toStdString());
+            SetEditorText(snapshot->text);
+            Editor->SetMarks(snapshot->marks);
+            // The caret and the view where they were when the conversion started.
+            Editor->RestoreView(FViewBeforeConversion);
+            Editor->setModified(false);
             FDocument.FFileName = fileName;
             FDocument.FSourceFormat = format;
             // Changes the source had not saved are still unsaved.
-            Editor->document()->setModified(sourceModified);
+            Editor->setModified(sourceModified);
             setWindowTitle(caption);
             // The reset has emptied FMarks.
             QStringList marks;
@@ -48,7 +55,7 @@ void TMainForm::ActionEditUndoExecute() {
 void TMainForm::WriteSnapshot() {
     RequireWorkingFolder();
     FileError error;
-    if (!SaveRichTextFile(*Editor->document(), FWorking.FLinesTmpPath, &error))
+    if (!SaveRichTextFile(Editor->TextView(), Editor->Marks(), FWorking.FLinesTmpPath, &error))
         throw std::runtime_error(MessageBoxText(error));
     QStringList marks;
     marks.reserve(static_cast<qsizetype>(FDocument.FMarks.size()));

@@ -22,6 +22,15 @@ void TMainForm::MenuWordWrapClick() {
     SetWordWrap(MenuWordWrap->isChecked());
 }
 
+void TMainForm::MenuLineNumbersClick() {
+    SetLineNumbersShown(MenuLineNumbers->isChecked());
+}
+
+void TMainForm::SetLineNumbersShown(bool shown) {
+    MenuLineNumbers->setChecked(shown);
+    Editor->SetLineNumbersShown(shown);
+}
+
 void TMainForm::ActionOptionsColourSourceExecute() {
     ApplySourceColouring();
 }
@@ -41,7 +50,7 @@ void TMainForm::SetToolBarShown(bool shown) {
 
 void TMainForm::SetWordWrap(bool on) {
     MenuWordWrap->setChecked(on);
-    Editor->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    Editor->setWrapMode(on ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
 }
 
 void TMainForm::ShowInBrowser(const QString& path) {

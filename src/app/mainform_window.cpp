@@ -152,7 +152,6 @@ void TMainForm::createEditor() {
     font.setFixedPitch(true);
     font.setPixelSize(12);
     Editor->setFont(font);
-    Editor->setLineWrapMode(QPlainTextEdit::NoWrap);
     Editor->setContextMenuPolicy(Qt::CustomContextMenu);
     setCentralWidget(Editor);
     EditorHighlighter = new SourceHighlighter(Editor);
@@ -205,6 +204,8 @@ void TMainForm::createActions() {
         {&TMainForm::MenuToolBar, "&ToolBar", Qt::CTRL | Qt::Key_T, "Toolbar|Show or hide the toolbar", std::nullopt},
         {&TMainForm::MenuWordWrap, "&Wrap Text", {},
          "Wrap Text|Wrap the lines in the editor when they exceed its width", std::nullopt},
+        {&TMainForm::MenuLineNumbers, "&Line Numbers", {},
+         "Line Numbers|Show the line numbers the page will have beside the lines", std::nullopt},
         {&TMainForm::MenuUninstall, "Uninstall Veltrano", {}, "Uninstall|Uninstall Veltrano", Glyph::Uninstall},
     };
     for (const ActionDesign& design : actions) {
@@ -226,6 +227,8 @@ void TMainForm::createActions() {
     MenuToolBar->setCheckable(true);
     MenuToolBar->setChecked(true);
     MenuWordWrap->setCheckable(true);
+    MenuLineNumbers->setCheckable(true);
+    MenuLineNumbers->setChecked(true);
     SetMarkMode(MarkMode::Mark);
 }
 
@@ -267,7 +270,7 @@ void TMainForm::createMenus() {
     MenuSearch->addActions({ActionFind, MenuFindNext});
 
     MenuView = menuBar()->addMenu(QStringLiteral("&View"));
-    MenuView->addActions({MenuToolBar, MenuWordWrap});
+    MenuView->addActions({MenuToolBar, MenuWordWrap, MenuLineNumbers});
     MenuView->addSeparator();
     MenuView->addAction(ActionViewAsWebPage);
 
@@ -343,20 +346,20 @@ void TMainForm::connectCommands() {
     OnTriggered(ActionEditSelectAll, &TMainForm::ActionEditSelectAllExecute);
     OnTriggered(ActionEditDelete, &TMainForm::ActionEditDeleteExecute);
     // Cut, Copy and Paste are the editor's own.
-    connect(ActionEditCut, &QAction::triggered, Editor, &QPlainTextEdit::cut);
-    connect(ActionEditCopy, &QAction::triggered, Editor, &QPlainTextEdit::copy);
-    connect(ActionEditPaste, &QAction::triggered, Editor, &QPlainTextEdit::paste);
+    connect(ActionEditCut, &QAction::triggered, Editor, &QsciScintilla::cut);
+    connect(ActionEditCopy, &QAction::triggered, Editor, &QsciScintilla::copy);
+    connect(ActionEditPaste, &QAction::triggered, Editor, &QsciScintilla::paste);
     OnTriggered(ActionEditCopyAsHtml, &TMainForm::ActionEditCopyAsHtmlExecute);
-    connect(Editor, &QPlainTextEdit::textChanged, this, [this] { RunCommand([this] { EditorChange(); }); });
-    connect(Editor, &QPlainTextEdit::copyAvailable, this, &TMainForm::updateActionStates);
+    connect(Editor, &SourceEditor::changed, this, [this] { RunCommand([this] { EditorChange(); }); });
+    connect(Editor, &QsciScintilla::copyAvailable, this, &TMainForm::updateActionStates);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TMainForm::updateActionStates);
 
     OnTriggered(ActionEditUndo, &TMainForm::ActionEditUndoExecute);
 
     OnTriggered(ActionEditMark, &TMainForm::ActionEditMarkExecute);
     // Moving the caret changes what is selected as much as selecting does.
-    connect(Editor, &QPlainTextEdit::selectionChanged, this, &TMainForm::EditorSelectionChange);
-    connect(Editor, &QPlainTextEdit::cursorPositionChanged, this, &TMainForm::EditorSelectionChange);
+    connect(Editor, &QsciScintilla::selectionChanged, this, &TMainForm::EditorSelectionChange);
+    connect(Editor, &QsciScintilla::cursorPositionChanged, this, &TMainForm::EditorSelectionChange);
 
     OnTriggered(ActionEditConvertToHtml, &TMainForm::ActionEditConvertToHtmlExecute);
 
@@ -365,6 +368,7 @@ void TMainForm::connectCommands() {
 
     OnTriggered(MenuToolBar, &TMainForm::MenuToolBarClick);
     OnTriggered(MenuWordWrap, &TMainForm::MenuWordWrapClick);
+    OnTriggered(MenuLineNumbers, &TMainForm::MenuLineNumbersClick);
     OnTriggered(ActionOptionsColourSource, &TMainForm::ActionOptionsColourSourceExecute);
     OnTriggered(ActionViewAsWebPage, &TMainForm::ActionViewAsWebPageExecute);
 
@@ -397,7 +401,7 @@ void TMainForm::RunCommand(const std::function<void()>& command) {
 void TMainForm::showEvent(QShowEvent* event) {
     // FormShow: a file opened from the command line starts unmodified.
     if (!event->spontaneous())
-        Editor->document()->setModified(false);
+        Editor->setModified(false);
     QMainWindow::showEvent(event);
 }
 

@@ -7,7 +7,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTextDocument>
+#include <Qsci/qsciprinter.h>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -118,12 +118,25 @@ bool QtUserInterface::OpenUrl(const QUrl& url) {
     return QDesktopServices::openUrl(url);
 }
 
-void QtUserInterface::Print(QTextDocument& document, const QString& jobTitle) {
-    if (QPrinterInfo::defaultPrinter().isNull())
-        throw std::runtime_error("There is no default printer currently selected");
-    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+bool QtUserInterface::HasPrinter() {
+    return !QPrinterInfo::defaultPrinter().isNull();
+}
+
+void QtUserInterface::Print(QsciScintilla& editor, const QString& jobTitle, const QString& pdfPath) {
+    QsciPrinter printer(QPrinter::HighResolution);
+    if (pdfPath.isEmpty()) {
+        if (!HasPrinter())
+            throw std::runtime_error("There is no default printer currently selected");
+        printer.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
+    } else {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfPath);
+    }
     printer.setDocName(jobTitle);
-    document.print(&printer);
+    // Long lines go on in the next line rather than off the paper.
+    printer.setWrapMode(QsciScintilla::WrapWord);
+    if (printer.printRange(&editor) < 0)
+        throw std::runtime_error(("Cannot print " + jobTitle).toStdString());
 }
 
 bool QtUserInterface::StartDetached(const QString& program, const QStringList& arguments) {

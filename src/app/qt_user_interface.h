@@ -14,7 +14,8 @@ public:
     std::optional<FileChoice> ChooseOpenFile(QWidget* owner, const FileDialogRequest& request) override;
     std::optional<FileChoice> ChooseSaveFile(QWidget* owner, const FileDialogRequest& request) override;
     bool OpenUrl(const QUrl& url) override;
-    void Print(QTextDocument& document, const QString& jobTitle) override;
+    bool HasPrinter() override;
+    void Print(QsciScintilla& editor, const QString& jobTitle, const QString& pdfPath) override;
     bool StartDetached(const QString& program, const QStringList& arguments) override;
     void EndProgram() override;
     void EndOnSignal(int signalNumber) override;

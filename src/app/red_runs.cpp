@@ -1,212 +1,65 @@
 #include "app/red_runs.h"
 
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextFragment>
 #include <algorithm>
-#include <optional>
-#include <vector>
 
 namespace veltrano {
 namespace {
 
-struct Place {
-    std::size_t line = 0;
-    std::size_t column = 0;
-};
+bool IsBreak(char c) { return c == '\r' || c == '\n'; }
 
-// Which of the document's formats are the mark's red, by format index: a
-// document has a handful of formats and many fragments.
-std::vector<bool> MarkFormats(const QTextDocument& document) {
-    const QList<QTextFormat> formats = document.allFormats();
-    std::vector<bool> marks(std::size_t(formats.size()), false);
-    for (qsizetype i = 0; i < formats.size(); ++i) {
-        const QTextFormat& format = formats[i];
-        marks[std::size_t(i)] = format.hasProperty(QTextFormat::ForegroundBrush) &&
-                                format.foreground().color().rgb() == qRgb(255, 0, 0);
-    }
-    return marks;
-}
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-bool IsLineBreak(QChar c) { return c == u'\r' || c == u'\n' || c == QChar::LineSeparator; }
-
-// Needs a table: a character that is not one UTF-16 unit of one line's text.
-bool IsSpecial(QChar c) { return c == u'\0' || IsLineBreak(c) || c.isSurrogate(); }
-
-// The places of one block's characters in the converted lines. Nearly every
-// block is one line of one-unit characters, where an offset is its column;
-// the others get a table of places.
-class BlockPlaces {
+// Walks a text forwards only, keeping the line and the start of the line the
+// last position asked for stands on: runs in text order walk it once.
+class LineWalker {
 public:
-    BlockPlaces(QStringView text, std::size_t firstLine) : firstLine_(firstLine) {
-        length_ = int(text.size());
-        end_ = length_;
-        nextLine_ = firstLine + 1;
-        if (std::none_of(text.cbegin(), text.cend(), IsSpecial))
-            return;
-        places_.resize(std::size_t(length_) + 1);
-        breaks_.assign(std::size_t(length_) + 1, false);
-        std::size_t line = firstLine;
+    explicit LineWalker(std::string_view text) : text_(text) {}
+
+    // The place of the character at position; a position inside a line
+    // break stands at the break, at the line's end.
+    std::pair<std::size_t, std::size_t> PlaceOf(std::size_t position) {
+        for (; at_ < position; ++at_) {
+            const char c = text_[at_];
+            if (c == '\n' || (c == '\r' && (at_ + 1 == text_.size() || text_[at_ + 1] != '\n'))) {
+                ++line_;
+                lineStart_ = at_ + 1;
+            }
+        }
         std::size_t column = 0;
-        bool breakJoinsSeparator = false;
-        for (int i = 0; i < length_; ++i) {
-            const QChar c = text[i];
-            places_[std::size_t(i)] = {line, column};
-            if (c == u'\0') {
-                end_ = i;
-                endsText_ = true;
-                return;
-            }
-            if (IsLineBreak(c)) {
-                breaks_[std::size_t(i)] = true;
-                // CR before another break is one break with it, as the lines
-                // are split; the block's own separator is such a break too.
-                if (c == u'\r' && i + 1 < length_ && (text[i + 1] == u'\n' || text[i + 1] == QChar::LineSeparator)) {
-                    ++i;
-                    places_[std::size_t(i)] = {line, column};
-                    breaks_[std::size_t(i)] = true;
-                } else if (c == u'\r' && i + 1 == length_) {
-                    breakJoinsSeparator = true;
-                }
-                ++line;
-                column = 0;
-                continue;
-            }
-            if (c.isHighSurrogate() && i + 1 < length_ && text[i + 1].isLowSurrogate()) {
-                ++i;
-                places_[std::size_t(i)] = {line, column};
-            }
-            ++column;
-        }
-        if (breakJoinsSeparator) {
-            places_[std::size_t(length_)] = places_[std::size_t(length_) - 1];
-            nextLine_ = line;
-        } else {
-            places_[std::size_t(length_)] = {line, column};
-            nextLine_ = line + 1;
-        }
-        breaks_[std::size_t(length_)] = true;
-    }
-
-    // The place of the character at offset; the block's separator stands at
-    // offset length().
-    Place At(int offset) const {
-        return places_.empty() ? Place{firstLine_, std::size_t(offset)} : places_[std::size_t(offset)];
-    }
-    // Where a run whose last character stands just before offset ends: a run
-    // ending on a line break ends at the break, on the line before it.
-    Place EndBehind(int offset) const {
-        const bool afterBreak = offset > 0 && (places_.empty() ? offset > length_ : breaks_[std::size_t(offset) - 1]);
-        return At(afterBreak ? offset - 1 : offset);
-    }
-    // Whether [from, to) holds a character that is not a line break.
-    bool HoldsText(int from, int to) const {
-        if (places_.empty())
-            return from < to && from < length_;
-        for (int i = from; i < to; ++i)
-            if (!breaks_[std::size_t(i)])
-                return true;
-        return false;
-    }
-    int length() const { return length_; }
-    // Where the document's text ends in this block: at a NUL, or at the separator.
-    int end() const { return end_; }
-    bool endsText() const { return endsText_; }
-    std::size_t nextLine() const { return nextLine_; }
-
-private:
-    std::size_t firstLine_;
-    std::size_t nextLine_;
-    int length_ = 0;
-    int end_ = 0;
-    bool endsText_ = false;
-    std::vector<Place> places_; // per offset, the separator's included; empty for a simple block
-    std::vector<bool> breaks_;
-};
-
-// Gathers red pieces, in document order, into ranges.
-class RunCollector {
-public:
-    void Red(const BlockPlaces& places, int from, int to) {
-        if (!start_)
-            start_ = places.At(from);
-        holdsText_ = holdsText_ || places.HoldsText(from, to);
-        end_ = places.EndBehind(to);
-    }
-    void NotRed() {
-        if (start_ && holdsText_)
-            ranges_.push_back({start_->line, start_->column, end_.line, end_.column});
-        start_.reset();
-        holdsText_ = false;
-    }
-    bool open() const { return start_.has_value(); }
-    MarkRanges Take() {
-        NotRed();
-        return std::move(ranges_);
+        for (std::size_t i = lineStart_; i < position && !IsBreak(text_[i]); ++i)
+            column += IsContinuation(text_[i]) ? 0 : 1;
+        return {line_, column};
     }
 
 private:
-    MarkRanges ranges_;
-    std::optional<Place> start_;
-    Place end_;
-    bool holdsText_ = false;
+    std::string_view text_;
+    std::size_t at_ = 0;
+    std::size_t line_ = 0;
+    std::size_t lineStart_ = 0;
 };
 
 }  // namespace
 
-MarkRanges RedRuns(const QTextDocument& document) {
-    const std::vector<bool> marks = MarkFormats(document);
-    if (std::find(marks.begin(), marks.end(), true) == marks.end())
-        return {};
-    const auto isMark = [&marks](int index) {
-        return index >= 0 && std::size_t(index) < marks.size() && marks[std::size_t(index)];
-    };
-    // One copy of the text instead of one per block; a block's offset in it
-    // is the sum of the lengths before it.
-    const QString text = document.toRawText();
-    RunCollector runs;
-    struct Piece {
-        int from, to;
-        bool red;
-    };
-    std::vector<Piece> pieces;
-    std::optional<BlockPlaces> before; // the block whose separator is still to be read
-    std::size_t line = 0;
-    qsizetype offset = 0;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        const int length = block.length() - 1;
-        BlockPlaces places(QStringView(text).sliced(offset, std::min<qsizetype>(length, text.size() - offset)), line);
-        pieces.clear();
-        // A block's fragments follow each other without gaps.
-        int from = 0;
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd() && from < places.end(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int to = std::min(from + fragment.length(), places.end());
-            pieces.push_back({from, to, isMark(fragment.charFormatIndex())});
-            from = to;
-        }
-        // A block's separator carries the format the next block starts with.
-        // Reading it costs a search of the document; it only matters inside
-        // a run, or when what follows it is red or is a line break again.
-        if (before) {
-            if ((runs.open() || pieces.empty() || pieces.front().red) && isMark(block.charFormatIndex()))
-                runs.Red(*before, before->length(), before->length() + 1);
-            else
-                runs.NotRed();
-        }
-        for (const Piece& piece : pieces) {
-            if (piece.red)
-                runs.Red(places, piece.from, piece.to);
-            else
-                runs.NotRed();
-        }
-        if (places.endsText())
-            break;
-        line = places.nextLine();
-        offset += block.length();
-        before = std::move(places);
+MarkRanges RedRuns(std::string_view text, const TextRuns& runs) {
+    text = text.substr(0, std::min(text.size(), text.find('\0')));
+    MarkRanges ranges;
+    LineWalker walker(text);
+    for (const TextRun& run : runs) {
+        const std::size_t end = std::min(run.end, text.size());
+        if (run.start >= end)
+            continue;
+        const std::string_view passage = text.substr(run.start, end - run.start);
+        if (std::all_of(passage.begin(), passage.end(), IsBreak))
+            continue;
+        // A run that ends with line breaks ends where the first of them stands.
+        std::size_t last = end;
+        while (last > run.start && IsBreak(text[last - 1]))
+            --last;
+        const auto [line, column] = walker.PlaceOf(run.start);
+        const auto [endLine, endColumn] = walker.PlaceOf(last);
+        ranges.push_back({line, column, endLine, endColumn});
     }
-    return runs.Take();
+    return ranges;
 }
 
 }  // namespace veltrano

@@ -13,6 +13,7 @@ inline constexpr QLatin1String Mru("mru");
 inline constexpr QLatin1String InitialDir("InitialDir");
 inline constexpr QLatin1String Toolbar("Toolbar");
 inline constexpr QLatin1String WordWrap("WordWrap");
+inline constexpr QLatin1String ShowLineNumbers("ShowLineNumbers");
 inline constexpr QLatin1String LineNumbering("LineNumbering");
 inline constexpr QLatin1String ColourSource("ColourSource");
 inline constexpr QLatin1String PageStyle("PageStyle");   // "Classic" or "Modern"

@@ -1,16 +1,23 @@
 #include "app/source_editor.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QScrollBar>
-#include <QTextBlock>
+#include <QPainter>
+#include <algorithm>
 
 namespace veltrano {
+namespace {
+
+// The margin's room on either side of a number, in pixels.
+constexpr int kMarginPadding = 4;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
 
 QString FirstLocalFile(const QMimeData* data) {
     for (const QUrl& url : data->urls()) {
@@ -20,10 +27,162 @@ QString FirstLocalFile(const QMimeData* data) {
     return QString();
 }
 
-SourceEditor::SourceEditor(QWidget* parent) : QPlainTextEdit(parent) {}
+SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
+    setUtf8(true);
+    // The colouring is the window's own, asked for line by line as lines show.
+    SendScintilla(SCI_SETLEXER, SCLEX_CONTAINER);
+    // Only CR LF, CR and LF end lines, as in the core: U+2028, U+2029 and NEL
+    // are characters, shown by name so that they do not pass unseen.
+    SendScintilla(SCI_SETLINEENDTYPESALLOWED, SC_LINE_END_TYPE_DEFAULT);
+    SendScintilla(SCI_SETREPRESENTATION, "\xE2\x80\xA8", "LS");
+    SendScintilla(SCI_SETREPRESENTATION, "\xE2\x80\xA9", "PS");
+    SendScintilla(SCI_SETREPRESENTATION, "\xC2\x85", "NEL");
+    // A new line break is LF, as the document's lines are kept; pasted text's
+    // line breaks become LF too.
+    setEolMode(EolUnix);
+    SendScintilla(SCI_SETPASTECONVERTENDINGS, 1);
+    // As wide as a browser shows a tab in <pre>.
+    setTabWidth(kTabWidth);
+    setIndentationsUseTabs(true);
+    setWrapMode(WrapNone);
+    // The margins: one for the line numbers, painted here; no others.
+    setMarginType(0, TextMargin);
+    setMarginWidth(1, 0);
+    setMarginWidth(2, 0);
+    // The line under a long line's end is not filled to the edge.
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
+    SendScintilla(SCI_SETSCROLLWIDTH, 1);
+    InitMarks();
+    // Only the changes someone here listens to: the colouring's changes of
+    // styles and line states would otherwise be told line by line.
+    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_MOD_BEFOREDELETE |
+                                           SC_MOD_CONTAINER | SC_PERFORMED_USER | SC_PERFORMED_UNDO |
+                                           SC_PERFORMED_REDO | SC_MULTISTEPUNDOREDO | SC_LASTSTEPINUNDOREDO);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char* text, int length, int linesAdded, int, int, int, int token, int) {
+                TextModified(position, type, text, length, token);
+                if ((type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) && !FReplacing)
+                    emit changed();
+                if (linesAdded != 0)
+                    UpdateMarginWidth();
+            });
+    ApplyPaletteColours();
+    UpdateMarginWidth();
+}
 
 void SourceEditor::setKeyHandler(KeyHandler handler) {
     FKeyHandler = std::move(handler);
+}
+
+void SourceEditor::setFont(const QFont& font) {
+    QFont sized = font;
+    if (font.pixelSize() > 0)
+        sized.setPointSizeF(font.pixelSize() * 72.0 / logicalDpiY());
+    QsciScintilla::setFont(sized);
+    QWidget::setFont(font);
+    FMarginDigits = 0;
+    UpdateMarginWidth();
+}
+
+void SourceEditor::setModified(bool modified) {
+    FModified = modified;
+    if (!modified)
+        QsciScintilla::setModified(false);
+}
+
+std::string_view SourceEditor::TextView() const {
+    const std::size_t length = TextLength();
+    if (length == 0)
+        return {};
+    const auto* text = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return {text, length};
+}
+
+std::string_view SourceEditor::RangeView(std::size_t from, std::size_t length) const {
+    if (length == 0)
+        return {};
+    // Moves the editor's gap only when it lies inside the range.
+    const auto* text = reinterpret_cast<const char*>(
+        SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), long(length)));
+    return {text, length};
+}
+
+char SourceEditor::CharAt(std::size_t position) const {
+    return char(SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(position)));
+}
+
+std::size_t SourceEditor::TextLength() const {
+    return std::size_t(SendScintilla(SCI_GETLENGTH));
+}
+
+void SourceEditor::SetUtf8Text(std::string_view utf8, const std::function<void()>& emptied) {
+    // Nothing of the text before is left to undo; the new text goes in
+    // without an undo record of its own, which would double its memory.
+    const bool changes = !IsEmpty() || !utf8.empty();
+    FReplacing = true;
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0);
+    SendScintilla(SCI_CLEARALL);
+    FMarkSteps.clear();
+    FIncomingMarks.reset();
+    if (emptied)
+        emptied();
+    if (!utf8.empty())
+        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1);
+    SendScintilla(SCI_SETEMPTYSELECTION, 0UL);
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, 0UL);
+    SendScintilla(SCI_SETXOFFSET, 0UL);
+    FReplacing = false;
+    if (changes)
+        emit changed();
+}
+
+std::size_t SourceEditor::SelectionStart() const {
+    return std::size_t(SendScintilla(SCI_GETSELECTIONSTART));
+}
+
+std::size_t SourceEditor::SelectionEnd() const {
+    return std::size_t(SendScintilla(SCI_GETSELECTIONEND));
+}
+
+std::size_t SourceEditor::CaretPosition() const {
+    return std::size_t(SendScintilla(SCI_GETCURRENTPOS));
+}
+
+void SourceEditor::SelectBytes(std::size_t anchor, std::size_t caret) {
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(anchor), long(caret));
+}
+
+std::size_t SourceEditor::LineOf(std::size_t position) const {
+    return std::size_t(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position)));
+}
+
+std::size_t SourceEditor::LineStart(std::size_t line) const {
+    return std::size_t(SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
+}
+
+std::size_t SourceEditor::LineCount() const {
+    return std::size_t(SendScintilla(SCI_GETLINECOUNT));
+}
+
+SourceEditor::View SourceEditor::CurrentView() const {
+    View view;
+    view.anchor = std::size_t(SendScintilla(SCI_GETANCHOR));
+    view.caret = CaretPosition();
+    view.firstVisibleLine = std::size_t(
+        SendScintilla(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(SendScintilla(SCI_GETFIRSTVISIBLELINE))));
+    view.horizontalOffset = int(SendScintilla(SCI_GETXOFFSET));
+    return view;
+}
+
+void SourceEditor::RestoreView(const View& view) {
+    const std::size_t length = TextLength();
+    SelectBytes(std::min(view.anchor, length), std::min(view.caret, length));
+    SendScintilla(SCI_SETFIRSTVISIBLELINE,
+                  static_cast<unsigned long>(
+                      SendScintilla(SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(view.firstVisibleLine))));
+    SendScintilla(SCI_SETXOFFSET, static_cast<unsigned long>(view.horizontalOffset));
 }
 
 bool SourceEditor::event(QEvent* event) {
@@ -33,13 +192,15 @@ bool SourceEditor::event(QEvent* event) {
         event->ignore();
         return true;
     }
-    return QPlainTextEdit::event(event);
+    return QsciScintilla::event(event);
 }
 
 void SourceEditor::keyPressEvent(QKeyEvent* event) {
     if (FKeyHandler && FKeyHandler(event))
         return;
-    QPlainTextEdit::keyPressEvent(event);
+    FIncomingMarks.reset();
+    FReplacedMark.reset();
+    QsciScintilla::keyPressEvent(event);
 }
 
 // An ignored drag goes on to the window, which takes files; a drop then goes
@@ -53,97 +214,29 @@ bool SourceEditor::LeaveToWindow(QDropEvent* event) {
 
 void SourceEditor::dragEnterEvent(QDragEnterEvent* event) {
     if (!LeaveToWindow(event))
-        QPlainTextEdit::dragEnterEvent(event);
+        QsciScintilla::dragEnterEvent(event);
 }
 
 void SourceEditor::dragMoveEvent(QDragMoveEvent* event) {
     if (!LeaveToWindow(event))
-        QPlainTextEdit::dragMoveEvent(event);
+        QsciScintilla::dragMoveEvent(event);
 }
 
 void SourceEditor::dropEvent(QDropEvent* event) {
     if (!LeaveToWindow(event))
-        QPlainTextEdit::dropEvent(event);
+        QsciScintilla::dropEvent(event);
 }
 
 void SourceEditor::mouseDoubleClickEvent(QMouseEvent* event) {
-    QPlainTextEdit::mouseDoubleClickEvent(event);
-    FDoubleClicked.start();
-    FDoubleClickAt = event->position();
-}
-
-void SourceEditor::mousePressEvent(QMouseEvent* event) {
-    // The editor's own test for a triple click, which then selects the
-    // paragraph with its separator.
-    const bool tripleClick = event->button() == Qt::LeftButton && FDoubleClicked.isValid() &&
-                             FDoubleClicked.elapsed() < QApplication::doubleClickInterval() &&
-                             (event->position() - FDoubleClickAt).manhattanLength() < QApplication::startDragDistance();
-    FDoubleClicked.invalidate();
-    FClickedLine.reset();
-    // Taken before the editor scrolls to the end of the paragraph it selects.
-    const QTextCursor at = tripleClick ? cursorForPosition(event->position().toPoint()) : QTextCursor();
-    const QPoint scrolled = ScrollPosition();
-    QPlainTextEdit::mousePressEvent(event);
-    if (tripleClick) {
-        FClickedLine = LineAround(at);
-        SelectLines(*FClickedLine, *FClickedLine);
-        // The view stays where it was clicked.
-        ScrollTo(scrolled);
-    }
-}
-
-void SourceEditor::mouseMoveEvent(QMouseEvent* event) {
-    // A drag after a triple click selects whole lines, where the editor's own
-    // would select whole paragraphs.
-    const bool byLines = FClickedLine && (event->buttons() & Qt::LeftButton);
-    const QTextCursor at = byLines ? cursorForPosition(event->position().toPoint()) : QTextCursor();
-    QPlainTextEdit::mouseMoveEvent(event);
-    if (byLines) {
-        // The editor's own scrolling towards the mouse stands.
-        const QPoint scrolled = ScrollPosition();
-        SelectLines(*FClickedLine, LineAround(at));
-        ScrollTo(scrolled);
-    }
-}
-
-void SourceEditor::mouseReleaseEvent(QMouseEvent* event) {
-    QPlainTextEdit::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton)
-        FClickedLine.reset();
-}
-
-SourceEditor::LineSpan SourceEditor::LineAround(const QTextCursor& at) const {
-    const QTextBlock block = at.block();
-    const QString text = block.text();
-    const int offset = at.positionInBlock();
-    const qsizetype from = offset == 0 ? 0 : text.lastIndexOf(QChar::LineSeparator, offset - 1) + 1;
-    const qsizetype to = text.indexOf(QChar::LineSeparator, offset);
-    // The paragraph's last line ends with the paragraph's separator, but
-    // for the document's last.
-    const int end = to >= 0 ? block.position() + int(to) + 1
-                            : block.position() + block.length() - (block.next().isValid() ? 0 : 1);
-    return {block.position() + int(from), end};
-}
-
-void SourceEditor::SelectLines(const LineSpan& anchor, const LineSpan& current) {
-    QTextCursor lines(document());
-    if (current.start >= anchor.start) {
-        lines.setPosition(anchor.start);
-        lines.setPosition(current.end, QTextCursor::KeepAnchor);
-    } else {
-        lines.setPosition(anchor.end);
-        lines.setPosition(current.start, QTextCursor::KeepAnchor);
-    }
-    setTextCursor(lines);
-}
-
-QPoint SourceEditor::ScrollPosition() const {
-    return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
-}
-
-void SourceEditor::ScrollTo(const QPoint& position) {
-    horizontalScrollBar()->setValue(position.x());
-    verticalScrollBar()->setValue(position.y());
+    QsciScintilla::mouseDoubleClickEvent(event);
+    // The editor selects a run of blanks as a word; typing would then
+    // replace what the user did not mean to select.
+    const std::size_t start = SelectionStart(), end = SelectionEnd();
+    if (start == end)
+        return;
+    const std::string_view text = RangeView(start, end - start);
+    if (std::all_of(text.begin(), text.end(), IsBlank))
+        SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(CaretPosition()));
 }
 
 bool SourceEditor::IsWindowShortcut(const QKeyEvent& key) const {
@@ -153,6 +246,79 @@ bool SourceEditor::IsWindowShortcut(const QKeyEvent& key) const {
             return true;
     }
     return false;
+}
+
+void SourceEditor::changeEvent(QEvent* event) {
+    QsciScintilla::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        ApplyPaletteColours();
+}
+
+void SourceEditor::ApplyPaletteColours() {
+    const QPalette& colours = palette();
+    setCaretForegroundColor(colours.color(QPalette::Text));
+    setSelectionBackgroundColor(colours.color(QPalette::Highlight));
+    setSelectionForegroundColor(colours.color(QPalette::HighlightedText));
+    setMarginsBackgroundColor(colours.color(QPalette::Window));
+    setMarginsForegroundColor(colours.color(QPalette::WindowText));
+}
+
+void SourceEditor::SetLineNumbersShown(bool shown) {
+    FLineNumbers = shown;
+    FMarginDigits = 0;
+    UpdateMarginWidth();
+}
+
+void SourceEditor::UpdateMarginWidth() {
+    if (!FLineNumbers) {
+        setMarginWidth(0, 0);
+        return;
+    }
+    // Room for the highest number, and never less than two digits, so that
+    // the text does not move for the first few lines.
+    int digits = 2;
+    for (std::size_t highest = LineCount() - 1; highest >= 100; highest /= 10)
+        ++digits;
+    if (digits == FMarginDigits)
+        return;
+    FMarginDigits = digits;
+    const QByteArray nines(digits, '9');
+    setMarginWidth(0, int(SendScintilla(SCI_TEXTWIDTH, STYLE_LINENUMBER, nines.constData())) + 2 * kMarginPadding);
+}
+
+void SourceEditor::paintEvent(QPaintEvent* event) {
+    QsciScintilla::paintEvent(event);
+    if (FLineNumbers)
+        PaintLineNumbers(event);
+}
+
+// The editor's own numbers start at 1; the page's at 0.
+void SourceEditor::PaintLineNumbers(QPaintEvent* event) {
+    const int width = marginWidth(0);
+    if (width <= 0 || event->rect().left() >= width)
+        return;
+    QPainter painter(viewport());
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    const std::size_t lines = LineCount();
+    // The empty line after a final line break is no line of the page's.
+    const bool lastIsPage = lines == 1 || LineStart(lines - 1) != TextLength();
+    const std::size_t numbered = lastIsPage ? lines : lines - 1;
+    const long firstVisible = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long onScreen = SendScintilla(SCI_LINESONSCREEN) + 1;
+    long previous = -1;
+    for (long visible = firstVisible; visible <= firstVisible + onScreen; ++visible) {
+        const long line = SendScintilla(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(visible));
+        if (line == previous)
+            continue; // a wrapped line's continuation
+        previous = line;
+        if (std::size_t(line) >= numbered)
+            break;
+        const int top = int(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, SendScintilla(SCI_POSITIONFROMLINE, line)));
+        const int height = int(SendScintilla(SCI_TEXTHEIGHT, line));
+        painter.drawText(QRect(0, top, width - kMarginPadding, height), Qt::AlignRight | Qt::AlignVCenter,
+                         QString::number(line));
+    }
 }
 
 }  // namespace veltrano

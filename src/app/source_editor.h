@@ -1,8 +1,7 @@
 #pragma once
-// The document editor: a plain-text editor (it keeps character colours, undo,
-// selection, word wrap and printing, and stays fast on documents of hundreds
-// of thousands of lines). Every event of the editor that the window has a say
-// in passes here:
+// The document editor: a source-code editor component (one file line is one
+// editor line; its text is UTF-8, as the core's). Every event of the editor
+// that the window has a say in passes here:
 // - the keys of the window's commands go to those commands: without this the
 //   editor's own bindings would win, Ctrl+Z would skip the window's Undo and
 //   Ctrl+Del would delete a word instead of the selection;
@@ -10,18 +9,25 @@
 //   it from the editor;
 // - files dragged onto the editor are left to the window, which opens them;
 //   text and other addresses are the editor's to insert;
-// - a triple click selects the line under the mouse, and a drag after it
-//   whole lines, as in a document of one paragraph per line, though the
-//   editor's paragraphs hold many lines.
-#include <QElapsedTimer>
-#include <QPlainTextEdit>
-#include <QPointF>
+// - a double click on white space selects nothing.
+//
+// It also keeps the marks: passages of the text that the page is to show
+// red. They move with edits (typing inside one extends it), Mark and Unmark
+// are steps of the editor's undo, and cut, copy, paste and drags within the
+// window carry them.
+#include <Qsci/qsciscintilla.h>
+
+#include <QByteArray>
 #include <functional>
 #include <optional>
+#include <string_view>
+#include <vector>
+
+#include "app/red_runs.h"
 
 namespace veltrano {
 
-class SourceEditor : public QPlainTextEdit {
+class SourceEditor : public QsciScintilla {
     Q_OBJECT
 public:
     explicit SourceEditor(QWidget* parent = nullptr);
@@ -30,6 +36,75 @@ public:
     using KeyHandler = std::function<bool(QKeyEvent* key)>;
     void setKeyHandler(KeyHandler handler);
 
+    // The text's font. The component sizes fonts in points only: a font
+    // sized in pixels keeps its size on this screen.
+    void setFont(const QFont& font);
+
+    // ---- the text, in bytes of UTF-8 ----
+    // The whole text; good until the next change.
+    std::string_view TextView() const;
+    std::size_t TextLength() const;
+    // [from, from + length) of the text; good until the next change.
+    std::string_view RangeView(std::size_t from, std::size_t length) const;
+    char CharAt(std::size_t position) const;
+    bool IsEmpty() const { return TextLength() == 0; }
+    // The whole text := utf8, unmarked, with nothing to undo and the caret
+    // at the start. The editor hears of it as one change; emptied, when
+    // given, runs once the old text is gone and before the new one comes in.
+    void SetUtf8Text(std::string_view utf8, const std::function<void()>& emptied = {});
+    std::size_t SelectionStart() const;
+    std::size_t SelectionEnd() const;
+    bool HasSelection() const { return SelectionStart() != SelectionEnd(); }
+    std::size_t CaretPosition() const;
+    // Selects from anchor to caret, and shows the caret.
+    void SelectBytes(std::size_t anchor, std::size_t caret);
+    // The line number of a position (0 first) and the position a line starts at.
+    std::size_t LineOf(std::size_t position) const;
+    std::size_t LineStart(std::size_t line) const;
+    std::size_t LineCount() const;
+
+    // Where the caret and the view stand, to come back to.
+    struct View {
+        std::size_t anchor = 0;
+        std::size_t caret = 0;
+        std::size_t firstVisibleLine = 0;
+        int horizontalOffset = 0;
+    };
+    View CurrentView() const;
+    // Clamped to the text as it now is.
+    void RestoreView(const View& view);
+
+    // The modified flag, which the program may also set: a converted page
+    // is unsaved work though nobody typed it.
+    bool isModified() const { return FModified || QsciScintilla::isModified(); }
+    void setModified(bool modified);
+
+    // ---- marks ----
+    TextRuns Marks() const;
+    bool IsMarked(std::size_t position) const;
+    // The whole marks that reach into [from, to).
+    TextRuns MarksAround(std::size_t from, std::size_t to) const;
+    // Marks or unmarks [start, end), as one step of undo.
+    void SetMarked(std::size_t start, std::size_t end, bool marked);
+    // Replaces every mark, with nothing to undo.
+    void SetMarks(const TextRuns& runs);
+    // Marks show red by themselves, for when no colouring shows them.
+    void ShowMarksRed(bool shown);
+
+    // ---- the line-number margin ----
+    // Numbered as the page numbers lines: 0 first.
+    void SetLineNumbersShown(bool shown);
+    bool LineNumbersShown() const { return FLineNumbers; }
+
+    // What the page and the snapshot make of the editor's lines.
+    static constexpr int kTabWidth = 8;
+
+signals:
+    // The text changed: once for each edit, and once for a whole new text.
+    void changed();
+    // The marks of [start, end) changed (the text did not).
+    void marksChanged(std::size_t start, std::size_t end);
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -37,32 +112,46 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
+    QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
 private:
     bool IsWindowShortcut(const QKeyEvent& key) const;
     // Ignores a drag that brings files; answers whether it did.
     static bool LeaveToWindow(QDropEvent* event);
+    void UpdateMarginWidth();
+    void PaintLineNumbers(QPaintEvent* event);
+    void ApplyPaletteColours();
 
-    // A line's document positions, its line break included.
-    struct LineSpan {
-        int start;
-        int end;
+    void InitMarks();
+    // The marks' part of a change of the text, and of undo and redo.
+    void TextModified(int position, int type, const char* text, int length, int token);
+    void FillMarks(std::size_t start, std::size_t end, bool marked);
+
+    // One Mark or Unmark, for undo and redo.
+    struct MarkStep {
+        std::size_t start;
+        std::size_t end;
+        bool marked;
+        TextRuns before; // the marks of [start, end) before the step
     };
-    LineSpan LineAround(const QTextCursor& at) const;
-    // Selects from the anchor line to the current one, both whole.
-    void SelectLines(const LineSpan& anchor, const LineSpan& current);
-    QPoint ScrollPosition() const;
-    void ScrollTo(const QPoint& position);
+    std::vector<MarkStep> FMarkSteps;
+    // The marks of the text a paste or drop is about to insert, relative to
+    // its start; set for the next insertion only.
+    mutable std::optional<TextRuns> FIncomingMarks;
+    // Where text typed over a selection goes, and whether its first
+    // character was marked.
+    std::optional<std::pair<std::size_t, bool>> FReplacedMark;
+    bool FMarksRed = false;
+    // A whole new text is going in: its steps are one change.
+    bool FReplacing = false;
 
+    bool FModified = false;
     KeyHandler FKeyHandler;
-    // The last double click: a press soon after near it is a triple click.
-    QElapsedTimer FDoubleClicked;
-    QPointF FDoubleClickAt;
-    // The line a triple click selected, while its button is down.
-    std::optional<LineSpan> FClickedLine;
+    bool FLineNumbers = true;
+    int FMarginDigits = 0;
 };
 
 // The first local file a drag brings; empty when it brings none.

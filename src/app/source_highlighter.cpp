@@ -1,24 +1,15 @@
 #include "app/source_highlighter.h"
 
+#include <QApplication>
 #include <QEvent>
-#include <QPlainTextEdit>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <algorithm>
 #include <cmath>
 
+#include "app/source_editor.h"
+#include "convert/markers.h"
+
 namespace veltrano {
 namespace {
-
-using namespace std::chrono_literals;
-
-// An edit's own run, and each slice after it: far below what a user feels as
-// a stall, and time for thousands of lines.
-constexpr auto kEditBudget = 10ms;
-constexpr auto kSliceBudget = 20ms;
-// A block's user state while it waits to be coloured (the state blocks are
-// made with); otherwise it is the index of the state at the block's end.
-constexpr int kWaiting = -1;
 
 const QColor kNavy(0, 0, 128);
 const QColor kRed(255, 0, 0);
@@ -35,34 +26,15 @@ double Contrast(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-bool IsLineBreak(QChar c) { return c == u'\r' || c == u'\n' || c == QChar::LineSeparator; }
-
-}  // namespace
-
-SourceHighlighter::SourceHighlighter(QPlainTextEdit* editor)
-    : QObject(editor), editor_(editor), document_(editor->document()) {
-    stateId(StyleState{}); // index 0: where the first line starts
-    sliceTimer_.setSingleShot(true);
-    sliceTimer_.setInterval(0);
-    connect(&sliceTimer_, &QTimer::timeout, this, [this] { work(Clock::now() + kSliceBudget); });
-    connect(document_, &QTextDocument::contentsChange, this, &SourceHighlighter::contentsChanged);
-    connect(document_, &QObject::destroyed, this, [this] {
-        sliceTimer_.stop();
-        waitingFrom_ = -1;
-        document_ = nullptr;
-    });
-    editor->installEventFilter(this);
-    rebuildFormats();
-    markAllWaiting();
-}
-
-QColor SourceHighlighter::CommentColour(const QColor& base) {
-    const double wanted = std::min(Contrast(kNavy, Qt::white), 4.5);
-    if (Contrast(kNavy, base) >= wanted)
-        return kNavy;
-    QColor best = kNavy;
-    for (double lightness = kNavy.lightnessF(); lightness <= 1.0; lightness += 0.01) {
-        const QColor lighter = QColor::fromHslF(kNavy.hslHueF(), kNavy.hslSaturationF(), float(lightness));
+// colour as it is on a light base (the page's colours on white); on a dark
+// base lightened until it reads at the guidelines' 4.5:1.
+QColor Readable(const QColor& colour, const QColor& base) {
+    const double wanted = 4.5;
+    if (Luminance(base) > 0.5 || Contrast(colour, base) >= wanted)
+        return colour;
+    QColor best = colour;
+    for (double lightness = colour.lightnessF(); lightness <= 1.0; lightness += 0.01) {
+        const QColor lighter = QColor::fromHslF(colour.hslHueF(), colour.hslSaturationF(), float(lightness));
         if (Contrast(lighter, base) > Contrast(best, base))
             best = lighter;
         if (Contrast(lighter, base) >= wanted)
@@ -71,232 +43,208 @@ QColor SourceHighlighter::CommentColour(const QColor& base) {
     return best;
 }
 
+bool IsBreak(char c) { return c == '\r' || c == '\n'; }
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+std::size_t Count(std::string_view text, std::string_view what) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + what.size()))
+        ++count;
+    return count;
+}
+
+std::size_t OwnMarkers(std::string_view text) { return Count(text, MarkOpen) + Count(text, MarkClose); }
+
+// A marker to put into a line: where, and whether it opens.
+struct Marker {
+    std::size_t offset;
+    bool opens;
+};
+
+}  // namespace
+
+SourceHighlighter::SourceHighlighter(SourceEditor* editor) : QObject(editor), editor_(editor) {
+    stateId(StyleState{}); // index 0: where the first line starts
+    connect(editor, &QsciScintillaBase::SCN_STYLENEEDED, this, &SourceHighlighter::styleNeeded);
+    connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char* text, int length) { textModified(position, type, text, length); });
+    connect(editor, &SourceEditor::marksChanged, this, [this](std::size_t start) { restyleFrom(start); });
+    editor->installEventFilter(this);
+    ownMarkers_ = OwnMarkers(editor->TextView());
+    defineStyles();
+    restyleFrom(0);
+}
+
+QColor SourceHighlighter::CommentColour(const QColor& base) {
+    return Readable(kNavy, base);
+}
+
+QColor SourceHighlighter::MarkColour(const QColor& base) {
+    return Readable(kRed, base);
+}
+
+int SourceHighlighter::StyleOf(const CharStyle& style) {
+    return (style.bold ? 1 : 0) | (style.italic ? 2 : 0) | (int(style.colour) << 2);
+}
+
+CharStyle SourceHighlighter::LookOf(int styleNumber) {
+    return {(styleNumber & 1) != 0, (styleNumber & 2) != 0, StyleColour((styleNumber >> 2) & 3)};
+}
+
 void SourceHighlighter::setEnabled(bool enabled) {
     if (enabled == enabled_)
         return;
     enabled_ = enabled;
-    if (!document_)
-        return;
-    if (enabled) {
-        markAllWaiting();
-    } else {
-        sliceTimer_.stop();
-        waitingFrom_ = -1;
-        clearAll();
-    }
+    editor_->ShowMarksRed(!enabled);
+    restyleFrom(0);
 }
 
-void SourceHighlighter::setPaused(bool paused) {
-    paused_ = paused;
-    if (paused)
-        sliceTimer_.stop();
-    else if (isBusy())
-        scheduleSlice();
-}
-
-void SourceHighlighter::scheduleSlice() {
-    if (!paused_)
-        sliceTimer_.start();
+void SourceHighlighter::setPaperColours(bool paper) {
+    paper_ = paper;
+    defineStyles();
 }
 
 void SourceHighlighter::finish() {
-    if (!isBusy())
-        return;
-    sliceTimer_.stop();
-    work(Clock::time_point::max());
+    const std::size_t lines = editor_->LineCount();
+    const auto endStyled = std::size_t(editor_->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED));
+    styleLines(editor_->LineOf(endStyled), lines - 1);
 }
 
 bool SourceHighlighter::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == editor_ && event->type() == QEvent::PaletteChange) {
-        const QColor before = commentColour_;
-        rebuildFormats();
-        if (commentColour_ != before && enabled_ && document_)
-            markAllWaiting();
-    }
+    if (watched == editor_ && event->type() == QEvent::PaletteChange)
+        defineStyles();
     return QObject::eventFilter(watched, event);
 }
 
-void SourceHighlighter::contentsChanged(int position, int charsRemoved, int charsAdded) {
-    Q_UNUSED(charsRemoved);
-    if (!enabled_ || !document_)
-        return;
-    const QTextBlock first = document_->findBlock(position);
-    if (!first.isValid())
-        return;
-    QTextBlock last = document_->findBlock(position + charsAdded);
-    if (!last.isValid())
-        last = document_->lastBlock();
-    // Every changed block waits; its end state before the change no longer
-    // says anything about the blocks after it.
-    for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        block.setUserState(kWaiting);
-        if (block == last)
-            break;
+void SourceHighlighter::defineStyles() {
+    using Sci = QsciScintillaBase;
+    const QPalette& palette = editor_->palette();
+    const QColor base = paper_ ? QColor(Qt::white) : palette.color(QPalette::Base);
+    // A text colour the program gave the editor (the converted page's blue)
+    // goes on paper too; the desktop's own is the printer's black there.
+    QColor text = palette.color(QPalette::Text);
+    if (paper_ && text == QApplication::palette(editor_).color(QPalette::Text))
+        text = Qt::black;
+    text = Readable(text, base);
+    editor_->SendScintilla(Sci::SCI_STYLESETBACK, Sci::STYLE_DEFAULT, base);
+    editor_->SendScintilla(Sci::SCI_STYLESETFORE, Sci::STYLE_DEFAULT, text);
+    editor_->SendScintilla(Sci::SCI_STYLECLEARALL);
+    for (int number = 1; number < 12; ++number) {
+        const CharStyle look = LookOf(number);
+        const QColor colour = look.colour == StyleColour::Navy  ? CommentColour(base)
+                              : look.colour == StyleColour::Red ? MarkColour(base)
+                                                                : text;
+        editor_->SendScintilla(Sci::SCI_STYLESETFORE, number, colour);
+        editor_->SendScintilla(Sci::SCI_STYLESETBOLD, number, long(look.bold));
+        editor_->SendScintilla(Sci::SCI_STYLESETITALIC, number, long(look.italic));
     }
-    const int firstNumber = first.blockNumber();
-    if (isBusy())
-        waitingFrom_ = std::min(waitingFrom_, firstNumber);
-    if (colour(first, last.blockNumber(), true, Clock::now() + kEditBudget))
-        scheduleSlice();
+    editor_->SendScintilla(Sci::SCI_STYLESETBACK, Sci::STYLE_LINENUMBER, palette.color(QPalette::Window));
+    editor_->SendScintilla(Sci::SCI_STYLESETFORE, Sci::STYLE_LINENUMBER, palette.color(QPalette::WindowText));
+    editor_->SendScintilla(Sci::SCI_INDICSETFORE, Sci::INDIC_CONTAINER, MarkColour(base));
 }
 
-void SourceHighlighter::work(Clock::time_point deadline) {
-    if (!enabled_ || !document_)
-        return;
-    QTextBlock from = document_->findBlockByNumber(std::max(0, waitingFrom_));
-    if (!from.isValid())
-        from = document_->begin();
-    if (colour(from, -1, false, deadline)) {
-        scheduleSlice();
+void SourceHighlighter::styleNeeded(int position) {
+    const auto endStyled = std::size_t(editor_->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED));
+    styleLines(editor_->LineOf(endStyled), editor_->LineOf(std::size_t(position)));
+}
+
+void SourceHighlighter::restyleFrom(std::size_t position) {
+    const std::size_t start = editor_->LineStart(editor_->LineOf(position));
+    const auto endStyled = std::size_t(editor_->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED));
+    if (start < endStyled)
+        editor_->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, static_cast<unsigned long>(start), 0L);
+    // The lines from there down are painted, and so coloured, again.
+    const auto top = int(editor_->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, long(start)));
+    const QRect shown = editor_->viewport()->rect();
+    if (top < shown.bottom())
+        editor_->viewport()->update(shown.adjusted(0, std::max(0, top), 0, 0));
+}
+
+void SourceHighlighter::styleLines(std::size_t first, std::size_t last) {
+    using Sci = QsciScintillaBase;
+    const std::size_t start = editor_->LineStart(first);
+    const std::size_t end = last + 1 < editor_->LineCount() ? editor_->LineStart(last + 1) : editor_->TextLength();
+    editor_->SendScintilla(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(start), 0L);
+    if (!enabled_) {
+        editor_->SendScintilla(Sci::SCI_SETSTYLING, static_cast<unsigned long>(end - start), 0L);
         return;
     }
-    waitingFrom_ = -1;
-    emit idle();
+    StyleState state =
+        first == 0 ? StyleState{}
+                   : states_[std::size_t(editor_->SendScintilla(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(first - 1)))];
+    for (std::size_t line = first; line <= last; ++line) {
+        styleLine(line, state);
+        editor_->SendScintilla(Sci::SCI_SETLINESTATE, static_cast<unsigned long>(line), long(stateId(state)));
+    }
 }
 
-void SourceHighlighter::markAllWaiting() {
-    if (!document_)
-        return;
-    for (QTextBlock block = document_->begin(); block.isValid(); block = block.next())
-        block.setUserState(kWaiting);
-    waitingFrom_ = 0;
-    scheduleSlice();
-}
+void SourceHighlighter::styleLine(std::size_t line, StyleState& state) {
+    using Sci = QsciScintillaBase;
+    const std::size_t lineStart = editor_->LineStart(line);
+    const auto lineEnd = std::size_t(editor_->SendScintilla(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)));
+    const std::size_t next = line + 1 < editor_->LineCount() ? editor_->LineStart(line + 1) : editor_->TextLength();
+    const std::string_view content = editor_->RangeView(lineStart, lineEnd - lineStart);
 
-bool SourceHighlighter::colour(QTextBlock block, int last, bool stopAtRest, Clock::time_point deadline) {
-    int changedFrom = -1, changedTo = -1; // the document positions re-formatted
-    const auto markChanged = [&] {
-        if (changedFrom >= 0)
-            document_->markContentsDirty(changedFrom, changedTo - changedFrom);
+    // The markers the page puts into this line: a mark's « where it starts,
+    // its » behind its last character that is not a line break; none when
+    // the text holds markers of its own.
+    std::vector<Marker> markers;
+    if (ownMarkers_ == 0) {
+        const auto inLine = [&](std::size_t p) { return p >= lineStart && (p <= lineEnd || p < next); };
+        for (const TextRun& run : editor_->MarksAround(lineStart, next)) {
+            std::size_t last = run.end;
+            while (last > run.start && IsBreak(editor_->CharAt(last - 1)))
+                --last;
+            if (last == run.start)
+                continue; // line breaks only
+            if (inLine(run.start))
+                markers.push_back({std::min(run.start, lineEnd) - lineStart, true});
+            if (inLine(last))
+                markers.push_back({std::min(last, lineEnd) - lineStart, false});
+        }
+        // At one place the closing markers go first, as the page has them.
+        std::stable_sort(markers.begin(), markers.end(), [](const Marker& a, const Marker& b) {
+            return a.offset != b.offset ? a.offset < b.offset : (!a.opens && b.opens);
+        });
+    }
+
+    line_.clear();
+    map_.clear();
+    std::size_t nextMarker = 0;
+    const auto putMarkers = [&](std::size_t offset) {
+        for (; nextMarker < markers.size() && markers[nextMarker].offset == offset; ++nextMarker) {
+            line_ += markers[nextMarker].opens ? MarkOpen : MarkClose;
+            map_.push_back(offset);
+        }
     };
-    bool carry = false;     // the block before ended in another state than it did
-    bool haveState = false; // state holds the state the block starts in
-    StyleState state;
-    int number = block.blockNumber();
-    const bool wasBusy = isBusy();
-    for (int scanned = 0; block.isValid(); block = block.next(), ++number) {
-        const int stored = block.userState();
-        if (!carry && stored != kWaiting) {
-            if (stopAtRest && number > last)
-                break;
-            haveState = false;
-            if ((++scanned & 1023) != 0 || Clock::now() < deadline)
-                continue;
-        } else if (Clock::now() < deadline) {
-            if (!haveState) {
-                const QTextBlock previous = block.previous();
-                const int before = previous.isValid() ? previous.userState() : 0;
-                state = states_[std::size_t(before == kWaiting ? 0 : before)];
-                haveState = true;
-            }
-            const QList<QTextLayout::FormatRange> ranges = formats(block, state);
-            QTextLayout* layout = block.layout();
-            if (layout->formats() != ranges) {
-                layout->setFormats(ranges);
-                const int start = block.position();
-                changedFrom = changedFrom < 0 ? start : std::min(changedFrom, start);
-                changedTo = std::max(changedTo, start + block.length());
-            }
-            const int id = stateId(state);
-            carry = id != stored;
-            block.setUserState(id);
-            continue;
-        } else {
-            // The block before changed: this one waits for the next slice.
-            block.setUserState(kWaiting);
-        }
-        waitingFrom_ = wasBusy ? std::min(waitingFrom_, number) : number;
-        markChanged();
-        return true;
+    for (std::size_t offset = 0; offset < content.size(); ++offset) {
+        putMarkers(offset);
+        if (!IsContinuation(content[offset]))
+            map_.push_back(offset);
+        line_ += content[offset];
     }
-    markChanged();
-    return false;
+    putMarkers(content.size());
+    map_.push_back(content.size());
+
+    styles_.assign(next - lineStart, 0);
+    for (const StyleSpan& span : styler_.Styles(line_, state)) {
+        const char number = char(StyleOf(span.style));
+        std::fill(styles_.begin() + std::ptrdiff_t(map_[span.begin]), styles_.begin() + std::ptrdiff_t(map_[span.end]),
+                  number);
+    }
+    editor_->SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles_.size()), styles_.data());
 }
 
-QList<QTextLayout::FormatRange> SourceHighlighter::formats(const QTextBlock& block, StyleState& state) {
-    const QString text = block.text();
-    // The characters with a colour of their own in the document keep it.
-    std::vector<std::pair<int, int>> ownColour;
-    int offset = 0;
-    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        if (fragment.charFormat().hasProperty(QTextFormat::ForegroundBrush))
-            ownColour.emplace_back(offset, offset + fragment.length());
-        offset += fragment.length();
-    }
-
-    QList<QTextLayout::FormatRange> ranges;
-    const auto add = [&](int from, int to, const CharStyle& style) {
-        // Split at the characters that keep their own colour.
-        for (const auto& [ownFrom, ownTo] : ownColour) {
-            if (ownTo <= from || ownFrom >= to)
-                continue;
-            if (ownFrom > from)
-                ranges.append({from, ownFrom - from, format(style, false)});
-            const int end = std::min(to, ownTo);
-            if (style.bold || style.italic)
-                ranges.append({std::max(from, ownFrom), end - std::max(from, ownFrom), format(style, true)});
-            from = end;
-        }
-        if (from < to)
-            ranges.append({from, to - from, format(style, false)});
-    };
-
-    // The page's lines: a block holds more than one where it holds a line
-    // break of its own.
-    std::vector<int> units; // per code point of a line, its UTF-16 offset
-    for (int start = 0; start <= text.size();) {
-        int end = start;
-        while (end < text.size() && !IsLineBreak(text[end]))
-            ++end;
-        const QStringView line = QStringView(text).sliced(start, end - start);
-        const QByteArray utf8 = line.toUtf8();
-        const LineStyles styles = styler_.Styles(std::string_view(utf8.constData(), std::size_t(utf8.size())), state);
-        const bool oneUnitEach = std::none_of(line.begin(), line.end(), [](QChar c) { return c.isSurrogate(); });
-        if (!oneUnitEach && !styles.empty()) {
-            units.clear();
-            for (int i = 0; i < line.size(); ++i) {
-                units.push_back(start + i);
-                if (line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate())
-                    ++i;
-            }
-            units.push_back(end);
-        }
-        for (const StyleSpan& span : styles) {
-            if (oneUnitEach)
-                add(start + int(span.begin), start + int(span.end), span.style);
-            else
-                add(units[span.begin], units[span.end], span.style);
-        }
-        if (end == text.size())
-            break;
-        // CR before another break is one break with it, as the page's lines
-        // are split; at the block's end, with the block's own separator.
-        int next = end + 1;
-        if (text[end] == u'\r' && next == text.size())
-            break;
-        if (text[end] == u'\r' && (text[next] == u'\n' || text[next] == QChar::LineSeparator))
-            ++next;
-        start = next;
-    }
-    return ranges;
-}
-
-const QTextCharFormat& SourceHighlighter::format(const CharStyle& style, bool ownColour) {
-    const int key = (style.bold ? 1 : 0) | (style.italic ? 2 : 0) | (int(style.colour) << 2) | (ownColour ? 16 : 0);
-    auto [it, made] = formatCache_.try_emplace(key);
-    if (made) {
-        QTextCharFormat& format = it->second;
-        if (style.bold)
-            format.setFontWeight(QFont::Bold);
-        if (style.italic)
-            format.setFontItalic(true);
-        if (!ownColour && style.colour == StyleColour::Navy)
-            format.setForeground(commentColour_);
-        if (!ownColour && style.colour == StyleColour::Red)
-            format.setForeground(kRed);
-    }
-    return it->second;
+void SourceHighlighter::textModified(int position, int type, const char* text, int length) {
+    using Sci = QsciScintillaBase;
+    const std::size_t before = ownMarkers_;
+    if (type & Sci::SC_MOD_INSERTTEXT)
+        ownMarkers_ += OwnMarkers(std::string_view(text, std::size_t(length)));
+    else if (type & Sci::SC_MOD_BEFOREDELETE)
+        ownMarkers_ -= std::min(ownMarkers_, OwnMarkers(editor_->RangeView(std::size_t(position), std::size_t(length))));
+    // The marks count or do not count everywhere.
+    if ((before == 0) != (ownMarkers_ == 0))
+        restyleFrom(0);
 }
 
 int SourceHighlighter::stateId(const StyleState& state) {
@@ -304,27 +252,6 @@ int SourceHighlighter::stateId(const StyleState& state) {
     if (made)
         states_.push_back(state);
     return it->second;
-}
-
-void SourceHighlighter::rebuildFormats() {
-    commentColour_ = CommentColour(editor_->palette().color(QPalette::Base));
-    formatCache_.clear();
-}
-
-void SourceHighlighter::clearAll() {
-    int changedFrom = -1, changedTo = -1;
-    for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
-        block.setUserState(kWaiting);
-        QTextLayout* layout = block.layout();
-        if (layout->formats().isEmpty())
-            continue;
-        layout->clearFormats();
-        if (changedFrom < 0)
-            changedFrom = block.position();
-        changedTo = block.position() + block.length();
-    }
-    if (changedFrom >= 0)
-        document_->markContentsDirty(changedFrom, changedTo - changedFrom);
 }
 
 }  // namespace veltrano

@@ -8,7 +8,7 @@
 #include <QUrl>
 #include <optional>
 
-class QTextDocument;
+class QsciScintilla;
 class QWidget;
 
 namespace veltrano {
@@ -61,8 +61,11 @@ public:
     // Opens a page or file with the user's default program for it; false
     // when no program could be started.
     virtual bool OpenUrl(const QUrl& url) = 0;
-    // Prints document on the default printer, without a dialog.
-    virtual void Print(QTextDocument& document, const QString& jobTitle) = 0;
+    // Whether a default printer is set up.
+    virtual bool HasPrinter() = 0;
+    // Prints the editor's text as it shows it, without a dialog: on the
+    // default printer, or into the PDF file pdfPath when that is not empty.
+    virtual void Print(QsciScintilla& editor, const QString& jobTitle, const QString& pdfPath) = 0;
     // Starts program with arguments on its own; false when it could not be
     // started.
     virtual bool StartDetached(const QString& program, const QStringList& arguments) = 0;

@@ -3,53 +3,20 @@
 #include <QColor>
 #include <QHash>
 #include <QList>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "convert/document_text.h"
-#include "support/editor_paragraphs.h"
 #include "support/whole_file.h"
 
 namespace veltrano {
 namespace {
 
-constexpr char16_t kLineSeparator = 0x2028;  // a line break inside a paragraph
+const QRgb kMarkRed = qRgb(255, 0, 0);
 
-// Colour-table entries of the document's colours in order of first use;
-// entry 0 stays the "auto" colour of text that has none of its own.
-class ColourTable {
-public:
-    int indexOf(const QTextCharFormat& format) {
-        if (format.foreground().style() == Qt::NoBrush)
-            return 0;
-        const QRgb rgb = format.foreground().color().rgb();
-        auto found = FIndexes.constFind(rgb);
-        if (found != FIndexes.constEnd())
-            return *found;
-        FColours.append(rgb);
-        return *FIndexes.insert(rgb, int(FColours.size()));
-    }
-
-    QByteArray toRtf() const {
-        QByteArray table = "{\\colortbl;";
-        for (QRgb rgb : FColours)
-            table += "\\red" + QByteArray::number(qRed(rgb)) + "\\green" +
-                     QByteArray::number(qGreen(rgb)) + "\\blue" +
-                     QByteArray::number(qBlue(rgb)) + ';';
-        return table + "}";
-    }
-
-private:
-    QList<QRgb> FColours;
-    QHash<QRgb, int> FIndexes;
-};
-
-void AppendEscaped(QByteArray& out, const QString& text) {
+void AppendEscaped(QByteArray& out, QStringView text) {
     for (QChar ch : text) {
         const char16_t c = ch.unicode();
         if (c == '\\' || c == '{' || c == '}') {
@@ -57,8 +24,6 @@ void AppendEscaped(QByteArray& out, const QString& text) {
             out += char(c);
         } else if (c == '\t') {
             out += "\\tab ";
-        } else if (c == kLineSeparator) {
-            out += "\\line ";
         } else if (c >= 0x20 && c < 0x80) {
             out += char(c);
         } else {
@@ -93,25 +58,21 @@ public:
         }
     }
 
-    void loadInto(QTextDocument& document) const {
-        // One edit block, so that an editor lays the text out once, knowing
-        // the lines of every paragraph.
-        QTextCursor cursor(&document);
-        cursor.beginEditBlock();
-        document.setPlainText(FText);
+    MarkedText take() const {
+        MarkedText result;
+        result.text.reserve(std::size_t(FText.size()));
         for (std::size_t i = 0; i < FRuns.size(); ++i) {
-            const std::optional<QRgb> colour = colourAt(FRuns[i].colourIndex);
-            if (!colour)
-                continue;
             const qsizetype end = i + 1 < FRuns.size() ? FRuns[i + 1].start : FText.size();
-            cursor.setPosition(int(FRuns[i].start));
-            cursor.setPosition(int(end), QTextCursor::KeepAnchor);
-            QTextCharFormat format;
-            format.setForeground(QColor(*colour));
-            cursor.mergeCharFormat(format);
+            const std::size_t start = result.text.size();
+            result.text += QStringView(FText).sliced(FRuns[i].start, end - FRuns[i].start).toUtf8().toStdString();
+            if (colourAt(FRuns[i].colourIndex) != kMarkRed)
+                continue;
+            if (!result.marks.empty() && result.marks.back().end == start)
+                result.marks.back().end = result.text.size();
+            else
+                result.marks.push_back({start, result.text.size()});
         }
-        CountParagraphLines(document);
-        cursor.endEditBlock();
+        return result;
     }
 
 private:
@@ -190,7 +151,7 @@ private:
         } else if (word == "par") {
             text(QChar('\n'));
         } else if (word == "line") {
-            text(QChar(kLineSeparator));
+            text(QChar('\n'));
         } else if (word == "tab") {
             text(QChar('\t'));
         } else if (word == "cf") {
@@ -271,68 +232,75 @@ private:
     std::vector<Run> FRuns;
 };
 
-void LoadPlainText(QTextDocument& document, QByteArrayView bytes) {
+MarkedText PlainText(QByteArrayView bytes) {
     QString text = QString::fromStdString(DecodeText(std::string_view(bytes.data(), bytes.size())));
     text.replace("\r\n", "\n");
     text.replace('\r', '\n');
-    document.setPlainText(text);
+    return {text.toStdString(), {}};
 }
+
+bool IsBreak(char c) { return c == '\r' || c == '\n'; }
 
 }  // namespace
 
-QByteArray DocumentToRichText(const QTextDocument& document) {
-    ColourTable colours;
+QByteArray TextToRichText(std::string_view text, const TextRuns& marks) {
     QByteArray body;
-    // With room for the head, which is short but for a colour table of
-    // many colours, and the end.
-    body.reserve(document.characterCount() + document.blockCount() * 6 + 4096);
-    int colour = 0;
-    bool first = true;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (!first)
+    // With room for the head and the end, and for the line breaks' \par.
+    body.reserve(qsizetype(text.size() + text.size() / 8 + 4096));
+    bool red = false;     // the colour written last
+    bool usedRed = false; // the colour table holds red
+    std::size_t nextMark = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (IsBreak(text[at])) {
+            at += text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
             body += "\\par\r\n";
-        first = false;
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int index = colours.indexOf(fragment.charFormat());
-            if (index != colour) {
-                body += "\\cf" + QByteArray::number(index) + ' ';
-                colour = index;
-            }
-            AppendEscaped(body, fragment.text());
+            continue;
         }
+        // A piece of one line in one colour; the colour changes only in
+        // front of text.
+        while (nextMark < marks.size() && marks[nextMark].end <= at)
+            ++nextMark;
+        const bool marked = nextMark < marks.size() && marks[nextMark].start <= at;
+        std::size_t end = at;
+        const std::size_t colourEnd = nextMark == marks.size() ? text.size()
+                                      : marked                 ? marks[nextMark].end
+                                                               : marks[nextMark].start;
+        while (end < colourEnd && end < text.size() && !IsBreak(text[end]))
+            ++end;
+        if (marked != red) {
+            body += marked ? "\\cf1 " : "\\cf0 ";
+            red = marked;
+            usedRed = usedRed || marked;
+        }
+        AppendEscaped(body, QString::fromUtf8(text.data() + at, qsizetype(end - at)));
+        at = end;
     }
     // The colour table is known only now and goes before the body, which
     // moves up in the room left for it: no copy of a document's size.
-    body.prepend("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fmodern Courier New;}}\r\n" +
-                 colours.toRtf() + "\r\n");
+    body.prepend(QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fmodern Courier New;}}\r\n") +
+                 (usedRed ? "{\\colortbl;\\red255\\green0\\blue0;}" : "{\\colortbl;}") + "\r\n");
     body += "}\r\n";
     return body;
 }
 
-void LoadRichText(QTextDocument& document, QByteArrayView bytes) {
-    const bool undo = document.isUndoRedoEnabled();
-    document.setUndoRedoEnabled(false);
-    if (bytes.startsWith("{\\rtf")) {
-        RtfReader reader(bytes);
-        reader.read();
-        reader.loadInto(document);
-    } else {
-        LoadPlainText(document, bytes);
-    }
-    document.setUndoRedoEnabled(undo);
+MarkedText RichTextToText(QByteArrayView bytes) {
+    if (!bytes.startsWith("{\\rtf"))
+        return PlainText(bytes);
+    RtfReader reader(bytes);
+    reader.read();
+    return reader.take();
 }
 
-bool SaveRichTextFile(const QTextDocument& document, const QString& path, FileError* error) {
-    return WriteWholeFile(path, DocumentToRichText(document), error);
+bool SaveRichTextFile(std::string_view text, const TextRuns& marks, const QString& path, FileError* error) {
+    return WriteWholeFile(path, TextToRichText(text, marks), error);
 }
 
-bool LoadRichTextFile(QTextDocument& document, const QString& path) {
+std::optional<MarkedText> LoadRichTextFile(const QString& path) {
     const std::optional<QByteArray> bytes = ReadWholeFile(path);
     if (!bytes)
-        return false;
-    LoadRichText(document, *bytes);
-    return true;
+        return std::nullopt;
+    return RichTextToText(*bytes);
 }
 
 }  // namespace veltrano

@@ -5,10 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTextCursor>
 
 #include "app/source_editor.h"
 #include "convert/document_text.h"
+#include "editor_fixture.h"
 #include "main_form_fixture.h"
 
 namespace veltrano {
@@ -43,7 +43,7 @@ protected:
     // A window holding text as if typed in: not converted, its commands enabled.
     std::unique_ptr<TMainForm> StartWith(const QString& text) {
         auto form = Start();
-        form->Editor->setPlainText(text);
+        SetEditorText(*form, text);
         return form;
     }
 
@@ -63,21 +63,14 @@ protected:
     // Selects from anchor to position as the user does: a click at anchor,
     // then a drag to position.
     static void Select(TMainForm& form, int anchor, int position) {
-        QTextCursor cursor(form.Editor->document());
-        cursor.setPosition(anchor);
-        form.Editor->setTextCursor(cursor);
-        cursor.setPosition(position, QTextCursor::KeepAnchor);
-        form.Editor->setTextCursor(cursor);
+        SelectRange(form, std::size_t(anchor), std::size_t(position));
     }
 
     // Selects the first occurrence of text in the editor, as a user drags over it.
     static void SelectText(TMainForm& form, const QString& text) {
-        const qsizetype start = form.Editor->toPlainText().indexOf(text);
+        const qsizetype start = EditorText(form).toUtf8().indexOf(text.toUtf8());
         ASSERT_GE(start, 0) << text.toStdString();
-        QTextCursor cursor(form.Editor->document());
-        cursor.setPosition(int(start));
-        cursor.setPosition(int(start + text.size()), QTextCursor::KeepAnchor);
-        form.Editor->setTextCursor(cursor);
+        SelectRange(form, std::size_t(start), std::size_t(start + text.toUtf8().size()));
     }
 
     // Marks the first occurrence of text with the Mark command.
@@ -88,17 +81,16 @@ protected:
 
     // The editor's text, and the user's typing: the one place these tests
     // reach into the editor for them.
-    static QString EditorText(const TMainForm& form) { return form.Editor->toPlainText(); }
-    static bool IsModified(const TMainForm& form) { return form.Editor->document()->isModified(); }
+    static bool IsModified(const TMainForm& form) { return form.Editor->isModified(); }
     // Types text at the end of the editor's text, as the user does.
     static void TypeAtEnd(TMainForm& form, const QString& text) {
-        form.Editor->moveCursor(QTextCursor::End);
-        form.Editor->insertPlainText(text);
+        MoveCaretToEnd(form);
+        TypeText(form, text);
     }
 
     // What Save writes of the editor's text: every line followed by CR LF.
     static QByteArray EditorFileText(const TMainForm& form) {
-        return QByteArray::fromStdString(JoinLines(SplitLines(form.Editor->toPlainText().toStdString())));
+        return QByteArray::fromStdString(JoinLines(SplitLines(EditorText(form).toStdString())));
     }
 
     QTemporaryDir folder;

@@ -1,5 +1,6 @@
 #include "app/find_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,6 +42,28 @@ public:
     std::vector<std::pair<QString, Options>> finds;
     int closes = 0;
 };
+
+// Reopened, the dialog has the focus in its text, all of it selected, ready
+// to be typed over.
+TEST_F(FindDialogTest, ReopenedItSelectsItsTextInTheFocusedField) {
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    edit()->setCursorPosition(2);
+    button("Cancel")->click();
+    dialog.execute();
+    EXPECT_EQ(dialog.focusWidget(), edit());
+    EXPECT_EQ(edit()->selectedText(), QStringLiteral("begin"));
+}
+
+// The place read is the place set: stored and restored at every start, the
+// dialog does not move.
+TEST_F(FindDialogTest, ItsPlaceIsThePlaceItWasGiven) {
+    for (const QPoint place : {QPoint(100, 90), QPoint(40, 300)}) {
+        dialog.setPosition(place);
+        EXPECT_EQ(dialog.position(), place);
+        EXPECT_EQ(dialog.geometry().topLeft(), place);
+    }
+}
 
 TEST_F(FindDialogTest, OptionsTextAndPositionRoundTrip) {
     EXPECT_EQ(TFindDialog().options(), Options(TFindDialog::frDown));

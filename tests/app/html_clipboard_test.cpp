@@ -1,8 +1,5 @@
 // What Copy as HTML puts on the clipboard.
 #include <QMimeData>
-#include <QPlainTextDocumentLayout>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <gtest/gtest.h>
 
 #include "app/html_clipboard.h"
@@ -100,59 +97,45 @@ TEST(CopiedPage, SpanLooksAsInTheWholePage) {
 }
 
 TEST(SelectedLines, LinesAsTheConversionCountsThem) {
-    QTextDocument document;
-    document.setPlainText(QString("ab\ncd\nef"));
     const struct {
-        int start, end;
+        std::string_view text;
+        std::size_t start, end;
         LineSpan lines;
     } cases[] = {
-        {0, 1, {0, 0}}, {1, 4, {0, 1}}, {4, 1, {0, 1}}, {1, 3, {0, 0}}, {3, 3, {1, 1}}, {2, 3, {0, 0}}, {0, 8, {0, 2}},
+        {"ab\ncd\nef", 0, 1, {0, 0}}, {"ab\ncd\nef", 1, 4, {0, 1}}, {"ab\ncd\nef", 4, 1, {0, 1}},
+        {"ab\ncd\nef", 1, 3, {0, 0}}, {"ab\ncd\nef", 3, 3, {1, 1}}, {"ab\ncd\nef", 2, 3, {0, 0}},
+        {"ab\ncd\nef", 0, 8, {0, 2}},
+        // CR LF is one break, a lone CR one too; a line separator is a character.
+        {"a\r\nb\rc", 0, 6, {0, 2}}, {"a\xE2\x80\xA8" "b\nc", 0, 7, {0, 1}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SelectedLines(document, c.start, c.end), c.lines) << c.start << "-" << c.end;
-
-    // A line separator inside a block ends a line as well.
-    QTextDocument separated;
-    QTextCursor(&separated).insertText(QString("a") + QChar::LineSeparator + "b\nc");
-    EXPECT_EQ(SelectedLines(separated, 2, 5), (LineSpan{1, 2}));
-    EXPECT_EQ(SelectedLines(separated, 0, 2), (LineSpan{0, 0}));
+        EXPECT_EQ(SelectedLines(c.text, c.start, c.end), c.lines) << c.text << " " << c.start << "-" << c.end;
 }
 
-// The way the window gives the command: the editor's lines, its red
-// passages and its selection.
+// The way the window gives the command: the editor's lines, its marks and
+// its selection; the plain text is the editor's exactly.
 TEST(HtmlMimeData, FromTheEditorWithAndWithoutASelection) {
-    QTextDocument document;
-    document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
-    document.setPlainText("{ note\nbegin x := 1;\n} end.");
-    QTextCursor cursor(&document);
-    cursor.setPosition(13);
-    cursor.setPosition(19, QTextCursor::KeepAnchor); // "x := 1"
-    QTextCharFormat red;
-    red.setForeground(QColor(255, 0, 0));
-    cursor.mergeCharFormat(red);
-
+    const std::string text = "{ note\nbegin x := 1;\n} end.";
     HtmlCopySource source;
-    source.lines = SplitLines(document.toPlainText().toStdString());
-    source.marks = RedRuns(document);
+    source.lines = SplitLines(text);
+    source.marks = RedRuns(text, {{13, 19}}); // "x := 1"
     source.title = "main.pas";
     source.numbering = true;
+    const QString plain = QString::fromStdString(text);
 
-    const auto whole = HtmlMimeData(CopiedPage(source, std::nullopt), document.toPlainText());
+    const auto whole = HtmlMimeData(CopiedPage(source, std::nullopt), plain);
     EXPECT_EQ(whole->html().toStdString(), WholePage(source));
-    EXPECT_EQ(whole->text(), document.toPlainText());
+    EXPECT_EQ(whole->text(), plain);
     EXPECT_TRUE(whole->hasFormat("text/html"));
     EXPECT_TRUE(whole->hasFormat("text/plain"));
 
-    cursor.setPosition(11);
-    cursor.setPosition(document.characterCount() - 1, QTextCursor::KeepAnchor);
-    const auto part = HtmlMimeData(
-        CopiedPage(source, SelectedLines(document, cursor.selectionStart(), cursor.selectionEnd())),
-        cursor.selectedText());
+    const auto part = HtmlMimeData(CopiedPage(source, SelectedLines(text, 11, text.size())),
+                                   QString::fromStdString(text.substr(11)));
     EXPECT_EQ(part->html().toStdString(),
               PageOf("main.pas", true,
                      {std::string(kNavyOpen) + "1     begin <font color=\"red\">x := 1</font>;",
                       "2     }</i></font> end."}));
-    EXPECT_EQ(part->text(), "n x := 1;\n} end.");
+    EXPECT_EQ(part->text(), QString::fromUtf8("n x := 1;\n} end."));
     EXPECT_EQ(part->data("text/html"), QByteArray::fromStdString(part->html().toStdString()));
 }
 

@@ -12,10 +12,10 @@
 #include "../support/qt_print.h"
 #include "../support/settings_sandbox.h"
 #include "../support/shown_items.h"
-#include "app/source_editor.h"
 #include "app/mainform.h"
+#include "app/source_editor.h"
+#include "editor_fixture.h"
 #include "scripted_user_interface.h"
-#include "support/editor_paragraphs.h"
 #include "support/progress_form.h"
 
 namespace veltrano {
@@ -27,15 +27,13 @@ protected:
     }
 
     // A shown, active window whose editor holds text and has the focus, so
-    // that keys reach the window's shortcuts as a user's keys do. The text's
-    // lines share paragraphs, as those of a loaded file do.
+    // that keys reach the window's shortcuts as a user's keys do.
     std::unique_ptr<TMainForm> StartWithText(const QString& text) {
         auto form = Start();
         form->show();
         QApplication::setActiveWindow(form.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        const QByteArray utf8 = text.toUtf8();
-        form->Editor->setPlainText(EditorParagraphs().take(std::string_view(utf8.constData(), std::size_t(utf8.size()))));
+        SetEditorText(*form, text);
         form->Editor->setFocus();
         return form;
     }

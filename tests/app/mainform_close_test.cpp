@@ -28,7 +28,7 @@ TEST_F(MainFormTest, FirstCloseOnAnEmptyStoreWritesBothSectionsWithEveryValue) {
         QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     const QStringList names = SettingsSandbox::Keys(QStringLiteral("settings"));
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()),
-              (QSet<QString>{"Toolbar", "WordWrap", "LineNumbering", "ColourSource", "PageStyle", "NumberFrom",
+              (QSet<QString>{"Toolbar", "WordWrap", "ShowLineNumbers", "LineNumbering", "ColourSource", "PageStyle", "NumberFrom",
                              "InitialDir", "FrmWindowState",
                              "FrmLeft", "FrmTop", "AppVersion", "FrmWidth", "FrmHeight"}));
     const struct {
@@ -37,6 +37,7 @@ TEST_F(MainFormTest, FirstCloseOnAnEmptyStoreWritesBothSectionsWithEveryValue) {
     } expected[] = {
         {"settings/Toolbar", "1"},
         {"settings/WordWrap", "0"},
+        {"settings/ShowLineNumbers", "1"},
         {"settings/LineNumbering", "0"},
         {"settings/ColourSource", "1"},
         {"settings/PageStyle", "Classic"},
@@ -136,7 +137,7 @@ TEST_F(MainFormTest, ClosingRemovesTheWorkingFolderWithItsFiles) {
 TEST_F(MainFormTest, ExitWhileAConversionRunsIsRefusedAndStoresNothing) {
     auto form = Start();
     form->show();
-    form->Editor->setPlainText(PascalLines(1000));
+    SetEditorText(*form, PascalLines(1000));
     bool tried = false;
     AtLine(*form, 500, [&] {
         tried = true;

@@ -1,10 +1,9 @@
 // Colour Source: the editor shows the source as the page will, follows the
-// edits, leaves the document's own formats to Mark, and stays off for a page.
+// edits and the marks, and stays off for a page.
 #include <QAction>
-#include <QMenu>
+#include <QApplication>
+#include <QStyleFactory>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextLayout>
 
 #include "../support/send_keys.h"
 #include "app/source_highlighter.h"
@@ -12,69 +11,6 @@
 
 namespace veltrano {
 namespace {
-
-const QColor kRed(255, 0, 0);
-
-// What the editor shows of each line, one letter per character: '.' plain,
-// 'b' bold, 'c' comment (the comment colour, italic), 'r' red as marked, 'R'
-// red and bold; '?' for any other look. A paragraph holds many lines.
-std::vector<std::string> Shown(const TMainForm& form) {
-    const QColor comment = SourceHighlighter::CommentColour(form.Editor->palette().color(QPalette::Base));
-    std::vector<std::string> lines;
-    for (QTextBlock block = form.Editor->document()->begin(); block.isValid(); block = block.next()) {
-        const QString text = block.text();
-        std::string codes;
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat own = it.fragment().charFormat();
-            const bool marked = own.hasProperty(QTextFormat::ForegroundBrush) && own.foreground().color() == kRed;
-            for (int i = it.fragment().position(); i < it.fragment().position() + it.fragment().length(); ++i) {
-                const int column = i - block.position();
-                if (text[column] == QChar::LineSeparator) {
-                    lines.push_back(codes);
-                    codes.clear();
-                    continue;
-                }
-                bool bold = false, italic = false, navy = false, other = false;
-                for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
-                    if (column < range.start || column >= range.start + range.length)
-                        continue;
-                    bold = bold || range.format.fontWeight() == QFont::Bold;
-                    italic = italic || range.format.fontItalic();
-                    if (range.format.hasProperty(QTextFormat::ForegroundBrush)) {
-                        navy = range.format.foreground().color() == comment;
-                        other = !navy;
-                    }
-                }
-                char code;
-                if (other || navy != italic || (navy && (bold || marked)))
-                    code = '?';
-                else if (navy)
-                    code = 'c';
-                else if (marked)
-                    code = bold ? 'R' : 'r';
-                else
-                    code = bold ? 'b' : '.';
-                codes += code;
-            }
-        }
-        lines.push_back(codes);
-    }
-    return lines;
-}
-
-bool AnyLineColoured(const TMainForm& form) {
-    for (QTextBlock block = form.Editor->document()->begin(); block.isValid(); block = block.next()) {
-        if (!block.layout()->formats().isEmpty())
-            return true;
-    }
-    return false;
-}
-
-// Until the colouring has caught up with the last edit, from the event loop
-// as the window runs it.
-bool WaitUntilColoured(TMainForm& form) {
-    return QTest::qWaitFor([&] { return !form.EditorHighlighter->isBusy(); }, 20000);
-}
 
 using Lines = std::vector<std::string>;
 
@@ -84,17 +20,14 @@ TEST_F(DocumentsTest, ColourSourceShowsReservedWordsBoldCommentsNavyItalicAndMar
                                          "end\n"
                                          "} y\n"
                                          "end. if x { c }"));
-    ASSERT_TRUE(WaitUntilColoured(*form));
     // Inside the comment a reserved word stays plain; on a line with a
     // comment, and in "end.", the words look as the page's rules make them.
-    EXPECT_EQ(Shown(*form), (Lines{"bbbbb........", "cccccc", "ccc", "c..", "..........ccccc"}));
+    EXPECT_EQ(Looks(*form), (Lines{"bbbbb........", "cccccc", "ccc", "c..", "..........ccccc"}));
 
     MarkText(*form, QStringLiteral("begin x := 1;"));
-    form->EditorHighlighter->finish();
-    EXPECT_EQ(Shown(*form), (Lines{"RRRRRrrrrrrrr", "cccccc", "ccc", "c..", "..........ccccc"}));
+    EXPECT_EQ(Looks(*form), (Lines{"RRRRRrrrrrrrr", "cccccc", "ccc", "c..", "..........ccccc"}));
 
-    // Mark and Unmark read the document's own colours: bold or a comment's
-    // colour is no mark, red is.
+    // Mark and Unmark read the marks: bold or a comment's colour is no mark.
     const struct {
         const char* selected;
         const char* caption;
@@ -110,98 +43,126 @@ TEST_F(DocumentsTest, ColourSourceShowsReservedWordsBoldCommentsNavyItalicAndMar
     }
 }
 
-TEST_F(DocumentsTest, AKeyThatOpensACommentColoursTheLinesAfterItFromTheEventLoop) {
+// The marks go into the lines as the page puts them in, and the page's rules
+// decide the look: a comment inside a mark stays navy, a mark that starts
+// inside a reserved word leaves it unbolded.
+TEST_F(DocumentsTest, MarksLookAsThePageShowsThem) {
+    const struct {
+        const char* text;
+        std::size_t from, to; // the marked bytes
+        Lines looks;
+    } cases[] = {
+        {"x { c } y", 0, 9, {"rrcccccrr"}},
+        {"begin end", 1, 5, {".rrrr.bbb"}},
+        {"a\nb", 0, 3, {"r", "r"}},
+        // The page gives a mark that holds a line break only no markers.
+        {"a\n\nb", 1, 3, {".", "", "."}},
+    };
+    for (const auto& c : cases) {
+        auto form = StartWith(QString::fromUtf8(c.text));
+        SelectRange(*form, c.from, c.to);
+        form->Editor->SetMarked(c.from, c.to, true);
+        EXPECT_EQ(Looks(*form), c.looks) << c.text;
+    }
+}
+
+TEST_F(DocumentsTest, AKeyThatOpensACommentColoursTheLinesAfterIt) {
     QStringList lines;
     for (int i = 0; i < 4000; ++i)
         lines << QStringLiteral("begin x%1 := %1; end").arg(i);
     auto form = StartWithText(lines.join(u'\n'));
-    ASSERT_TRUE(WaitUntilColoured(*form));
     const std::string bold = "bbbbb" + std::string(std::size_t(lines.last().size()) - 8, '.') + "bbb";
-    ASSERT_EQ(Shown(*form).back(), bold);
+    ASSERT_EQ(Looks(*form).back(), bold);
 
-    QTextCursor lineTwo(form->Editor->document());
-    lineTwo.setPosition(int(lines[0].size() + lines[1].size()) + 2);
-    form->Editor->setTextCursor(lineTwo);
+    MoveCaretTo(*form, std::size_t(lines[0].size() + lines[1].size()) + 2);
     PressKey(form->Editor, Qt::Key_BraceLeft, Qt::NoModifier, QStringLiteral("{"));
-    // The line after it at once; the last once the event loop has run.
-    EXPECT_EQ(Shown(*form)[3], std::string(std::size_t(lines[3].size()), 'c'));
-    ASSERT_TRUE(WaitUntilColoured(*form));
-    EXPECT_EQ(Shown(*form).back(), std::string(std::size_t(lines.last().size()), 'c'));
+    EXPECT_EQ(Looks(*form)[3], std::string(std::size_t(lines[3].size()), 'c'));
+    EXPECT_EQ(Looks(*form).back(), std::string(std::size_t(lines.last().size()), 'c'));
 
     PressKey(form->Editor, Qt::Key_Backspace);
-    ASSERT_TRUE(WaitUntilColoured(*form));
-    EXPECT_EQ(Shown(*form)[3], "bbbbb" + std::string(std::size_t(lines[3].size()) - 8, '.') + "bbb");
-    EXPECT_EQ(Shown(*form).back(), bold);
+    EXPECT_EQ(Looks(*form)[3], "bbbbb" + std::string(std::size_t(lines[3].size()) - 8, '.') + "bbb");
+    EXPECT_EQ(Looks(*form).back(), bold);
 }
 
-TEST_F(DocumentsTest, ColourSourceOffLeavesTheEditorUncolouredAndTheDocumentAsItWas) {
+TEST_F(DocumentsTest, ColourSourceOffShowsOnlyTheMarksAndIsNoEdit) {
     SettingsSandbox::Store(QStringLiteral("settings/ColourSource"), QStringLiteral("0"));
     auto form = StartWith(QStringLiteral("begin\n{ a }"));
     EXPECT_FALSE(form->ActionOptionsColourSource->isChecked());
-    QApplication::processEvents();
-    EXPECT_FALSE(AnyLineColoured(*form));
-    EXPECT_EQ(Shown(*form), (Lines{".....", "....."}));
-    form->Editor->document()->setModified(false);
-    const int undoSteps = form->Editor->document()->availableUndoSteps();
+    EXPECT_EQ(Looks(*form), (Lines{".....", "....."}));
+    MarkText(*form, QStringLiteral("a"));
+    EXPECT_EQ(Looks(*form), (Lines{".....", "..r.."}));
+    form->Editor->setModified(false);
+    const bool undo = form->Editor->isUndoAvailable();
 
     form->ActionOptionsColourSource->trigger();
-    ASSERT_TRUE(WaitUntilColoured(*form));
-    EXPECT_EQ(Shown(*form), (Lines{"bbbbb", "ccccc"}));
+    // A mark inside a comment: red italic, as on the page.
+    EXPECT_EQ(Looks(*form), (Lines{"bbbbb", "ccicc"}));
 
     form->ActionOptionsColourSource->trigger();
-    EXPECT_FALSE(AnyLineColoured(*form));
+    EXPECT_EQ(Looks(*form), (Lines{".....", "..r.."}));
     // Colouring is no edit.
-    EXPECT_FALSE(form->Editor->document()->isModified());
-    EXPECT_EQ(form->Editor->document()->availableUndoSteps(), undoSteps);
+    EXPECT_FALSE(form->Editor->isModified());
+    EXPECT_EQ(form->Editor->isUndoAvailable(), undo);
 }
 
 TEST_F(DocumentsTest, APageIsNeverColouredAndTheSourceIsAgainAfterUndo) {
     auto form = StartConverted(QStringLiteral("main.pas"), "unit Main;\r\n{ note }\r\nbegin\r\nend.\r\n");
-    QApplication::processEvents();
-    EXPECT_FALSE(AnyLineColoured(*form));
+    const auto uncoloured = [&] {
+        for (const std::string& line : Looks(*form))
+            if (line.find_first_not_of('.') != std::string::npos)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(uncoloured());
     // The option switched while the page is shown leaves it as it is.
     form->ActionOptionsColourSource->trigger();
     form->ActionOptionsColourSource->trigger();
-    QApplication::processEvents();
     EXPECT_TRUE(form->ActionOptionsColourSource->isChecked());
-    EXPECT_FALSE(AnyLineColoured(*form));
+    EXPECT_TRUE(uncoloured());
 
     ui.answers = {Answer::Yes, Answer::No};
     form->ActionEditUndo->trigger();
     ASSERT_FALSE(form->documentState().FConverted);
-    ASSERT_TRUE(WaitUntilColoured(*form));
-    EXPECT_EQ(Shown(*form), (Lines{"bbbb......", "cccccccc", "bbbbb", "bbbb", ""}));
+    EXPECT_EQ(Looks(*form), (Lines{"bbbb......", "cccccccc", "bbbbb", "bbbb", ""}));
 }
 
-// A run given before the colouring has caught up with a large file leaves
-// the colouring waiting while it runs; an aborted run has it go on.
-TEST_F(DocumentsTest, AConversionRunPausesTheColouringOfTheTextItReplaces) {
-    const int count = 20000;
-    auto window = Start();
-    TMainForm& form = *window;
-    form.LoadFile(WriteFile(QStringLiteral("large.pas"), PascalLines(count).toUtf8()));
-    ASSERT_TRUE(form.EditorHighlighter->isBusy());
-    const auto colouredParagraphs = [&] {
-        int coloured = 0;
-        for (QTextBlock block = form.Editor->document()->begin(); block.isValid(); block = block.next())
-            coloured += block.layout()->formats().isEmpty() ? 0 : 1;
-        return coloured;
+// Every colour the editor shows reads against its background: on a dark
+// theme navy, red and the page's blue are lightened, the page file keeps its
+// colours.
+TEST_F(DocumentsTest, EveryColourReadsOnADarkTheme) {
+    const auto luminance = [](const QColor& colour) {
+        const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
     };
-    int before = -1, after = -1;
-    AtLine(form, 1, [&] {
-        before = colouredParagraphs();
-        // Time for many slices, were they to run.
-        QTest::qWait(100);
-        after = colouredParagraphs();
-        form.ProgressForm->ButtonAbortClick();
-    });
-    Convert(form);
-    ASSERT_FALSE(form.documentState().FConverted);
-    EXPECT_GE(before, 0);
-    EXPECT_EQ(after, before);
-    ASSERT_TRUE(WaitUntilColoured(form));
-    // "  x19999 := Foo(19999); { step }"
-    EXPECT_EQ(Shown(form)[count - 1], std::string(24, '.') + std::string(8, 'c'));
+    const auto contrast = [&](const QColor& a, const QColor& b) {
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::HighlightedText, Qt::black);
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(dark);
+    auto form = StartConverted(QStringLiteral("main.pas"), "unit Main;\r\n");
+    const auto fore = [&](int style) {
+        return QColor::fromRgb(QRgb(form->Editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, style)));
+    };
+    const auto back = [&](int style) {
+        return QColor::fromRgb(QRgb(form->Editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, style)));
+    };
+    // Scintilla keeps colours as 0xBBGGRR.
+    const auto swapped = [](const QColor& c) { return QColor(c.blue(), c.green(), c.red()); };
+    EXPECT_GE(contrast(swapped(fore(0)), swapped(back(0))), 4.5) << "the page's blue";
+    ui.answers = {Answer::Yes, Answer::No};
+    form->ActionEditUndo->trigger();
+    for (int style = 0; style < 12; ++style)
+        EXPECT_GE(contrast(swapped(fore(style)), swapped(back(style))), 4.5) << style;
+    QApplication::setPalette(before);
 }
 
 }  // namespace

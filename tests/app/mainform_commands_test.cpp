@@ -95,9 +95,9 @@ TEST_F(MainFormTest, WrapTextSwitchesTheEditorsWordWrap) {
     auto form = Start();
     form->MenuWordWrap->trigger();
     EXPECT_TRUE(form->MenuWordWrap->isChecked());
-    EXPECT_EQ(form->Editor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(form->Editor->wrapMode(), QsciScintilla::WrapWord);
     form->MenuWordWrap->trigger();
-    EXPECT_EQ(form->Editor->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(form->Editor->wrapMode(), QsciScintilla::WrapNone);
 }
 
 TEST_F(MainFormTest, TheWindowsShortcutsWinOverTheEditorsOwnKeys) {
@@ -105,7 +105,7 @@ TEST_F(MainFormTest, TheWindowsShortcutsWinOverTheEditorsOwnKeys) {
     form->show();
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->Editor->setPlainText(QStringLiteral("first second"));
+    SetEditorText(*form, QStringLiteral("first second"));
     form->Editor->setFocus();
     const struct {
         QAction* action;
@@ -121,21 +121,21 @@ TEST_F(MainFormTest, TheWindowsShortcutsWinOverTheEditorsOwnKeys) {
         ASSERT_TRUE(c.action->isEnabled());
         int runs = 0;
         const auto connection = QObject::connect(c.action, &QAction::triggered, [&] { ++runs; });
-        form->Editor->moveCursor(QTextCursor::Start);
+        MoveCaretTo(*form, 0);
 
         QTest::keyClick(form->Editor, c.key, Qt::ControlModifier);
 
         QObject::disconnect(connection);
         EXPECT_EQ(runs, 1);
-        EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("first second"));
-        EXPECT_EQ(form->Editor->textCursor().hasSelection(), c.selects);
+        EXPECT_EQ(EditorText(*form), QStringLiteral("first second"));
+        EXPECT_EQ(form->Editor->HasSelection(), c.selects);
     }
     // A disabled command leaves the key to the editor. Disabled by hand: no
     // state of a document with text disables Delete.
+    MoveCaretTo(*form, 0);
     form->ActionEditDelete->setEnabled(false);
-    form->Editor->moveCursor(QTextCursor::Start);
     QTest::keyClick(form->Editor, Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_NE(form->Editor->toPlainText(), QStringLiteral("first second"));
+    EXPECT_NE(EditorText(*form), QStringLiteral("first second"));
 }
 
 TEST_F(MainFormTest, MenuItemsUnderTheirOwnTextRunAndFollowTheirAction) {
@@ -149,7 +149,7 @@ TEST_F(MainFormTest, MenuItemsUnderTheirOwnTextRunAndFollowTheirAction) {
     form->MenuConvertToHtml->trigger();
     EXPECT_EQ(runs, 0);
 
-    form->Editor->setPlainText(QStringLiteral("unit A;"));
+    SetEditorText(*form, QStringLiteral("unit A;"));
     EXPECT_TRUE(form->MenuConvertToHtml->isEnabled());
     form->MenuConvertToHtml->trigger();
     EXPECT_EQ(runs, 1);
@@ -157,12 +157,12 @@ TEST_F(MainFormTest, MenuItemsUnderTheirOwnTextRunAndFollowTheirAction) {
 
 TEST_F(MainFormTest, CutAndCopyFollowTheSelection) {
     auto form = Start();
-    form->Editor->setPlainText(QStringLiteral("unit Main;"));
+    SetEditorText(*form, QStringLiteral("unit Main;"));
     form->Editor->selectAll();
     EXPECT_TRUE(form->ActionEditCut->isEnabled());
     EXPECT_TRUE(form->ActionEditCopy->isEnabled());
 
-    form->Editor->moveCursor(QTextCursor::End);
+    MoveCaretToEnd(*form);
     EXPECT_FALSE(form->ActionEditCut->isEnabled());
     EXPECT_FALSE(form->ActionEditCopy->isEnabled());
 }

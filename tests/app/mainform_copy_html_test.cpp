@@ -40,9 +40,9 @@ QStringList PageBody(const QString& page) {
 // Everything of the document that a command could change.
 struct DocumentLook {
     explicit DocumentLook(const TMainForm& form)
-        : text(form.Editor->toPlainText()),
-          modified(form.Editor->document()->isModified()),
-          undoSteps(form.Editor->document()->availableUndoSteps()),
+        : text(EditorText(form)),
+          modified(form.Editor->isModified()),
+          undo(form.Editor->isUndoAvailable()),
           lines(form.documentState().FLines),
           marks(form.documentState().FMarks),
           converted(form.documentState().FConverted),
@@ -52,7 +52,7 @@ struct DocumentLook {
 
     QString text;
     bool modified;
-    int undoSteps;
+    bool undo;
     LineList lines;
     std::vector<std::string> marks;
     bool converted;
@@ -80,7 +80,7 @@ protected:
         form->ActionOptionsLineNumbering->setChecked(true);
         MarkText(*form, QStringLiteral("x := 1;"));
         MarkText(*form, QStringLiteral("Step(12)"));
-        form->Editor->moveCursor(QTextCursor::Start);
+        MoveCaretTo(*form, 0);
         return form;
     }
 };
@@ -112,7 +112,7 @@ TEST_F(CopyAsHtmlTest, ASelectionCopiesItsLinesAsTheWholePageShowsThem) {
     const QString whole = Clipboard().html;
     const QStringList wholeBody = PageBody(whole);
     ASSERT_GT(wholeBody.size(), 20);
-    const QString text = form->Editor->toPlainText();
+    const QString text = EditorText(*form);
     const auto at = [&](const char* found) { return int(text.indexOf(QString::fromLatin1(found))); };
     const QString navy = QStringLiteral("<font color=\"navy\"><i>");
 
@@ -142,10 +142,7 @@ TEST_F(CopyAsHtmlTest, ASelectionCopiesItsLinesAsTheWholePageShowsThem) {
         // Head and foot as the whole page's.
         EXPECT_TRUE(copied.html.startsWith(whole.left(whole.indexOf(QStringLiteral("<pre>\r\n")) + 7)));
         EXPECT_TRUE(copied.html.endsWith(whole.mid(whole.indexOf(QStringLiteral("\r\n\r\n</pre>")))));
-        EXPECT_EQ(copied.text, form->Editor->textCursor()
-                                   .selectedText()
-                                   .replace(QChar::ParagraphSeparator, u'\n')
-                                   .replace(QChar::LineSeparator, u'\n'));
+        EXPECT_EQ(copied.text, SelectedText(*form));
     }
     // The page as it reads, for one case.
     Select(*form, at("goes"), at("y :="));
@@ -167,7 +164,7 @@ TEST_F(CopyAsHtmlTest, AConvertedDocumentCopiesThePageTheEditorHolds) {
     EXPECT_EQ(DocumentLook(*form), before);
     const Copied copied = Clipboard();
     EXPECT_EQ(copied.html, QString::fromUtf8(ReadFile(form->workingFiles().FCodeHtmPath)));
-    EXPECT_EQ(copied.text, form->Editor->toPlainText());
+    EXPECT_EQ(copied.text, EditorText(*form));
 }
 
 TEST_F(CopyAsHtmlTest, IsOnTheEditMenuAndTheContextMenuAndNeedsText) {
@@ -179,13 +176,13 @@ TEST_F(CopyAsHtmlTest, IsOnTheEditMenuAndTheContextMenuAndNeedsText) {
     EXPECT_FALSE(form->ActionEditCopyAsHtml->icon().pixmap(16, 16).isNull());
     EXPECT_FALSE(form->ActionEditCopyAsHtml->statusTip().isEmpty());
 
-    form->Editor->setPlainText(QStringLiteral("begin end"));
+    SetEditorText(*form, QStringLiteral("begin end"));
     EXPECT_TRUE(form->ActionEditCopyAsHtml->isEnabled());
     QGuiApplication::clipboard()->clear();
     // Ctrl+Shift+C in the editor: the command, not the editor's own keys.
     QTest::keyClick(form->Editor, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(PageBody(Clipboard().html), QStringList{"<b>begin</b> <b>end</b>"});
-    EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("begin end"));
+    EXPECT_EQ(EditorText(*form), QStringLiteral("begin end"));
     EXPECT_FALSE(form->IsHiddenArmed());
 
     form->ActionFileNew->trigger();

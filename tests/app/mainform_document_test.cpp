@@ -34,9 +34,9 @@ struct DocumentView {
     bool modified;
 
     explicit DocumentView(const TMainForm& form)
-        : text(form.Editor->toPlainText()), marks(form.documentState().FMarks), caption(form.windowTitle()),
+        : text(EditorText(form)), marks(form.documentState().FMarks), caption(form.windowTitle()),
           fileName(form.documentState().FFileName), converted(form.documentState().FConverted),
-          modified(form.Editor->document()->isModified()) {}
+          modified(form.Editor->isModified()) {}
     bool operator==(const DocumentView&) const = default;
 };
 
@@ -70,7 +70,7 @@ TEST_F(SaveQuestionTest, IsNotAskedAboutTextThatIsSavedOrGone) {
              auto form = Start();
              form->LoadFile(WriteFile(QStringLiteral("main.pas"), "unit Main;\r\n"));
              form->Editor->selectAll();
-             form->Editor->textCursor().removeSelectedText();
+             form->Editor->removeSelectedText();
              return form;
          }},
         {"converted, then saved",
@@ -94,7 +94,7 @@ TEST_F(SaveQuestionTest, IsNotAskedAboutTextThatIsSavedOrGone) {
         form->ActionFileNew->trigger();
 
         EXPECT_TRUE(ui.messages.empty());
-        EXPECT_TRUE(form->Editor->toPlainText().isEmpty());
+        EXPECT_TRUE(EditorText(*form).isEmpty());
         EXPECT_FALSE(form->documentState().FConverted);
         EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
     }
@@ -135,7 +135,7 @@ TEST_F(SaveQuestionTest, YesThenCancellingTheSaveDialogAnswersCancel) {
 TEST_F(SaveQuestionTest, YesSavesTheConvertedTextToTheChosenFileOnly) {
     auto form = StartConverted();
     const QByteArray preview = ReadFile(form->workingFiles().FCodeHtmPath);
-    form->Editor->appendPlainText(QStringLiteral("<!-- edited -->"));
+    AppendLine(*form, QStringLiteral("<!-- edited -->"));
     const QByteArray edited = EditorFileText(*form);
     ui.answers = {Answer::Yes};
     const QString chosen = PathOf(QStringLiteral("main.htm"));
@@ -152,7 +152,7 @@ TEST_F(SaveQuestionTest, YesSavesTheConvertedTextToTheChosenFileOnly) {
     EXPECT_EQ(ReadFile(chosen), edited);
     EXPECT_EQ(ReadFile(form->workingFiles().FCodeHtmPath), preview);
     // The document is then reset as New asked.
-    EXPECT_TRUE(form->Editor->toPlainText().isEmpty());
+    EXPECT_TRUE(EditorText(*form).isEmpty());
     EXPECT_TRUE(form->documentState().FHtmlFileName.isEmpty());
 }
 
@@ -173,7 +173,7 @@ TEST_F(SaveQuestionTest, NamesTheSavedPageWhileItIsStillThere) {
         const QString saved = PathOf(QStringLiteral("saved.htm"));
         ui.fileChoices = {Chosen(saved)};
         form->ActionFileSave->trigger();
-        form->Editor->appendPlainText(QStringLiteral("<!-- edited -->"));
+        AppendLine(*form, QStringLiteral("<!-- edited -->"));
         const QByteArray edited = EditorFileText(*form);
         if (!c.pageStillThere)
             QFile::remove(saved);
@@ -362,8 +362,8 @@ TEST_F(DocumentsTest, NewEmptiesTheDocumentAndLeavesFolderRecentFilesPrintAndOpt
     EXPECT_EQ(form->ActionFileSave->statusTip(), QStringLiteral("Save the source text to its file"));
     EXPECT_FALSE(form->documentState().FConverted);
     EXPECT_FALSE(form->documentState().FConverting);
-    EXPECT_TRUE(form->Editor->toPlainText().isEmpty());
-    EXPECT_FALSE(form->Editor->document()->isModified());
+    EXPECT_TRUE(EditorText(*form).isEmpty());
+    EXPECT_FALSE(form->Editor->isModified());
     const SourceEditor fresh;
     EXPECT_EQ(form->Editor->palette().color(QPalette::Text), fresh.palette().color(QPalette::Text));
     EXPECT_EQ(form->Editor->palette().color(QPalette::Base), fresh.palette().color(QPalette::Base));
@@ -378,9 +378,9 @@ TEST_F(DocumentsTest, NewEmptiesTheDocumentAndLeavesFolderRecentFilesPrintAndOpt
 
 TEST_F(DocumentsTest, TheResetOfTheEmptiedEditorEndsAfterOneLevel) {
     auto form = Start();
-    form->Editor->setPlainText(QStringLiteral("unit Main;"));
+    SetEditorText(*form, QStringLiteral("unit Main;"));
     int changes = 0;
-    QObject::connect(form->Editor, &QPlainTextEdit::textChanged, [&] { ++changes; });
+    QObject::connect(form->Editor, &SourceEditor::changed, [&] { ++changes; });
 
     form->ActionFileNew->trigger();
 
@@ -425,8 +425,8 @@ TEST_F(DocumentsTest, LoadsEveryLineEndingEncodingAndTheTextUpToItsFirstNul) {
                           .arg(path)
                           .arg(c.nulLine));
         }
-        EXPECT_EQ(SplitLines(form->Editor->toPlainText().toStdString()), c.lines);
-        EXPECT_FALSE(form->Editor->document()->isModified());
+        EXPECT_EQ(SplitLines(EditorText(*form).toStdString()), c.lines);
+        EXPECT_FALSE(form->Editor->isModified());
         EXPECT_TRUE(form->ActionEditConvertToHtml->isEnabled());
     }
 }
@@ -454,7 +454,7 @@ TEST_F(DocumentsTest, LoadingNamesTheFileInTheCaptionAndRemembersItsFolder) {
     EXPECT_EQ(form->documentState().FInitialDir, PathOf(QStringLiteral("src")));
     EXPECT_EQ(form->documentState().FFileName, path);
     EXPECT_EQ(form->recentFiles().Files(), (QStringList{path, "/old/other.pas"}));
-    EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("unit Main;\n"));
+    EXPECT_EQ(EditorText(*form), QStringLiteral("unit Main;\n"));
 }
 
 TEST_F(DocumentsTest, AFileThatCannotBeOpenedStillSetsTheFolderAndTheRecentFile) {
@@ -507,7 +507,7 @@ TEST_F(DocumentsTest, AFileNamedOnTheCommandLineIsRememberedByItsFullPath) {
 
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(second->documentState().FFileName, file);
-    EXPECT_EQ(second->Editor->toPlainText(), QStringLiteral("unit X;\n"));
+    EXPECT_EQ(EditorText(*second), QStringLiteral("unit X;\n"));
 }
 
 TEST_F(DocumentsTest, ALongFileLoadsWholeWithItsFirstLineOnTop) {
@@ -521,9 +521,8 @@ TEST_F(DocumentsTest, ALongFileLoadsWholeWithItsFirstLineOnTop) {
 
     ASSERT_EQ(form->documentState().FLines.size(), 120000u);
     EXPECT_EQ(form->documentState().FLines.back(), "  WriteLn(119999);");
-    // The scroll bar counts every line from the start, before the editor has
-    // laid the text out.
-    EXPECT_EQ(form->Editor->document()->lineCount(), 120001);
+    // The scroll bar counts every line.
+    EXPECT_EQ(form->Editor->LineCount(), 120001u);
     EXPECT_GT(form->Editor->verticalScrollBar()->maximum(), 119900);
     EXPECT_EQ(form->Editor->verticalScrollBar()->value(), 0);
 }
@@ -563,18 +562,18 @@ TEST_F(DocumentsTest, AFileLoadsAsOneChangeAndALargeOneShowsThatTheWindowIsBusy)
             shown.push_back({text, cursor && cursor->shape() == Qt::WaitCursor});
         });
         int changes = 0;
-        QObject::connect(form->Editor, &QPlainTextEdit::textChanged, [&] { ++changes; });
+        QObject::connect(form->Editor, &SourceEditor::changed, [&] { ++changes; });
 
         form->LoadFile(WriteFile(QString::fromLatin1(c.name), c.bytes));
 
         const std::vector<std::string> lines = SplitLines(DecodeText(c.bytes.toStdString()));
         EXPECT_EQ(form->documentState().FLines, lines);
-        EXPECT_TRUE(form->Editor->toPlainText().toUtf8() == QByteArray(c.bytes).replace("\r\n", "\n"));
-        EXPECT_EQ(form->Editor->document()->lineCount(), int(lines.size()) + 1);
+        EXPECT_TRUE(EditorText(*form).toUtf8() == QByteArray(c.bytes).replace("\r\n", "\n"));
+        EXPECT_EQ(form->Editor->LineCount(), lines.size() + 1);
         EXPECT_EQ(changes, 1);
-        EXPECT_EQ(form->Editor->document()->availableUndoSteps(), 0);
-        EXPECT_EQ(form->Editor->textCursor().position(), 0);
-        EXPECT_FALSE(form->Editor->document()->isModified());
+        EXPECT_FALSE(form->Editor->isUndoAvailable());
+        EXPECT_EQ(form->Editor->CaretPosition(), 0u);
+        EXPECT_FALSE(form->Editor->isModified());
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
@@ -589,11 +588,25 @@ TEST_F(DocumentsTest, ARecentFileOpensAndMovesToTheTopWithoutChangingTheFolder) 
     ChooseRecentFile(*form, 1);
 
     EXPECT_EQ(form->documentState().FFileName, older);
-    EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("program Older;\n"));
+    EXPECT_EQ(EditorText(*form), QStringLiteral("program Older;\n"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION " [older.pas]"));
     EXPECT_EQ(form->recentFiles().Files(), (QStringList{older, "/src/newer.pas"}));
     EXPECT_EQ(form->documentState().FInitialDir, QStringLiteral("/home/ann"));
     EXPECT_TRUE(ui.errors.empty());
+}
+
+// A file whose text ends at a NUL gets the same notice however it is opened.
+TEST_F(DocumentsTest, ARecentFileThatEndsAtANulIsReportedAsFromOpen) {
+    const QString path = WriteFile(QStringLiteral("nul.pas"), QByteArray("a\nb\0c\n", 6));
+    StoreRecentFiles({path});
+    auto form = Start();
+
+    ChooseRecentFile(*form, 0);
+
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_EQ(ui.errors[0].message,
+              QStringLiteral("%1 holds a NUL character on line 2: the file is shown up to line 2.").arg(path));
+    EXPECT_EQ(EditorText(*form), QStringLiteral("a\nb\n"));
 }
 
 // Nothing is thrown away for a file that is not there: the document stays

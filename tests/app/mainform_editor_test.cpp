@@ -3,12 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QScrollBar>
 #include <QTest>
-#include <QTextCursor>
 
 #include "../support/send_keys.h"
-#include "support/editor_paragraphs.h"
 #include "documents_fixture.h"
 
 namespace veltrano {
@@ -73,7 +70,7 @@ TEST_F(DocumentsTest, DeletingTheLastCharacterResetsTheDocument) {
     const QString path = WriteFile(QStringLiteral("a.pas"), "x");
     form->LoadFile(path);
     MarkText(*form, QStringLiteral("x"));
-    form->Editor->moveCursor(QTextCursor::End);
+    MoveCaretToEnd(*form);
     // The loaded text ends with its line break.
     PressKey(form->Editor, Qt::Key_Backspace);
     EXPECT_EQ(form->documentState().FFileName, path);
@@ -133,7 +130,7 @@ TEST_F(DocumentsTest, CutCopyAndPasteFollowTheSelectionAndTheClipboard) {
             EXPECT_TRUE(form->ActionEditPaste->isEnabled());
             QApplication::clipboard()->clear();
             EXPECT_FALSE(form->ActionEditPaste->isEnabled());
-            if (!form->Editor->document()->isEmpty()) {
+            if (!form->Editor->IsEmpty()) {
                 form->Editor->selectAll();
                 EXPECT_TRUE(form->ActionEditCut->isEnabled());
                 EXPECT_TRUE(form->ActionEditCopy->isEnabled());
@@ -151,105 +148,121 @@ TEST_F(EditorCommandsTest, CtrlDelDeletesTheSelectionPastTheClipboard) {
 
     QTest::keyClick(form->Editor, Qt::Key_Delete, Qt::ControlModifier);
 
-    EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("begin end"));
+    EXPECT_EQ(EditorText(*form), QStringLiteral("begin end"));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
 
     // Nothing selected: nothing deleted.
     form->ActionEditDelete->trigger();
-    EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("begin end"));
+    EXPECT_EQ(EditorText(*form), QStringLiteral("begin end"));
 
     // Plain Del keeps its ordinary effect.
-    form->Editor->moveCursor(QTextCursor::Start);
+    MoveCaretTo(*form, 0);
     QTest::keyClick(form->Editor, Qt::Key_Delete);
-    EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("egin end"));
+    EXPECT_EQ(EditorText(*form), QStringLiteral("egin end"));
 }
 
 TEST_F(EditorCommandsTest, SelectAllAndUndoAreTheEditorsOwn) {
     auto form = StartWithText(QStringLiteral("unit A;"));
-    form->Editor->moveCursor(QTextCursor::End);
+    MoveCaretToEnd(*form);
     QTest::keyClicks(form->Editor, QStringLiteral(" x"));
 
     QTest::keyClick(form->Editor, Qt::Key_Z, Qt::ControlModifier);
 
-    EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("unit A;"));
+    EXPECT_EQ(EditorText(*form), QStringLiteral("unit A;"));
 
     QTest::keyClick(form->Editor, Qt::Key_A, Qt::ControlModifier);
 
-    EXPECT_EQ(form->Editor->textCursor().selectedText(), QStringLiteral("unit A;"));
+    EXPECT_EQ(SelectedText(*form), QStringLiteral("unit A;"));
 }
 
-// A loaded file's lines share paragraphs; a triple click still selects one
-// line with its line break, the last line of a paragraph too.
-TEST_F(EditorCommandsTest, ATripleClickSelectsTheLineUnderTheMouse) {
-    const QByteArray bytes = WriteLnLines(100);
-    const QString text = QString::fromLatin1(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    auto form = Start();
-    form->resize(600, 400);
-    form->show();
-    form->LoadFile(WriteFile(QStringLiteral("a.pas"), bytes));
-    ASSERT_LT(form->Editor->document()->blockCount(), 100);
-    for (const int line : {0, 1, EditorParagraphs::kLines - 1, EditorParagraphs::kLines, 99}) {
-        SCOPED_TRACE(line);
-        QTextCursor at(form->Editor->document());
-        at.setPosition(int(text.indexOf(QStringLiteral("WriteLn(%1)").arg(line))));
-        form->Editor->setTextCursor(at);
-        form->Editor->ensureCursorVisible();
-        QApplication::processEvents();
-        const QPoint point = form->Editor->cursorRect(at).center();
-        const int scrolled = form->Editor->verticalScrollBar()->value();
-        QTest::mouseDClick(form->Editor->viewport(), Qt::LeftButton, {}, point);
-        QTest::mouseClick(form->Editor->viewport(), Qt::LeftButton, {}, point);
-        EXPECT_EQ(form->Editor->verticalScrollBar()->value(), scrolled);
-        EXPECT_EQ(form->Editor->textCursor().selectedText().replace(QChar::LineSeparator, u'\n')
-                      .replace(QChar::ParagraphSeparator, u'\n'),
-                  QStringLiteral("  WriteLn(%1);\n").arg(line));
-        // Other programs get the line break as a line feed.
-        form->ActionEditCopy->trigger();
-        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("  WriteLn(%1);\n").arg(line));
-    }
-}
-
-// A drag after a triple click selects whole lines, downwards and upwards,
-// over a paragraph's end too.
-TEST_F(EditorCommandsTest, ADragAfterATripleClickSelectsWholeLines) {
+// One file line is one editor line: the mouse and the keys select and move
+// by the lines of the file.
+TEST_F(EditorCommandsTest, TheMouseSelectsLinesAndWordsOfTheFile) {
     QByteArray bytes;
     for (int i = 0; i < 40; ++i)
         bytes += "line " + QByteArray::number(i) + "\r\n";
+    bytes += "    indented word\r\n";
     auto form = Start();
-    form->resize(600, 700);
+    form->resize(600, 900);
     form->show();
     form->LoadFile(WriteFile(QStringLiteral("a.pas"), bytes));
+    QApplication::processEvents();
     QWidget* viewport = form->Editor->viewport();
-    const QString text = QString::fromLatin1(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const auto pointOf = [&](int line) {
-        QTextCursor at(form->Editor->document());
-        at.setPosition(int(text.indexOf(QStringLiteral("line %1\n").arg(line))) + 2);
-        return form->Editor->cursorRect(at).center();
-    };
+    const QString text = EditorText(*form);
+    const auto lineAt = [&](int line) { return std::size_t(text.indexOf(QStringLiteral("line %1\n").arg(line))) + 2; };
+
+    // A triple click selects the line with its break; a drag after it whole lines.
     const struct {
         int clicked, draggedTo;
         QString selected;
-    } cases[] = {
+    } lines[] = {
+        {1, 1, QStringLiteral("line 1\n")},
+        {16, 16, QStringLiteral("line 16\n")},
         {1, 3, QStringLiteral("line 1\nline 2\nline 3\n")},
-        {20, 18, QStringLiteral("line 18\nline 19\nline 20\n")},
-        {EditorParagraphs::kLines - 2, EditorParagraphs::kLines + 1,
-         QStringLiteral("line %1\nline %2\nline %3\nline %4\n")
-             .arg(EditorParagraphs::kLines - 2).arg(EditorParagraphs::kLines - 1)
-             .arg(EditorParagraphs::kLines).arg(EditorParagraphs::kLines + 1)},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : lines) {
         SCOPED_TRACE(c.clicked);
-        form->Editor->moveCursor(QTextCursor::Start);
-        const QPoint clicked = pointOf(c.clicked);
+        MoveCaretTo(*form, 0);
+        const QPoint clicked = PointOf(*form, lineAt(c.clicked));
+        // Three presses in quick succession: the editor counts them.
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, clicked);
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, clicked);
         QTest::mousePress(viewport, Qt::LeftButton, {}, clicked);
-        const QPoint to = pointOf(c.draggedTo);
+        const QPoint to = PointOf(*form, lineAt(c.draggedTo));
         QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
         QApplication::sendEvent(viewport, &move);
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
         form->ActionEditCopy->trigger();
         EXPECT_EQ(QApplication::clipboard()->text(), c.selected);
     }
+
+    // A double click selects the word under the mouse, and nothing on blanks
+    // or on an empty line.
+    const std::size_t indented = std::size_t(text.indexOf(QStringLiteral("    indented")));
+    const struct {
+        std::size_t at;
+        QString selected;
+    } words[] = {
+        {indented + 6, QStringLiteral("indented")},
+        {indented + 1, QString()},
+        {std::size_t(text.size()), QString()},
+    };
+    for (const auto& c : words) {
+        SCOPED_TRACE(c.at);
+        // Long after the clicks before, which the editor would count in.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        MoveCaretTo(*form, 0);
+        // As the system gives a double click: a press and release, then a
+        // double-click event and a release.
+        const QPoint at = PointOf(*form, c.at);
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          {});
+        QApplication::sendEvent(viewport, &twice);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+        EXPECT_EQ(SelectedText(*form), c.selected);
+    }
+}
+
+TEST_F(EditorCommandsTest, KeysMoveByTheLinesOfTheFile) {
+    // U+2028, U+2029, NEL and form feed are characters of a line.
+    const QString separators = QString(QChar(0x2028)) + QChar(0x2029) + QChar(0x85) + QChar(0x0C);
+    auto form = StartWithText(QStringLiteral("one two\n'a") + separators + QStringLiteral("b';\nthree"));
+    EXPECT_EQ(form->Editor->LineCount(), 3u);
+
+    // Word moves stop at the line's end.
+    MoveCaretTo(*form, 4);
+    QTest::keyClick(form->Editor, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(form->Editor->CaretPosition(), 7u);
+    QTest::keyClick(form->Editor, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(form->Editor->LineOf(form->Editor->CaretPosition()), 1u);
+
+    // Tab and Shift+Tab indent and unindent the selected lines.
+    form->Editor->selectAll();
+    QTest::keyClick(form->Editor, Qt::Key_Tab);
+    EXPECT_EQ(EditorText(*form), QStringLiteral("\tone two\n\t'a") + separators + QStringLiteral("b';\n\tthree"));
+    QTest::keyClick(form->Editor, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(EditorText(*form), QStringLiteral("one two\n'a") + separators + QStringLiteral("b';\nthree"));
 }
 
 TEST_F(DocumentsTest, CtrlShiftWithTheChordLetterArmsTheHiddenLook) {
@@ -268,12 +281,12 @@ TEST_F(DocumentsTest, CtrlShiftWithTheChordLetterArmsTheHiddenLook) {
     for (const auto& c : cases) {
         SCOPED_TRACE(QKeySequence(QKeyCombination(c.modifiers, c.key)).toString().toStdString());
         auto form = Start();
-        form->Editor->setPlainText(QStringLiteral("unit A;"));
+        SetEditorText(*form, QStringLiteral("unit A;"));
 
         PressKey(form->Editor, c.key, c.modifiers);
 
         EXPECT_EQ(form->IsHiddenArmed(), c.arms);
-        EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("unit A;"));
+        EXPECT_EQ(EditorText(*form), QStringLiteral("unit A;"));
     }
 }
 

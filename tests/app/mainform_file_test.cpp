@@ -3,10 +3,6 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QPrinter>
-#include <QPrinterInfo>
-#include <QTextCursor>
-#include <QTextCharFormat>
 
 #include "app/qt_user_interface.h"
 #include "documents_fixture.h"
@@ -89,7 +85,7 @@ TEST_F(DocumentsTest, OpenLoadsTheChosenFileAndTheDialogKeepsTheFilterChosen) {
     form->ActionFileOpen->trigger();
 
     EXPECT_EQ(form->documentState().FFileName, path);
-    EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("hello\n"));
+    EXPECT_EQ(EditorText(*form), QStringLiteral("hello\n"));
     EXPECT_EQ(form->documentState().FInitialDir, QDir::toNativeSeparators(folder.path()));
 
     form->ActionFileOpen->trigger();
@@ -132,9 +128,9 @@ TEST_F(DocumentsTest, FirstSaveAfterAConversionAsksForTheFileAndLaterOnesDoNot) 
     EXPECT_EQ(ReadFile(chosen), page);
     EXPECT_EQ(ReadFile(form->workingFiles().FCodeHtmPath), page);
     EXPECT_EQ(form->documentState().FHtmlFileName, chosen);
-    EXPECT_FALSE(form->Editor->document()->isModified());
+    EXPECT_FALSE(form->Editor->isModified());
 
-    form->Editor->appendPlainText(QStringLiteral("<!-- edited -->"));
+    AppendLine(*form, QStringLiteral("<!-- edited -->"));
     form->ActionFileSave->trigger();
 
     EXPECT_EQ(ui.fileDialogs.size(), 1u);
@@ -147,13 +143,13 @@ TEST_F(DocumentsTest, FirstSaveAfterAConversionAsksForTheFileAndLaterOnesDoNot) 
 TEST_F(DocumentsTest, CancellingTheSaveDialogChangesNothing) {
     auto form = StartConverted();
     const QByteArray preview = ReadFile(form->workingFiles().FCodeHtmPath);
-    form->Editor->appendPlainText(QStringLiteral("<!-- edited -->"));
+    AppendLine(*form, QStringLiteral("<!-- edited -->"));
     ui.fileChoices = {std::nullopt};
 
     form->ActionFileSave->trigger();
 
     EXPECT_TRUE(form->documentState().FHtmlFileName.isEmpty());
-    EXPECT_TRUE(form->Editor->document()->isModified());
+    EXPECT_TRUE(form->Editor->isModified());
     EXPECT_EQ(ReadFile(form->workingFiles().FCodeHtmPath), preview);
 }
 
@@ -270,7 +266,7 @@ TEST_F(DocumentsTest, AFailedSaveLeavesTheFileThatWasThereIntact) {
         // What an earlier save left there.
         WriteFile(QStringLiteral("page.htm"), "<HTML>old</HTML>\r\n");
         const QByteArray preview = ReadFile(form->workingFiles().FCodeHtmPath);
-        form->Editor->appendPlainText(QString(200, u'x'));
+        AppendLine(*form, QString(200, u'x'));
 
         c.save(*form);
 
@@ -279,7 +275,7 @@ TEST_F(DocumentsTest, AFailedSaveLeavesTheFileThatWasThereIntact) {
         EXPECT_EQ(ReadFile(page), QByteArray("<HTML>old</HTML>\r\n"));
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"main.pas", "page.htm"}));
         EXPECT_EQ(form->documentState().FHtmlFileName, page);
-        EXPECT_TRUE(form->Editor->document()->isModified());
+        EXPECT_TRUE(form->Editor->isModified());
         EXPECT_EQ(ReadFile(form->workingFiles().FCodeHtmPath), preview);
     }
 }
@@ -293,7 +289,7 @@ TEST_F(DocumentsTest, AFileIsReadOnlyUpToItsFirstNul) {
 
     auto form = Start(path);
 
-    EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("unit A;\ninterface\nimplementation\nend.\n"));
+    EXPECT_EQ(EditorText(*form), QStringLiteral("unit A;\ninterface\nimplementation\nend.\n"));
     ASSERT_EQ(ui.errors.size(), 1u);
     EXPECT_TRUE(ui.errors[0].message.contains(QStringLiteral("on line 5"))) << ui.errors[0].message.toStdString();
 }
@@ -340,14 +336,14 @@ TEST_F(DocumentsTest, SavingIntoAFolderThatVanishedIsReported) {
     form->ActionFileSave->trigger();
     QDir(PathOf(QStringLiteral("gone"))).removeRecursively();
     const QByteArray preview = ReadFile(form->workingFiles().FCodeHtmPath);
-    form->Editor->appendPlainText(QStringLiteral("<!-- edited -->"));
+    AppendLine(*form, QStringLiteral("<!-- edited -->"));
 
     form->ActionFileSave->trigger();
 
     ASSERT_EQ(ui.errors.size(), 1u);
     EXPECT_TRUE(ui.errors[0].message.startsWith(QStringLiteral("Cannot create file %1.\n").arg(page)))
         << ui.errors[0].message.toStdString();
-    EXPECT_TRUE(form->Editor->document()->isModified());
+    EXPECT_TRUE(form->Editor->isModified());
     EXPECT_EQ(ReadFile(form->workingFiles().FCodeHtmPath), preview);
 }
 
@@ -358,112 +354,83 @@ TEST_F(DocumentsTest, PrintTitlesTheJobWithTheDocumentsPathAndKeepsTheColours) {
         std::function<void(TMainForm&)> open;
         QString title;
         QString text;
+        std::vector<std::string> looks;
     } cases[] = {
-        {"typed", [](TMainForm& form) { form.Editor->setPlainText(QStringLiteral("unit Typed;")); },
-         QStringLiteral("Untitled"), QStringLiteral("unit Typed;")},
-        {"loaded", [&](TMainForm& form) { form.LoadFile(path); }, path, QStringLiteral("unit Main;\nend.\n")},
+        {"typed", [](TMainForm& form) { SetEditorText(form, QStringLiteral("unit Typed;")); },
+         QStringLiteral("Untitled"), QStringLiteral("unit Typed;"), {"RRRR......."}},
+        {"loaded", [&](TMainForm& form) { form.LoadFile(path); }, path, QStringLiteral("unit Main;\nend.\n"),
+         {"RRRR......", "bbbb", ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ui.printouts.clear();
         auto form = Start();
         c.open(*form);
-        QTextCursor word(form->Editor->document());
-        word.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
-        QTextCharFormat red;
-        red.setForeground(QColor(255, 0, 0));
-        word.mergeCharFormat(red);
+        SelectRange(*form, 0, 4);
+        form->ActionEditMark->trigger();
 
         form->ActionFilePrint->trigger();
 
         ASSERT_EQ(ui.printouts.size(), 1u);
         EXPECT_EQ(ui.printouts[0].jobTitle, c.title);
         EXPECT_EQ(ui.printouts[0].text, c.text);
-        EXPECT_TRUE(ui.printouts[0].html.contains(QStringLiteral("color:#ff0000;\">unit "))) << ui.printouts[0].html.toStdString();
+        EXPECT_EQ(ui.printouts[0].looks, c.looks);
+        EXPECT_TRUE(ui.printouts[0].pdfPath.isEmpty());
+        // Paper is white whatever the screen's theme.
+        EXPECT_EQ(ui.printouts[0].background, QColor(Qt::white));
+        EXPECT_EQ(ui.printouts[0].textColour, QColor(Qt::black));
     }
 }
 
-TEST_F(DocumentsTest, PrintKeepsTheColourTheProgramGaveTheWholeText) {
-    auto form = Start();
-    form->Editor->setPlainText(QStringLiteral("<B>unit</B> Main;"));
-    QTextCursor mark(form->Editor->document());
-    mark.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
-    QTextCharFormat red;
-    red.setForeground(QColor(255, 0, 0));
-    mark.mergeCharFormat(red);
-    QPalette blue = form->Editor->palette();
-    blue.setColor(QPalette::Text, QColor(0, 0, 0xD7));
-    form->Editor->setPalette(blue);
-
+TEST_F(DocumentsTest, PrintKeepsTheBlueOfAConvertedPage) {
+    auto form = StartConverted(QStringLiteral("main.pas"), "unit Main;\r\n");
+    const auto screenColours = [&] {
+        return std::pair(form->Editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, 0UL),
+                         form->Editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, 0UL));
+    };
+    const auto before = screenColours();
     form->ActionFilePrint->trigger();
-    ui.answers = {Answer::No}; // the red is a change to the source
-    form->ActionFileNew->trigger();
-    form->Editor->setPlainText(QStringLiteral("unit Typed;"));
-    form->ActionFilePrint->trigger();
-
-    ASSERT_EQ(ui.printouts.size(), 2u);
-    const QString& html = ui.printouts[0].html;
-    EXPECT_TRUE(html.contains(QStringLiteral("color:#ff0000;\">&lt;")));
-    EXPECT_TRUE(html.contains(QStringLiteral("color:#0000d7;\">B&gt;unit&lt;/B&gt; Main;"))) << html.toStdString();
-    // 12 pixels on the screen are 9 points on paper.
-    EXPECT_TRUE(html.contains(QStringLiteral("font-size:9pt;")));
-    // Once the document is reset, the desktop's text colour is no colour of the program's.
-    EXPECT_FALSE(ui.printouts[1].html.contains(QStringLiteral("color:")));
+    ASSERT_EQ(ui.printouts.size(), 1u);
+    EXPECT_EQ(ui.printouts[0].textColour, QColor(0, 0, 0xD7));
+    // The screen's colours come back.
+    EXPECT_EQ(screenColours(), before);
 }
 
-// Prints to a PDF file, as a printer would print the pages.
-class PdfUserInterface : public ScriptedUserInterface {
-public:
-    explicit PdfUserInterface(QString path) : path_(std::move(path)) {}
-    void Print(QTextDocument& document, const QString& jobTitle) override {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path_);
-        printer.setDocName(jobTitle);
-        document.print(&printer);
-    }
-
-private:
-    QString path_;
-};
-
-TEST_F(DocumentsTest, PrintLaysTheWholeTextOutOverAsManyPagesAsItNeeds) {
-    const QString pdf = PathOf(QStringLiteral("printed.pdf"));
-    PdfUserInterface printer(pdf);
+// With no printer set up, Print says so and offers a PDF file, which holds
+// the whole text over as many pages as it needs.
+TEST_F(DocumentsTest, WithoutAPrinterPrintOffersAPdfFile) {
+    struct PdfPrinter : ScriptedUserInterface {
+        void Print(QsciScintilla& editor, const QString& jobTitle, const QString& pdfPath) override {
+            ScriptedUserInterface::Print(editor, jobTitle, pdfPath);
+            QtUserInterface().Print(editor, jobTitle, pdfPath);
+        }
+    } printer;
+    printer.hasPrinter = false;
     TMainForm form(printer, QString());
     QString text;
     for (int i = 0; i < 300; ++i)
         text += QStringLiteral("  WriteLn(%1);\n").arg(i);
-    form.Editor->setPlainText(text);
+    SetEditorText(form, text);
 
+    printer.answers = {Answer::No};
     form.ActionFilePrint->trigger();
+    ASSERT_EQ(printer.messages.size(), 1u);
+    EXPECT_EQ(printer.messages[0].text, QStringLiteral("There is no printer set up.\nPrint to a PDF file instead?"));
+    EXPECT_TRUE(printer.printouts.empty());
 
+    const QString pdf = PathOf(QStringLiteral("printed.pdf"));
+    printer.answers = {Answer::Yes};
+    printer.fileChoices = {FileChoice{pdf, 1}};
+    form.ActionFilePrint->trigger();
+    ASSERT_EQ(printer.fileDialogs.size(), 1u);
+    EXPECT_EQ(printer.fileDialogs[0].request.filter, QStringLiteral("PDF file (*.pdf)|*.pdf"));
+    ASSERT_EQ(printer.printouts.size(), 1u);
+    EXPECT_EQ(printer.printouts[0].pdfPath, pdf);
     const QByteArray printed = ReadFile(pdf);
     EXPECT_TRUE(printed.startsWith("%PDF"));
     const qsizetype pages = printed.count("/Type /Page") - printed.count("/Type /Pages");
     EXPECT_GE(pages, 4);
-    const QString title = QStringLiteral("Untitled");
-    QByteArray utf16Title;
-    for (QChar c : title)
-        utf16Title += QByteArray(1, char(c.unicode() >> 8)) + char(c.unicode() & 0xFF);
-    EXPECT_TRUE(printed.contains(utf16Title));
-}
-
-TEST_F(DocumentsTest, WithoutAPrinterTheStandardErrorBoxSaysSo) {
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "a default printer is installed";
-    struct RealPrinter : ScriptedUserInterface {
-        void Print(QTextDocument& document, const QString& jobTitle) override {
-            QtUserInterface().Print(document, jobTitle);
-        }
-    } printer;
-    TMainForm form(printer, QString());
-    form.Editor->setPlainText(QStringLiteral("unit Main;"));
-
-    form.ActionFilePrint->trigger();
-
-    ASSERT_EQ(printer.errors.size(), 1u);
-    EXPECT_EQ(printer.errors[0].message, QStringLiteral("There is no default printer currently selected."));
+    EXPECT_TRUE(printer.errors.empty());
 }
 
 // Files dragged from a file manager onto a part of the window and dropped.
@@ -508,8 +475,8 @@ TEST_F(DropTest, OnlyTheFirstOfThreeDroppedFilesIsLoaded) {
         EXPECT_TRUE(DragAndDrop(target, Files(dropped)));
 
         EXPECT_EQ(form->documentState().FFileName, first);
-        EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("unit First;\n"));
-        EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION " [first.pas]"));
+        EXPECT_EQ(EditorText(*form), QStringLiteral("unit First;\n"));
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1 [first.pas]"));
         EXPECT_EQ(form->recentFiles().Files(), QStringList{first});
     }
 }
@@ -522,7 +489,7 @@ TEST_F(DropTest, ADroppedFolderOnlyResetsTheDocument) {
 
     EXPECT_TRUE(DragAndDrop(form.get(), Files({folder.path()})));
 
-    EXPECT_TRUE(form->Editor->toPlainText().isEmpty());
+    EXPECT_TRUE(EditorText(*form).isEmpty());
     EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
     EXPECT_FALSE(form->documentState().FConverted);
     EXPECT_TRUE(ui.errors.empty());
@@ -531,7 +498,7 @@ TEST_F(DropTest, ADroppedFolderOnlyResetsTheDocument) {
 TEST_F(DropTest, NothingIsTakenWhileAConversionRuns) {
     const QString file = WriteFile(QStringLiteral("main.pas"), "unit Main;\r\n");
     auto form = StartWith(PascalLines(1000));
-    const QString source = form->Editor->toPlainText();
+    const QString source = EditorText(*form);
     bool tried = false;
     AtLine(*form, 500, [&] {
         tried = true;
@@ -540,7 +507,7 @@ TEST_F(DropTest, NothingIsTakenWhileAConversionRuns) {
 
             EXPECT_FALSE(DragAndDrop(target, Files({file})));
 
-            EXPECT_EQ(form->Editor->toPlainText(), source);
+            EXPECT_EQ(EditorText(*form), source);
             EXPECT_TRUE(form->documentState().FConverting);
         }
     });
@@ -616,7 +583,7 @@ TEST_F(DropTest, WhatIsNoRegularFileIsReportedAtOnce) {
 
             ASSERT_EQ(ui.errors.size(), 1u);
             EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot open file %1.").arg(path));
-            EXPECT_TRUE(form->Editor->toPlainText().isEmpty());
+            EXPECT_TRUE(EditorText(*form).isEmpty());
             EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
             EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION));
         }

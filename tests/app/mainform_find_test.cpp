@@ -107,7 +107,7 @@ protected:
 
         if (c.found == -1) {
             EXPECT_EQ(ui.messages.size(), boxesBefore + 1);
-            EXPECT_FALSE(form->Editor->textCursor().hasSelection());
+            EXPECT_FALSE(form->Editor->HasSelection());
             ProcessEvents();
         } else {
             EXPECT_EQ(ui.messages.size(), boxesBefore);
@@ -177,7 +177,7 @@ TEST_F(FindTest, EnterAndEscapeInTheEditorSearchAndCloseOnlyInFindMode) {
 
     // The dialog is open, but no search has run: the keys are the editor's.
     QTest::keyClick(form->Editor, Qt::Key_Return);
-    EXPECT_EQ(form->Editor->toPlainText(), "\none one one one");
+    EXPECT_EQ(EditorText(*form), "\none one one one");
     QTest::keyClick(form->Editor, Qt::Key_Escape);
     ProcessEvents();
     EXPECT_TRUE(DialogShown(*form));
@@ -190,7 +190,7 @@ TEST_F(FindTest, EnterAndEscapeInTheEditorSearchAndCloseOnlyInFindMode) {
     EXPECT_EQ(Selected(*form), (Selection{9, "one"}));
     QTest::keyClick(form->Editor, Qt::Key_F3);
     EXPECT_EQ(Selected(*form), (Selection{13, "one"}));
-    EXPECT_EQ(form->Editor->toPlainText(), "\none one one one");
+    EXPECT_EQ(EditorText(*form), "\none one one one");
 
     QTest::keyClick(form->Editor, Qt::Key_Escape);
     EXPECT_TRUE(form->findState().FFindDlgOpen) << "the close is a queued request";
@@ -199,7 +199,7 @@ TEST_F(FindTest, EnterAndEscapeInTheEditorSearchAndCloseOnlyInFindMode) {
     EXPECT_FALSE(form->findState().FFindDlgOpen);
 
     QTest::keyClick(form->Editor, Qt::Key_Return);
-    EXPECT_EQ(form->Editor->toPlainText(), "\none one one \n");
+    EXPECT_EQ(EditorText(*form), "\none one one \n");
     EXPECT_TRUE(ui.messages.empty());
 }
 

@@ -1,8 +1,8 @@
 // Marking and unmarking the selection, and the Mark command's switch between
 // the two as the selection moves.
+#include <QApplication>
+#include <QClipboard>
 #include <QImage>
-#include <QTextBlock>
-#include <QTextCursor>
 
 #include "../support/send_keys.h"
 #include "app/glyphs.h"
@@ -10,8 +10,6 @@
 
 namespace veltrano {
 namespace {
-
-const QColor kRed(255, 0, 0);
 
 class MarksTest : public ConvertTest {
 protected:
@@ -22,18 +20,14 @@ protected:
         form.ActionEditMark->trigger();
     }
 
-    // The colours of the characters of the editor, "r" for red and "." for
-    // none of their own; line breaks left out.
+    // The marks of the characters of the editor, "r" for marked and "." for
+    // not; line breaks left out.
     static std::string Colours(const TMainForm& form) {
         std::string colours;
-        for (QTextBlock block = form.Editor->document()->begin(); block.isValid(); block = block.next()) {
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                const QTextCharFormat format = it.fragment().charFormat();
-                const char shown = !format.hasProperty(QTextFormat::ForegroundBrush) ? '.'
-                                   : format.foreground().color() == kRed                 ? 'r'
-                                                                                         : '?';
-                colours.append(std::size_t(it.fragment().length()), shown);
-            }
+        const std::string_view text = form.Editor->TextView();
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '\n' && (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+                colours += form.Editor->IsMarked(i) ? 'r' : '.';
         }
         return colours;
     }
@@ -72,10 +66,9 @@ TEST_F(MarksTest, MarkingRecordsTheSelectedTextWithoutTheBlanksAndBreaksAroundIt
     } cases[] = {
         {"a word", "x := Foo;", 5, 8, "Foo", ".....rrr."},
         {"selected backwards", "x := Foo;", 8, 5, "Foo", ".....rrr."},
-        {"blanks and a line break around it", "x :=  Foo \ny", 4, 11, "Foo", "....rrrrrr."},
+        {"blanks and a line break around it", "x :=  Foo \ny", 4, 11, "Foo", "......rrr.."},
         {"over a line break, kept as CR LF", "a := Foo;\nbar := 1;", 5, 13, "Foo;\r\nbar", ".....rrrrrrr......"},
-        {"blanks only", "a   b", 1, 4, "", ".rrr."},
-        {"a tab and letters outside ASCII", "\tÄpfel\t", 0, 7, "Äpfel", "rrrrrrr"},
+        {"a tab and letters outside ASCII", "\tÄpfel\t", 0, 8, "Äpfel", ".rrrrr."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,6 +79,71 @@ TEST_F(MarksTest, MarkingRecordsTheSelectedTextWithoutTheBlanksAndBreaksAroundIt
         EXPECT_EQ(form->documentState().FMarks, std::vector<std::string>{c.mark});
         EXPECT_EQ(Colours(*form), c.colours);
     }
+}
+
+TEST_F(MarksTest, BlanksAloneMarkNothing) {
+    auto form = StartWith(QStringLiteral("a   b\n\nc"));
+    Mark(*form, 1, 4);
+    Mark(*form, 5, 7);
+    EXPECT_EQ(form->documentState().FMarks, (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(Colours(*form), "......");
+}
+
+// Two lines marked one after the other stay two marks: the page numbers the
+// line between them outside the red.
+TEST_F(MarksTest, LinesMarkedInTurnStayTwoMarks) {
+    auto form = StartWith(QStringLiteral("one\ntwo\n"));
+    form->ActionOptionsLineNumbering->setChecked(true);
+    Mark(*form, 0, 4);
+    Mark(*form, 4, 8);
+    EXPECT_EQ(form->Editor->Marks(), (TextRuns{{0, 3}, {4, 7}}));
+    Convert(*form);
+    const QString page = EditorText(*form);
+    EXPECT_TRUE(page.contains(QStringLiteral("<font color=\"red\">one</font>\r\n1     <font color=\"red\">two</font>")))
+        << page.toStdString();
+}
+
+// Marks are a model: they move with edits, typing inside one extends it, and
+// Mark and Unmark are steps of the editor's undo.
+TEST_F(MarksTest, MarksMoveWithTheTextAndAreStepsOfUndo) {
+    auto form = StartWith(QStringLiteral("x := Foo;"));
+    Mark(*form, 5, 8);
+    MoveCaret(*form, 0);
+    TypeText(*form, QStringLiteral("yy"));
+    EXPECT_EQ(Colours(*form), ".......rrr.");
+    MoveCaret(*form, 8);
+    TypeText(*form, QStringLiteral("o"));
+    EXPECT_EQ(Colours(*form), ".......rrrr.");
+
+    form->ActionEditUndo->trigger(); // the "o"
+    form->ActionEditUndo->trigger(); // the "yy"
+    EXPECT_EQ(Colours(*form), ".....rrr.");
+    form->ActionEditUndo->trigger(); // the mark
+    EXPECT_EQ(EditorText(*form), QStringLiteral("x := Foo;"));
+    EXPECT_EQ(Colours(*form), ".........");
+    form->Editor->redo();
+    EXPECT_EQ(Colours(*form), ".....rrr.");
+}
+
+// Cut, copy and paste within the window carry the marks; text from other
+// programs comes in unmarked, also inside a mark; the clipboard's plain text
+// is the text exactly.
+TEST_F(MarksTest, TheClipboardCarriesMarksWithinTheWindow) {
+    const QString nbsp = QString(QChar(0xA0));
+    auto form = StartWith(QStringLiteral("x := Foo;") + nbsp + QStringLiteral("y"));
+    Mark(*form, 5, 8);
+    Select(*form, 3, 12);
+    form->ActionEditCopy->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("= Foo;") + nbsp + QStringLiteral("y"));
+
+    MoveCaret(*form, 0);
+    form->ActionEditPaste->trigger();
+    EXPECT_EQ(Colours(*form), "..rrr........rrr...");
+
+    QApplication::clipboard()->setText(QStringLiteral("zz"));
+    MoveCaret(*form, 3);
+    form->ActionEditPaste->trigger();
+    EXPECT_EQ(Colours(*form), "..r..rr........rrr...");
 }
 
 TEST_F(MarksTest, AnEmptySelectionMarksAndUnmarksNothing) {
@@ -139,8 +197,8 @@ TEST_F(MarksTest, UnmarkingResetsTheColourButTakesOnlyAnEqualMarkAway) {
              Mark(form, 5, 8);
              // Typed over a red letter, the new one is red too.
              Select(form, 5, 6);
-             TypeText(form.Editor, QStringLiteral("f"));
-             ASSERT_EQ(form.Editor->toPlainText(), QStringLiteral("x := foo;"));
+             TypeText(form, QStringLiteral("f"));
+             ASSERT_EQ(EditorText(form), QStringLiteral("x := foo;"));
              ASSERT_EQ(Colours(form), ".....rrr.");
          },
          5, 8, {"Foo"}, "........."},

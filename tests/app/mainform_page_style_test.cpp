@@ -54,7 +54,7 @@ TEST_F(DocumentsTest, ConvertMakesThePageInTheStoredStyleFromTheStoredNumber) {
 
     ASSERT_TRUE(form->documentState().FConverted);
     EXPECT_EQ(ReadFile(form->workingFiles().FCodeHtmPath).toStdString(), CorePage(PageStyle::Modern, 1));
-    EXPECT_TRUE(form->Editor->toPlainText().startsWith(QStringLiteral("<!DOCTYPE html>")));
+    EXPECT_TRUE(EditorText(*form).startsWith(QStringLiteral("<!DOCTYPE html>")));
 }
 
 TEST_F(DocumentsTest, CopyAsHtmlOfAModernPageHasItsStylesInline) {
@@ -68,7 +68,7 @@ TEST_F(DocumentsTest, CopyAsHtmlOfAModernPageHasItsStylesInline) {
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->html().toStdString() + "\r\n", CorePage(PageStyle::Inline, 1));
 
     // The selected lines keep their numbers, and the comment open before them.
-    const QString text = form->Editor->toPlainText();
+    const QString text = EditorText(*form);
     Select(*form, int(text.indexOf(QStringLiteral("goes on"))), int(text.indexOf(QStringLiteral("x := 1"))));
     form->ActionEditCopyAsHtml->trigger();
     const QString part = QGuiApplication::clipboard()->mimeData()->html();

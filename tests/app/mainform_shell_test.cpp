@@ -39,7 +39,7 @@ TEST_F(ShellCommandTest, ViewAsWebpageOfUnconvertedTextAsksAndNoLeavesAllAsItWas
     EXPECT_TRUE(ui.messages[0].topmost);
     EXPECT_TRUE(ui.openedUrls.empty());
     EXPECT_FALSE(form->documentState().FConverted);
-    EXPECT_EQ(form->Editor->toPlainText(), "program P; begin end.");
+    EXPECT_EQ(EditorText(*form), "program P; begin end.");
 }
 
 TEST_F(ShellCommandTest, ViewAsWebpageYesConvertsAndThenOpensThePage) {
@@ -80,7 +80,7 @@ TEST_F(ShellCommandTest, ViewAsWebpageAsksAgainAfterAnAbortedConversion) {
     EXPECT_FALSE(form->documentState().FConverted);
     EXPECT_FALSE(form->ProgressForm->isVisible());
     EXPECT_TRUE(ui.openedUrls.empty());
-    EXPECT_EQ(form->Editor->toPlainText(), lines.join('\n'));
+    EXPECT_EQ(EditorText(*form), lines.join('\n'));
     EXPECT_TRUE(ui.errors.empty());
 }
 
@@ -171,7 +171,7 @@ TEST_F(ShellCommandTest, UninstallAsksAndOnYesStartsTheUninstallerAndEndsWithNon
 
     form->MenuUninstall->trigger();
 
-    EXPECT_TRUE(ui.startedPrograms.isEmpty());
+    EXPECT_TRUE(ui.startedPrograms.empty());
     EXPECT_EQ(ui.programEnds, 0);
     ui.messages.clear();
     ui.answers = {Answer::Yes, Answer::No};
@@ -259,7 +259,7 @@ TEST_F(ZoomTest, WindowStateChangesFireTheEventsByTheLastZoom) {
 }
 
 TEST_F(ZoomTest, DuringARunTheProgressWindowHidesOnMinimizeAndReturnsOnRestore) {
-    form->Editor->setPlainText(PascalLines(1000));
+    SetEditorText(*form, PascalLines(1000));
     bool zoomed = false;
     AtLine(*form, 100, [&] {
         zoomed = true;

@@ -4,25 +4,14 @@
 #include <QLabel>
 #include <QPalette>
 #include <QTest>
-#include <QTextCursor>
 
 #include "convert_fixture.h"
 
 namespace veltrano {
 namespace {
 
-const QColor kRed(255, 0, 0);
-
 class SnapshotTest : public ConvertTest {
 protected:
-    // The colour of the character at position in the editor; none: invalid.
-    static QColor ColourAt(const TMainForm& form, int position) {
-        QTextCursor cursor(form.Editor->document());
-        cursor.setPosition(position + 1);
-        const QTextCharFormat format = cursor.charFormat();
-        return format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : QColor();
-    }
-
     // Source text with "Foo" marked through the Mark command, converted.
     std::unique_ptr<TMainForm> StartConverted() {
         auto form = StartWith(kSource);
@@ -34,8 +23,8 @@ protected:
 
     // Types a character at the end of the editor's text.
     static void TypeAtEnd(TMainForm& form) {
-        form.Editor->moveCursor(QTextCursor::End);
-        form.Editor->insertPlainText(QStringLiteral("!"));
+        MoveCaretToEnd(form);
+        TypeText(form, QStringLiteral("!"));
     }
 
     const QString kSource = QStringLiteral("x := Foo;\nend.");
@@ -81,7 +70,7 @@ TEST_F(SnapshotTest, UndoPicksBetweenTheConversionAndTheEditorsLastEdit) {
             form->ActionFileSave->trigger();
         }
         TypeAtEnd(*form);
-        const QString edited = form->Editor->toPlainText();
+        const QString edited = EditorText(*form);
         ui.messages.clear();
         ui.answers = c.answers;
 
@@ -91,15 +80,15 @@ TEST_F(SnapshotTest, UndoPicksBetweenTheConversionAndTheEditorsLastEdit) {
         EXPECT_EQ(ui.messages.size(), c.answers.size());
         switch (c.result) {
         case Result::EditUndone:
-            EXPECT_EQ(form->Editor->toPlainText() + u'!', edited);
+            EXPECT_EQ(EditorText(*form) + u'!', edited);
             EXPECT_EQ(form->documentState().FConverted, c.convert);
             break;
         case Result::NothingChanged:
-            EXPECT_EQ(form->Editor->toPlainText(), edited);
+            EXPECT_EQ(EditorText(*form), edited);
             EXPECT_TRUE(form->documentState().FConverted);
             break;
         case Result::SourceBack:
-            EXPECT_EQ(form->Editor->toPlainText(), kSource);
+            EXPECT_EQ(EditorText(*form), kSource);
             EXPECT_FALSE(form->documentState().FConverted);
             break;
         }
@@ -113,18 +102,37 @@ TEST_F(SnapshotTest, UndoingAConversionBringsBackTheSourceWithItsMarksRed) {
     form->ActionEditUndo->trigger();
 
     EXPECT_TRUE(ui.errors.empty());
-    EXPECT_EQ(form->Editor->toPlainText(), kSource);
+    EXPECT_EQ(EditorText(*form), kSource);
     EXPECT_EQ(form->documentState().FMarks, std::vector<std::string>{"Foo"});
-    for (int position = 0; position < kSource.size(); ++position) {
-        const bool marked = position >= 5 && position < 8;
-        EXPECT_EQ(ColourAt(*form, position), marked ? kRed : QColor()) << "at " << position;
-    }
+    EXPECT_EQ(form->Editor->Marks(), (TextRuns{{5, 8}}));
     EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION));
     EXPECT_EQ(form->Editor->palette().color(QPalette::Text), QPalette().color(QPalette::Text));
     // The source is back as unconverted text: it can be marked and converted again.
     EXPECT_TRUE(form->ActionEditConvertToHtml->isEnabled());
     EXPECT_TRUE(form->ActionEditMark->isEnabled());
+}
+
+// After Undo of a conversion the caret and the view are where they were
+// when the conversion started, not at the end of the text or its top.
+TEST_F(SnapshotTest, UndoingAConversionPutsTheCaretAndTheViewBack) {
+    auto form = StartWith(PascalLines(3000));
+    form->resize(500, 300);
+    form->show();
+    const std::size_t caret = form->Editor->LineStart(2000) + 4;
+    SelectRange(*form, caret, caret + 3);
+    form->Editor->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 1990UL);
+    const SourceEditor::View before = form->Editor->CurrentView();
+    ui.answers = {Answer::Yes};
+    Convert(*form);
+    ui.answers = {Answer::Yes, Answer::No};
+
+    form->ActionEditUndo->trigger();
+
+    const SourceEditor::View after = form->Editor->CurrentView();
+    EXPECT_EQ(after.anchor, before.anchor);
+    EXPECT_EQ(after.caret, before.caret);
+    EXPECT_EQ(after.firstVisibleLine, 1990u);
 }
 
 // Convert, Undo, Convert again: the document keeps its file's name in the
@@ -188,7 +196,7 @@ TEST_F(SnapshotTest, ASnapshotThatCannotBeWrittenStopsTheRunBeforeItStarts) {
               QStringLiteral("Cannot create file %1.\nIs a directory").arg(form->workingFiles().FLinesTmpPath));
     EXPECT_FALSE(form->documentState().FConverting);
     EXPECT_FALSE(form->documentState().FConverted);
-    EXPECT_EQ(form->Editor->toPlainText(), kSource);
+    EXPECT_EQ(EditorText(*form), kSource);
     EXPECT_FALSE(QFile::exists(form->workingFiles().FCodeHtmPath));
 }
 
@@ -215,7 +223,7 @@ TEST_F(SnapshotTest, AMissingSnapshotFileEndsTheUndoAfterTheReset) {
         ASSERT_EQ(ui.errors.size(), 1u);
         EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot open file %1.").arg(path));
         EXPECT_FALSE(form->documentState().FConverted);
-        EXPECT_EQ(form->Editor->toPlainText(), c.text);
+        EXPECT_EQ(EditorText(*form), c.text);
         EXPECT_EQ(form->documentState().FMarks, c.marks);
     }
 }

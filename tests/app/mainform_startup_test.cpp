@@ -27,7 +27,7 @@ TEST_F(MainFormTest, StartsWithTheDefaultsOnAnEmptyStore) {
     EXPECT_FALSE(form->ToolBar1->isHidden());
     EXPECT_TRUE(form->MenuToolBar->isChecked());
     EXPECT_FALSE(form->MenuWordWrap->isChecked());
-    EXPECT_EQ(form->Editor->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(form->Editor->wrapMode(), QsciScintilla::WrapNone);
     EXPECT_FALSE(form->ActionOptionsLineNumbering->isChecked());
     EXPECT_TRUE(form->ActionOptionsColourSource->isChecked());
     EXPECT_TRUE(form->EditorHighlighter->isEnabled());
@@ -43,12 +43,12 @@ TEST_F(MainFormTest, StartsWithTheDefaultsOnAnEmptyStore) {
 
 TEST_F(MainFormTest, ShowingTheWindowClearsTheEditorsModifiedFlag) {
     auto form = Start();
-    form->Editor->setPlainText(QStringLiteral("program P;"));
-    form->Editor->document()->setModified(true);
+    SetEditorText(*form, QStringLiteral("program P;"));
+    form->Editor->setModified(true);
 
     form->show();
 
-    EXPECT_FALSE(form->Editor->document()->isModified());
+    EXPECT_FALSE(form->Editor->isModified());
 }
 
 TEST_F(MainFormTest, AppliesTheStoredViewOptions) {
@@ -73,6 +73,8 @@ TEST_F(MainFormTest, AppliesTheStoredViewOptions) {
         SettingsSandbox::Store(QStringLiteral("settings/WordWrap"), QString::fromLatin1(c.wordWrap));
         SettingsSandbox::Store(QStringLiteral("settings/LineNumbering"), QString::fromLatin1(c.lineNumbering));
         SettingsSandbox::Store(QStringLiteral("settings/ColourSource"), QString::fromLatin1(c.colourSource));
+        // The margin of line numbers goes with the same reading.
+        SettingsSandbox::Store(QStringLiteral("settings/ShowLineNumbers"), QString::fromLatin1(c.colourSource));
 
         auto form = Start();
 
@@ -80,10 +82,13 @@ TEST_F(MainFormTest, AppliesTheStoredViewOptions) {
         EXPECT_EQ(form->MenuToolBar->isChecked(), c.toolBarShown);
         EXPECT_EQ(form->ClientSize().height(), c.toolBarShown ? 337 : 277);
         EXPECT_EQ(form->MenuWordWrap->isChecked(), c.wrapped);
-        EXPECT_EQ(form->Editor->lineWrapMode(), c.wrapped ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        EXPECT_EQ(form->Editor->wrapMode(), c.wrapped ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
         EXPECT_EQ(form->ActionOptionsLineNumbering->isChecked(), c.numbered);
         EXPECT_EQ(form->ActionOptionsColourSource->isChecked(), c.coloured);
         EXPECT_EQ(form->EditorHighlighter->isEnabled(), c.coloured);
+        EXPECT_EQ(form->MenuLineNumbers->isChecked(), c.coloured);
+        EXPECT_EQ(form->Editor->LineNumbersShown(), c.coloured);
+        EXPECT_EQ(form->Editor->marginWidth(0) > 0, c.coloured);
     }
 }
 

@@ -2,14 +2,16 @@
 // A user interface for tests: records everything the window asks and answers
 // from queues that the test fills beforehand. A question with no answer queued
 // fails the test and answers Cancel, so nothing ever blocks.
+#include <QColor>
 #include <QStringList>
-#include <QTextDocument>
 #include <QUrl>
 #include <deque>
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "app/source_highlighter.h"
 #include "app/user_interface.h"
+#include "editor_fixture.h"
 
 namespace veltrano {
 
@@ -25,8 +27,11 @@ public:
     };
     struct Printout {
         QString jobTitle;
+        QString pdfPath;
         QString text;
-        QString html; // the text with its formats
+        std::vector<std::string> looks; // as Looks() tells them
+        QColor background;              // the text's, as printed
+        QColor textColour;              // of plain text, as printed
     };
 
     void ShowError(QWidget*, const QString& caption, const QString& message) override {
@@ -52,8 +57,18 @@ public:
         openedUrls.push_back(url);
         return browserStarts;
     }
-    void Print(QTextDocument& document, const QString& jobTitle) override {
-        printouts.push_back({jobTitle, document.toPlainText(), document.toHtml()});
+    bool HasPrinter() override { return hasPrinter; }
+    void Print(QsciScintilla& editor, const QString& jobTitle, const QString& pdfPath) override {
+        auto& source = static_cast<SourceEditor&>(editor);
+        const std::string_view text = source.TextView();
+        // Scintilla keeps colours as 0xBBGGRR.
+        const auto colour = [&](unsigned int message) {
+            const auto bgr = QRgb(editor.SendScintilla(message, 0UL));
+            return QColor(qBlue(bgr), qGreen(bgr), qRed(bgr));
+        };
+        printouts.push_back({jobTitle, pdfPath, QString::fromUtf8(text.data(), qsizetype(text.size())),
+                             Looks(source, *source.findChild<SourceHighlighter*>()),
+                             colour(QsciScintillaBase::SCI_STYLEGETBACK), colour(QsciScintillaBase::SCI_STYLEGETFORE)});
     }
     bool StartDetached(const QString& program, const QStringList& arguments) override {
         startedPrograms.push_back(QStringList{program} + arguments);
@@ -64,6 +79,7 @@ public:
 
     // Whether a browser can be started.
     bool browserStarts = true;
+    bool hasPrinter = true;
     // Answers to give, in order.
     std::deque<Answer> answers;
     std::deque<std::optional<FileChoice>> fileChoices;

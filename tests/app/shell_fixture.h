@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTextCursor>
 
 #include "app/source_editor.h"
 #include "app/find_dialog.h"
@@ -30,8 +29,10 @@ inline void PrintTo(const Selection& selection, std::ostream* out) {
 class ShellTest : public MainFormTest {
 protected:
     static Selection Selected(const TMainForm& form) {
-        const QTextCursor cursor = form.Editor->textCursor();
-        return {cursor.selectionStart(), cursor.selectedText()};
+        // In characters, as the texts the tests search are written.
+        const std::string_view text = form.Editor->TextView();
+        return {int(QString::fromUtf8(text.data(), qsizetype(form.Editor->SelectionStart())).size()),
+                SelectedText(form)};
     }
 
     template <class Control>

@@ -80,7 +80,7 @@ TEST_F(DocumentsTest, WithoutAWorkingFolderTheWindowStartsAndTheCommandsThatNeed
     }
     EXPECT_EQ(ReadFile(source), QByteArray("unit A;\r\n"));
     EXPECT_FALSE(form->documentState().FConverted);
-    EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("unit A;"));
+    EXPECT_EQ(EditorText(*form), QStringLiteral("unit A;"));
     EXPECT_TRUE(ui.openedUrls.empty());
     EXPECT_FALSE(QFileInfo::exists(missing));
     for (const QString& name : workingNames) {

@@ -30,6 +30,8 @@ def main() -> int:
     parser.add_argument("--tool", required=True, type=Path, help="the line_styles_page program")
     parser.add_argument("--documents", type=int, default=3)
     parser.add_argument("--lines", type=int, default=300)
+    parser.add_argument("--marks", action="store_true",
+                        help="the tool marks passages at random (its fourth argument is the seed)")
     args = parser.parse_args()
 
     chromium = next(filter(None, map(shutil.which, CHROMIUM_NAMES)), None)
@@ -43,10 +45,13 @@ def main() -> int:
         browser = Browser(chromium, folder)
         for seed in range(args.documents):
             rnd = random.Random(seed)
-            lines = ["".join(rnd.choice(PIECES) for _ in range(rnd.randint(0, 8))) for _ in range(args.lines)]
+            # With marks, the text holds no markers of its own: they would void the marks.
+            pieces = [p for p in PIECES if not args.marks or ("\u00ab" not in p and "\u00bb" not in p)]
+            lines = ["".join(rnd.choice(pieces) for _ in range(rnd.randint(0, 8))) for _ in range(args.lines)]
             source, page, styles = (folder / f"{seed}{suffix}" for suffix in (".pas", ".htm", ".styles"))
             source.write_text("\n".join(lines) + "\n", encoding="utf-8")
-            subprocess.run([str(args.tool), str(source), str(page), str(styles)], check=True)
+            subprocess.run([str(args.tool), str(source), str(page), str(styles)] + ([str(seed)] if args.marks else []),
+                           check=True)
             page.write_bytes(page.read_bytes() + PROBE)
             seen = browser.load(page.as_uri())
             drawn = "".join(c if c == "\n" else letter(int(weight) >= 600, style == "italic", colour)

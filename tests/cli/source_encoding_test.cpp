@@ -57,9 +57,12 @@ TEST(SourceEncoding, InvalidBytesAreReplacementsOnTheirLines) {
     // A low surrogate alone, and half a unit at the end.
     EXPECT_EQ(Decoded("UTF-16LE", std::string("a\0\0\xDC\n\0b", 7), &lines), "a\xEF\xBF\xBD\n\xEF\xBF\xBD");
     EXPECT_EQ(lines, (std::vector<std::size_t>{1, 2}));
-    // A system encoding: 0x98 is no character of Windows-1251.
+#ifndef _WIN32
+    // A system encoding: 0x98 is no character of Windows-1251 for iconv
+    // (Windows' own code page gives it U+0098).
     EXPECT_EQ(Decoded("windows-1251", "x\n\x98", &lines), "x\n\xEF\xBF\xBD");
     EXPECT_EQ(lines, (std::vector<std::size_t>{2}));
+#endif
 }
 
 }  // namespace

@@ -1,132 +1,65 @@
 #include "support/rich_text_snapshot.h"
 
-#include <QColor>
-#include <QDir>
-#include <QFile>
-#include <QPlainTextDocumentLayout>
 #include <QTemporaryDir>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <gtest/gtest.h>
 
 #include "qt_print.h"
 
+namespace veltrano {
+
+void PrintTo(const TextRun& run, std::ostream* out) {
+    *out << "[" << run.start << ", " << run.end << ")";
+}
+
 namespace {
 
-const QColor kRed(0xFF, 0, 0);
-const QColor kWindowText(0x10, 0x20, 0x30);
-
-// The document as runs of equal colour, "text|colour" with "-" for text
-// without a colour of its own, one string per paragraph.
-QStringList ColouredRuns(const QTextDocument& document) {
-    QStringList paragraphs;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        QString runs;
-        QString last;
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            const QString colour = format.foreground().style() == Qt::NoBrush
-                                       ? "-"
-                                       : format.foreground().color().name();
-            if (colour != last && !runs.isEmpty())
-                runs += "|" + last + "][";
-            runs += it.fragment().text();
-            last = colour;
-        }
-        paragraphs << (runs.isEmpty() ? QString() : "[" + runs + "|" + last + "]");
-    }
-    return paragraphs;
+void ExpectSameAfterRoundTrip(const std::string& text, const TextRuns& marks) {
+    const MarkedText copy = RichTextToText(TextToRichText(text, marks));
+    EXPECT_EQ(copy.text, text);
+    EXPECT_EQ(copy.marks, marks);
 }
 
-// Colours the characters from start to end as marking and unmarking do.
-void Colour(QTextDocument& document, int start, int end, const QColor& colour) {
-    QTextCursor cursor(&document);
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    QTextCharFormat format;
-    format.setForeground(colour);
-    cursor.mergeCharFormat(format);
-}
-
-QTextDocument* EditorDocument(QObject* parent) {
-    auto* document = new QTextDocument(parent);
-    document->setDocumentLayout(new QPlainTextDocumentLayout(document));
-    return document;
-}
-
-void ExpectSameAfterRoundTrip(const QTextDocument& original) {
-    QTextDocument copy;
-    copy.setPlainText("old content that must go");
-    veltrano::LoadRichText(copy, veltrano::DocumentToRichText(original));
-    EXPECT_EQ(copy.toRawText(), original.toRawText());
-    EXPECT_EQ(ColouredRuns(copy), ColouredRuns(original));
-}
-
-TEST(RichTextSnapshot, TextAndColoursComeBack) {
-    const QString texts[] = {
+TEST(RichTextSnapshot, TextAndMarksComeBack) {
+    const std::string texts[] = {
         "",
         "x",
         "unit Unit1;\n\ninterface\n",
         "braces {like} this and back\\slashes\\ and \\par that is no command",
-        "accents: é ü ß « marked » ® € 漢字 and \U0001F600 outside the BMP",
-        "tab\there, a soft\u2028break, a no-break\u00A0space",
+        "accents: \xC3\xA9 \xC3\xBC \xC3\x9F \xC2\xAB marked \xC2\xBB \xE2\x82\xAC \xE6\xBC\xA2 and \xF0\x9F\x98\x80 outside the BMP",
+        // A line separator is a character of its line.
+        "tab\there, a soft\xE2\x80\xA8" "character, a no-break\xC2\xA0space",
         "  leading blanks\n\ttab first\n   ",
         "controls \x01\x1F kept",
     };
-    for (const QString& text : texts) {
-        SCOPED_TRACE(text.toStdString());
-        QObject owner;
-        QTextDocument* document = EditorDocument(&owner);
-        document->setPlainText(text);
-        ExpectSameAfterRoundTrip(*document);
-        if (text.size() > 4) {
-            Colour(*document, 1, 3, kRed);
-            Colour(*document, int(text.size()) - 2, int(text.size()), kWindowText);
-            ExpectSameAfterRoundTrip(*document);
-        }
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        ExpectSameAfterRoundTrip(text, {});
+        if (text.size() > 4)
+            ExpectSameAfterRoundTrip(text, {{1, 3}, {text.size() - 2, text.size()}});
     }
 }
 
-TEST(RichTextSnapshot, MarkedPassagesAcrossLinesStayRed) {
-    QTextDocument document;
-    document.setPlainText("begin\n  Writeln('Hi');\nend.");
-    Colour(document, 2, 15, kRed);          // from "gin" into the second line
-    Colour(document, 15, 17, kWindowText);  // an unmarked piece right after
-    Colour(document, 23, 26, kRed);         // "end"
-    ExpectSameAfterRoundTrip(document);
-
-    QTextDocument copy;
-    veltrano::LoadRichText(copy, veltrano::DocumentToRichText(document));
-    EXPECT_EQ(ColouredRuns(copy),
-              QStringList({"[be|-][gin|#ff0000]", "[  Writeln|#ff0000][(\'|#102030][Hi\');|-]",
-                           "[end|#ff0000][.|-]"}));
-}
-
+// The file is what the editor wrote before for the same text and marks: one
+// \par per line break, a colour switch only in front of text.
 TEST(RichTextSnapshot, WritesPlainRtf) {
-    QTextDocument document;
-    document.setPlainText("a{b}\\c é\nline two");
-    Colour(document, 0, 1, kRed);
-    const QByteArray rtf = veltrano::DocumentToRichText(document);
-    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi"));
-    EXPECT_TRUE(rtf.contains("{\\colortbl;\\red255\\green0\\blue0;}"));
-    EXPECT_TRUE(rtf.contains("\\cf1 a\\cf0 \\{b\\}\\\\c \\u233?\\par\r\nline two}"));
-    for (char byte : rtf)
-        EXPECT_LT(static_cast<unsigned char>(byte), 0x80);
-}
-
-TEST(RichTextSnapshot, LoadingClearsTheUndoHistory) {
-    QTextDocument document;
-    document.setPlainText("before");
-    QTextCursor(&document).insertText("typed ");
-    ASSERT_TRUE(document.isUndoAvailable());
-    QTextDocument source;
-    source.setPlainText("snapshot");
-    Colour(source, 0, 4, kRed);
-    veltrano::LoadRichText(document, veltrano::DocumentToRichText(source));
-    EXPECT_FALSE(document.isUndoAvailable());
-    EXPECT_TRUE(document.isUndoRedoEnabled());
-    EXPECT_EQ(document.toPlainText(), "snapshot");
+    const struct {
+        std::string text;
+        TextRuns marks;
+        QByteArray body;
+    } cases[] = {
+        {"a{b}\\c \xC3\xA9\nline two", {{0, 1}}, "\\cf1 a\\cf0 \\{b\\}\\\\c \\u233?\\par\r\nline two"},
+        {"begin\n  Writeln('Hi');\nend.", {{2, 15}, {23, 26}},
+         "be\\cf1 gin\\par\r\n  Writeln\\cf0 ('Hi');\\par\r\n\\cf1 end\\cf0 ."},
+        {"x\n\ny", {{0, 4}}, "\\cf1 x\\par\r\n\\par\r\ny"},
+        {"\xF0\x9F\x98\x80", {}, "\\u-10179?\\u-8704?"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray rtf = TextToRichText(c.text, c.marks);
+        const QByteArray colours = c.marks.empty() ? "{\\colortbl;}" : "{\\colortbl;\\red255\\green0\\blue0;}";
+        EXPECT_EQ(rtf, "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fmodern Courier New;}}\r\n" + colours +
+                           "\r\n" + c.body + "}\r\n");
+        ExpectSameAfterRoundTrip(c.text, c.marks);
+    }
 }
 
 TEST(RichTextSnapshot, OtherWritersRtfIsRead) {
@@ -135,69 +68,54 @@ TEST(RichTextSnapshot, OtherWritersRtfIsRead) {
         "{\\colortbl ;\\red0\\green0\\blue255;\\red255\\green0\\blue0;}"
         "{\\*\\generator Some Writer 1.0;}{\\info{\\title skipped}}"
         "\\viewkind4\\uc1\\pard\\f0\\fs20 plain \\cf1 blue\\cf0  caf\\'e9 \\'80 "
-        "{\\cf2 red} \\uc2\\u8364\\'80\\'80 euro\\par\r\n"
+        "{\\cf2 red} \\uc2\\u8364\\'80\\'80 euro\\line soft\\par\r\n"
         "{\\pict\\wmetafile8 0102}after picture\\par\r\n}";
-    QTextDocument document;
-    veltrano::LoadRichText(document, rtf);
-    EXPECT_EQ(document.toPlainText(), "plain blue café € red € euro\nafter picture\n");
-    EXPECT_EQ(ColouredRuns(document).first(),
-              "[plain |-][blue|#0000ff][ café € |-][red|#ff0000][ € euro|-]");
+    const MarkedText read = RichTextToText(rtf);
+    EXPECT_EQ(read.text, "plain blue caf\xC3\xA9 \xE2\x82\xAC red \xE2\x82\xAC euro\nsoft\nafter picture\n");
+    // Only red is a mark.
+    EXPECT_EQ(read.marks, (TextRuns{{21, 24}}));
 }
 
 TEST(RichTextSnapshot, TextThatIsNotRtfLoadsAsPlainText) {
-    struct Case {
+    const struct {
         QByteArray bytes;
-        QString text;
-    };
-    const Case cases[] = {
+        std::string text;
+    } cases[] = {
         {"", ""},
         {"one\r\ntwo\rthree\nfour\r\n", "one\ntwo\nthree\nfour\n"},
-        {"caf\xC3\xA9 {\\rtf1 later}", "café {\\rtf1 later}"},
-        {"caf\xE9 \x80", "café €"},  // not UTF-8: Windows-1252
+        {"caf\xC3\xA9 {\\rtf1 later}", "caf\xC3\xA9 {\\rtf1 later}"},
+        {"caf\xE9 \x80", "caf\xC3\xA9 \xE2\x82\xAC"}, // not UTF-8: Windows-1252
     };
-    for (const Case& c : cases) {
-        QTextDocument document;
-        Colour(document, 0, 0, kRed);
-        veltrano::LoadRichText(document, c.bytes);
-        EXPECT_EQ(document.toPlainText(), c.text);
-        for (const QString& runs : ColouredRuns(document))
-            EXPECT_TRUE(runs.isEmpty() || runs.endsWith("|-]")) << runs.toStdString();
+    for (const auto& c : cases) {
+        const MarkedText read = RichTextToText(c.bytes);
+        EXPECT_EQ(read.text, c.text);
+        EXPECT_TRUE(read.marks.empty());
     }
 }
 
 TEST(RichTextSnapshot, FilesRoundTripAndReportFailures) {
     QTemporaryDir folder;
     const QString path = folder.filePath("lines.tmp");
-    QTextDocument document;
-    document.setPlainText("program P;\nbegin end.");
-    Colour(document, 8, 9, kRed);
-    ASSERT_TRUE(veltrano::SaveRichTextFile(document, path));
-    QTextDocument copy;
-    ASSERT_TRUE(veltrano::LoadRichTextFile(copy, path));
-    EXPECT_EQ(ColouredRuns(copy), ColouredRuns(document));
+    ASSERT_TRUE(SaveRichTextFile("program P;\nbegin end.", {{8, 9}}, path));
+    const std::optional<MarkedText> copy = LoadRichTextFile(path);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->text, "program P;\nbegin end.");
+    EXPECT_EQ(copy->marks, (TextRuns{{8, 9}}));
 
-    copy.setPlainText("kept");
-    EXPECT_FALSE(veltrano::LoadRichTextFile(copy, folder.filePath("missing.tmp")));
-    EXPECT_EQ(copy.toPlainText(), "kept");
-    EXPECT_FALSE(veltrano::SaveRichTextFile(document, folder.filePath("no/such/folder/lines.tmp")));
+    EXPECT_FALSE(LoadRichTextFile(folder.filePath("missing.tmp")));
+    EXPECT_FALSE(SaveRichTextFile("x", {}, folder.filePath("no/such/folder/lines.tmp")));
 }
 
 TEST(RichTextSnapshot, LargeDocumentRoundTrip) {
-    QString text;
-    for (int i = 0; i < 100000; ++i)
-        text += QString("  Line%1 := 'value'; { comment }\n").arg(i);
-    QObject owner;
-    QTextDocument* document = EditorDocument(&owner);
-    document->setPlainText(text);
-    for (int line = 0; line < 100000; line += 97) {
-        const int start = document->findBlockByNumber(line).position();
-        Colour(*document, start + 2, start + 8, kRed);
+    std::string text;
+    TextRuns marks;
+    for (int i = 0; i < 100000; ++i) {
+        if (i % 97 == 0)
+            marks.push_back({text.size() + 2, text.size() + 8});
+        text += "  Line" + std::to_string(i) + " := 'value'; { comment }\n";
     }
-    QTextDocument* copy = EditorDocument(&owner);
-    veltrano::LoadRichText(*copy, veltrano::DocumentToRichText(*document));
-    EXPECT_EQ(copy->blockCount(), document->blockCount());
-    EXPECT_EQ(copy->toRawText(), document->toRawText());
-    EXPECT_EQ(ColouredRuns(*copy), ColouredRuns(*document));
+    ExpectSameAfterRoundTrip(text, marks);
 }
 
 }  // namespace
+}  // namespace veltrano
