@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <compare>
 #include <cstdint>
-#include <optional>
-#include <set>
+#include <numeric>
 #include <unordered_map>
 
 namespace veltrano {
@@ -17,96 +15,89 @@ namespace {
 struct Place {
     std::size_t line = 0;
     std::size_t column = 0;
-    friend auto operator<=>(const Place&, const Place&) = default;
 };
 
-// The text of lines, each followed by CR LF, read where it lies.
+// The text of lines, each followed by CR LF, read where it lies; a byte of
+// it is known by its offset, from which its place follows.
 class JoinedLines {
 public:
-    explicit JoinedLines(std::span<const std::string_view> lines) : lines_(lines) {}
+    explicit JoinedLines(std::span<const std::string_view> lines) : lines_(lines), starts_(lines.size() + 1, 0) {
+        for (std::size_t line = 0; line < lines.size(); ++line) starts_[line + 1] = starts_[line] + PieceSize(line);
+    }
 
     std::size_t LineCount() const { return lines_.size(); }
     std::string_view Line(std::size_t line) const { return lines_[line]; }
+    std::size_t Size() const { return starts_.back(); }
 
-    Place Advance(Place p, std::size_t bytes) const {
-        while (p.line < lines_.size() && p.column + bytes >= PieceSize(p.line)) {
-            bytes -= PieceSize(p.line) - p.column;
-            p = {p.line + 1, 0};
-        }
-        p.column += bytes;
-        return p;
-    }
-
-    Place Back(Place p, std::size_t bytes) const {
-        while (bytes > p.column) {
-            bytes -= p.column + 1;
-            --p.line;
-            p.column = PieceSize(p.line) - 1;
-        }
-        p.column -= bytes;
-        return p;
-    }
-
-    bool MatchesAt(Place p, std::string_view text) const {
-        for (std::size_t line = p.line, column = p.column; !text.empty(); ++line, column = 0) {
-            if (line >= lines_.size()) return false;
-            const std::string_view l = lines_[line];
-            if (column < l.size()) {
-                const std::size_t n = std::min(text.size(), l.size() - column);
-                if (l.substr(column, n) != text.substr(0, n)) return false;
-                text.remove_prefix(n);
-                if (text.empty()) return true;
-                column += n;
-            }
-            const std::string_view lineBreak = std::string_view("\r\n").substr(column - l.size());
-            const std::size_t n = std::min(text.size(), lineBreak.size());
-            if (lineBreak.substr(0, n) != text.substr(0, n)) return false;
-            text.remove_prefix(n);
-        }
-        return true;
-    }
-
-    std::optional<Place> Find(std::string_view text, Place from) const {
-        for (std::size_t line = from.line, column = from.column; line < lines_.size(); ++line, column = 0) {
-            const std::string_view l = lines_[line];
-            for (; column < PieceSize(line); ++column) {
-                if (column < l.size()) column = std::min(l.find(text[0], column), l.size());
-                if (MatchesAt({line, column}, text)) return Place{line, column};
-            }
-        }
-        return std::nullopt;
+    Place PlaceOf(std::size_t offset) const {
+        const std::size_t line =
+            static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), offset) - starts_.begin()) - 1;
+        return {line, offset - starts_[line]};
     }
 
 private:
     std::size_t PieceSize(std::size_t line) const { return lines_[line].size() + 2; }
 
     std::span<const std::string_view> lines_;
+    std::vector<std::size_t> starts_; // the offset of each line, and the size behind them
 };
 
-// The first occurrences of each of many distinct texts (up to kKept of
-// them), found in one pass over the text with an automaton (Aho-Corasick) of
-// the whole texts: the time grows with the text, the texts' total length and
-// the occurrences kept, whatever the number of texts. The trie is built
-// breadth first from the sorted texts, so that a state's children lie side
-// by side, ordered by byte; the root's moves are a table.
-class FirstOccurrences {
+// The offsets where markers stand, one bit each, and whether any stands
+// inside a passage.
+class MarkerPlaces {
 public:
-    FirstOccurrences(const JoinedLines& text, const std::vector<std::string_view>& marks)
-        : text_(text), marks_(marks), places_(marks.size() * kKept), count_(marks.size(), 0) {
-        if (marks.empty()) return;
-        Build();
-        LinkSuffixes();
-        Scan();
+    explicit MarkerPlaces(std::size_t size) : words_(size / 64 + 1, 0) {}
+
+    // False when a marker stood there already.
+    bool Add(std::size_t offset) {
+        std::uint64_t& word = words_[offset / 64];
+        const std::uint64_t bit = std::uint64_t{1} << (offset % 64);
+        const bool added = (word & bit) == 0;
+        word |= bit;
+        return added;
+    }
+    void Remove(std::size_t offset) { words_[offset / 64] &= ~(std::uint64_t{1} << (offset % 64)); }
+
+    // Whether a marker stands behind begin and before end.
+    bool AnyInside(std::size_t begin, std::size_t end) const {
+        if (end <= begin + 1) return false;
+        const std::size_t first = begin + 1, last = end - 1; // inclusive
+        const std::size_t firstWord = first / 64, lastWord = last / 64;
+        const std::uint64_t low = ~std::uint64_t{0} << (first % 64);
+        const std::uint64_t high = ~std::uint64_t{0} >> (63 - last % 64);
+        if (firstWord == lastWord) return (words_[firstWord] & low & high) != 0;
+        if ((words_[firstWord] & low) != 0 || (words_[lastWord] & high) != 0) return true;
+        return std::any_of(words_.begin() + static_cast<std::ptrdiff_t>(firstWord) + 1,
+                           words_.begin() + static_cast<std::ptrdiff_t>(lastWord),
+                           [](std::uint64_t word) { return word != 0; });
     }
 
-    // A text whose first occurrences hold earlier markers needs a later one:
-    // so many are kept for each that a search of the text is rarely needed.
-    static constexpr std::size_t kKept = 8;
+private:
+    std::vector<std::uint64_t> words_;
+};
 
-    // How many occurrences of mark were found (kKept: there may be more),
-    // and the k-th of them.
-    std::size_t Count(std::size_t mark) const { return count_[mark]; }
-    Place At(std::size_t mark, std::size_t k) const { return places_[mark * kKept + k]; }
+// The occurrences of many distinct texts, each from its own place on and
+// up to its own number of them, found in one pass over the text (from the
+// earliest of those places) with an automaton (Aho-Corasick) of the whole
+// texts: the time grows with the text, the texts' total length and the
+// occurrences kept, whatever the number of texts. The trie is built breadth
+// first from the sorted texts, so that a state's children lie side by side,
+// ordered by byte; the root's moves are a table.
+class Occurrences {
+public:
+    // Each texts[m] is sought from from[m] on, wanted[m] times.
+    Occurrences(const JoinedLines& text, const std::vector<std::string_view>& texts, const std::vector<std::size_t>& from,
+                const std::vector<std::size_t>& wanted)
+        : text_(text), marks_(texts), from_(from), wanted_(wanted), found_(texts.size()) {
+        if (texts.empty()) return;
+        Build();
+        LinkSuffixes();
+        Scan(*std::min_element(from.begin(), from.end()));
+    }
+
+    // The occurrences of texts[m] found, in order: fewer than wanted when
+    // the text holds no more.
+    std::vector<std::size_t>& Found(std::size_t m) { return found_[m]; }
 
 private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFF;
@@ -191,33 +182,41 @@ private:
         return rootMove_[c];
     }
 
-    void Scan() {
+    void Scan(std::size_t from) {
         std::size_t left = marks_.size();
         std::uint32_t state = 0;
-        for (std::size_t line = 0; line < text_.LineCount() && left > 0; ++line) {
+        const Place start = text_.PlaceOf(from);
+        std::size_t offset = from;
+        for (std::size_t line = start.line; line < text_.LineCount() && left > 0; ++line) {
             const std::string_view l = text_.Line(line);
-            for (std::size_t column = 0; column < l.size() + 2; ++column) {
+            for (std::size_t column = line == start.line ? start.column : 0; column < l.size() + 2; ++column, ++offset) {
                 const char c = column < l.size() ? l[column] : "\r\n"[column - l.size()];
                 state = Move(state, static_cast<unsigned char>(c));
-                if (reports_[state]) left -= Report(state, {line, column});
+                if (reports_[state]) left -= Report(state, offset);
             }
         }
     }
 
-    // Keeps an occurrence of each text that ends at end; how many texts now
-    // have all their occurrences kept. A state whose texts all have them
-    // reports no more.
-    [[gnu::noinline]] std::size_t Report(std::uint32_t state, Place end) {
+    // Keeps an occurrence of each text that ends at end and begins at or
+    // behind its place; how many texts now have all they want. A state whose
+    // texts all have it reports no more.
+    [[gnu::noinline]] std::size_t Report(std::uint32_t state, std::size_t end) {
         std::size_t completed = 0;
         bool sought = false;
         for (auto s = static_cast<std::int32_t>(state); s >= 0; s = output_[static_cast<std::size_t>(s)]) {
             const std::int32_t mark = ending_[static_cast<std::size_t>(s)];
             if (mark < 0) continue;
             const auto m = static_cast<std::size_t>(mark);
-            if (count_[m] == kKept) continue;
-            places_[m * kKept + count_[m]] = text_.Back(end, marks_[m].size() - 1);
-            if (++count_[m] == kKept) ++completed;
-            else sought = true;
+            std::vector<std::size_t>& found = found_[m];
+            if (found.size() == wanted_[m]) continue;
+            if (const std::size_t begin = end + 1 - marks_[m].size(); begin >= from_[m]) {
+                found.push_back(begin);
+                if (found.size() == wanted_[m]) {
+                    ++completed;
+                    continue;
+                }
+            }
+            sought = true;
         }
         reports_[state] = sought;
         return completed;
@@ -225,8 +224,9 @@ private:
 
     const JoinedLines& text_;
     const std::vector<std::string_view>& marks_;
-    std::vector<Place> places_;        // kKept for each text
-    std::vector<std::uint8_t> count_;  // of them found
+    const std::vector<std::size_t>& from_;
+    const std::vector<std::size_t>& wanted_;
+    std::vector<std::vector<std::size_t>> found_;
     std::vector<unsigned char> label_;       // the byte that leads to a state
     std::vector<std::uint32_t> parent_;      // while the suffixes are linked
     std::vector<std::uint32_t> firstChild_;  // the children: firstChild_ on, childCount_ of them
@@ -245,6 +245,11 @@ bool MayMatchAcrossMarkers(std::string_view mark) {
     return mark.find(MarkOpen) != std::string_view::npos || mark.find(MarkClose) != std::string_view::npos ||
            mark.starts_with(MarkOpen[1]) || mark.starts_with(MarkClose[1]) || mark.ends_with(MarkOpen[0]);
 }
+
+// So many occurrences of each mark are sought at first, as its first one
+// may hold an earlier marker.
+constexpr std::size_t kFirstOccurrences = 8;
+constexpr std::size_t kNoMark = SIZE_MAX;
 
 }  // namespace
 
@@ -303,31 +308,86 @@ bool FindMarkerRuns(std::span<const std::string_view> lines, const std::vector<s
     for (const std::string& mark : marks)
         if (!mark.empty() && ids.try_emplace(mark, distinct.size()).second) distinct.push_back(mark);
 
+    // Each mark takes the first of its occurrences that holds no earlier
+    // marker, so it may need later ones than those found so far. Such marks
+    // are sought again all together, from behind their last occurrence found
+    // and seven times as many more; until no mark needs more, the marks from
+    // the first one that needs more on are placed anew, as that one leaves
+    // the places of the marks after it in doubt.
     const JoinedLines text(lines);
-    FirstOccurrences first(text, distinct);
-    std::set<Place> taken; // places where markers stand
-    std::vector<MarkerRun> markers;
-    for (const std::string& mark : marks) {
-        if (mark.empty()) continue;
-        const std::size_t id = ids.at(mark);
-        std::optional<Place> at;
-        if (first.Count(id) > 0) at = first.At(id, 0);
-        for (std::size_t k = 1; at; ++k) {
-            const Place end = text.Advance(*at, mark.size());
-            const auto inside = taken.upper_bound(*at);
-            if (inside == taken.end() || !(*inside < end)) {
-                taken.insert({*at, end});
-                markers.push_back({at->line, at->column, 0, 1});
-                markers.push_back({end.line, end.column, 1, 0});
-                break;
-            }
-            if (k < first.Count(id))
-                at = first.At(id, k);
-            else if (first.Count(id) < FirstOccurrences::kKept)
-                at.reset();
-            else
-                at = text.Find(mark, text.Advance(*at, 1));
+    std::vector<std::vector<std::size_t>> occurrences(distinct.size());
+    std::vector<std::uint8_t> complete(distinct.size(), 0); // all occurrences found
+    std::vector<std::size_t> needing(distinct.size());
+    std::iota(needing.begin(), needing.end(), std::size_t{0});
+    std::vector<std::size_t> markIds(marks.size(), kNoMark);
+    for (std::size_t k = 0; k < marks.size(); ++k)
+        if (!marks[k].empty()) markIds[k] = ids.at(marks[k]);
+    struct MarkerAt {
+        std::size_t offset, closes, opens;
+    };
+    std::vector<MarkerAt> markerPlaces;
+    MarkerPlaces taken(text.Size() + 1);
+    std::vector<std::size_t> next(distinct.size(), 0); // earlier ones hold a marker
+    std::size_t resume = 0; // the marks before it are placed
+    while (true) {
+        std::vector<std::string_view> texts;
+        std::vector<std::size_t> from;
+        std::vector<std::size_t> wanted;
+        for (const std::size_t id : needing) {
+            const std::vector<std::size_t>& known = occurrences[id];
+            texts.push_back(distinct[id]);
+            from.push_back(known.empty() ? 0 : known.back() + 1);
+            wanted.push_back(std::max<std::size_t>(known.size() * 7, kFirstOccurrences));
         }
+        Occurrences more(text, texts, from, wanted);
+        for (std::size_t k = 0; k < needing.size(); ++k) {
+            std::vector<std::size_t>& found = more.Found(k);
+            std::vector<std::size_t>& known = occurrences[needing[k]];
+            complete[needing[k]] = found.size() < wanted[k];
+            known.insert(known.end(), found.begin(), found.end());
+            std::vector<std::size_t>().swap(found);
+        }
+        needing.clear();
+        // What the marks after the first one that needs more do is undone
+        // when that one has found them.
+        std::size_t markersBefore = markerPlaces.size();
+        std::vector<std::size_t> takenAfter;
+        std::vector<std::pair<std::size_t, std::size_t>> nextBefore;
+        for (std::size_t k = resume; k < marks.size(); ++k) {
+            const std::size_t id = markIds[k];
+            if (id == kNoMark) continue;
+            const std::vector<std::size_t>& known = occurrences[id];
+            if (!needing.empty()) nextBefore.emplace_back(id, next[id]);
+            for (; next[id] < known.size(); ++next[id]) {
+                const std::size_t at = known[next[id]];
+                const std::size_t end = at + marks[k].size();
+                if (!taken.AnyInside(at, end)) {
+                    for (const std::size_t place : {at, end})
+                        if (taken.Add(place) && !needing.empty()) takenAfter.push_back(place);
+                    markerPlaces.push_back({at, 0, 1});
+                    markerPlaces.push_back({end, 1, 0});
+                    break;
+                }
+            }
+            if (next[id] == known.size() && !complete[id]) {
+                if (needing.empty()) {
+                    resume = k;
+                    markersBefore = markerPlaces.size();
+                }
+                complete[id] = true; // until it is sought again
+                needing.push_back(id);
+            }
+        }
+        if (needing.empty()) break;
+        markerPlaces.resize(markersBefore);
+        for (const std::size_t place : takenAfter) taken.Remove(place);
+        for (auto undo = nextBefore.rbegin(); undo != nextBefore.rend(); ++undo) next[undo->first] = undo->second;
+    }
+    std::vector<MarkerRun> markers;
+    markers.reserve(markerPlaces.size());
+    for (const MarkerAt& marker : markerPlaces) {
+        const Place place = text.PlaceOf(marker.offset);
+        markers.push_back({place.line, place.column, marker.closes, marker.opens});
     }
     runs = CollectMarkerRuns(std::move(markers));
     return true;

@@ -153,6 +153,27 @@ TEST(PageLines, ManyLongTextMarksAgreeWithTheStepsOneByOne) {
     }
 }
 
+// A document of a few letters over and over, and many marks of it: most
+// marks find earlier markers inside hundreds of their occurrences, so their
+// later occurrences are sought again, several times over, while the marks
+// after them wait.
+TEST(PageLines, MarksFarFromTheirFirstOccurrenceAgreeWithTheStepsOneByOne) {
+    std::mt19937 rng(5);
+    for (int doc = 0; doc < 4; ++doc) {
+        std::vector<std::string> owned(400);
+        for (auto& line : owned)
+            for (int n = 1 + rng() % 12; n > 0; --n) line += "ab "[rng() % 3];
+        const std::string text = JoinLines(owned);
+        MarkTexts marks;
+        for (int n = 0; n < 3000; ++n) {
+            const std::size_t from = rng() % text.size();
+            marks.push_back(text.substr(from, 2 + rng() % (doc + 5)));
+        }
+        const Lines lines(owned.begin(), owned.end());
+        ASSERT_EQ(Body(lines, marks), BodyStepByStep(lines, marks, false)) << "document " << doc;
+    }
+}
+
 TEST(PageLines, ProgressIsToldBeforeEachLineAndCanStopTheRun) {
     const Lines lines = {"begin", "a", "b", "c", "end"};
     std::vector<std::pair<std::size_t, std::size_t>> told;
