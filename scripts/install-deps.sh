@@ -8,7 +8,7 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev
           qt6-base-dev libqt6svg6 libqscintilla2-qt6-dev libcanberra-dev xvfb xauth
           xdg-utils dpkg-dev desktop-file-utils python3 chromium fonts-liberation
           lintian devscripts appstream mandoc bash-completion fakeroot
-          emscripten nodejs acl attr "$@")
+          emscripten nodejs acl attr clang-format "$@")
 # The browser page's npm packages; a Node.js that brings its own npm needs none.
 command -v npm >/dev/null || packages+=(npm)
 missing=()

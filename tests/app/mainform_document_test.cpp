@@ -250,14 +250,17 @@ TEST_F(SaveQuestionTest, ChangedSourceIsOfferedForSavingByEveryCommandThatThrows
             form->LoadFile(main);
             TypeAtEnd(*form, QStringLiteral("x"));
             const DocumentView before(*form);
-            ui.answers = {answer};
+            // Uninstall asks whether to uninstall at all before it asks this.
+            const bool confirmsFirst = std::string(c.name) == "Uninstall";
+            ui.answers = confirmsFirst ? std::deque<Answer>{Answer::Yes, answer} : std::deque<Answer>{answer};
 
             c.run(*form);
 
-            ASSERT_EQ(ui.messages.size(), 1u);
-            EXPECT_EQ(ui.messages[0].caption, QStringLiteral("Confirm"));
-            EXPECT_EQ(ui.messages[0].text, QStringLiteral("Save changes to main.pas?"));
-            EXPECT_EQ(ui.messages[0].buttons, MessageButtons::YesNoCancel);
+            ASSERT_EQ(ui.messages.size(), confirmsFirst ? 2u : 1u);
+            const auto& question = ui.messages.back();
+            EXPECT_EQ(question.caption, QStringLiteral("Confirm"));
+            EXPECT_EQ(question.text, QStringLiteral("Save changes to main.pas?"));
+            EXPECT_EQ(question.buttons, MessageButtons::YesNoCancel);
             EXPECT_EQ(ReadFile(main), answer == Answer::Yes ? QByteArray("unit Main;\r\nx\r\n") : loaded);
             EXPECT_EQ(c.wentOn(*form), answer != Answer::Cancel);
             if (answer == Answer::Cancel) {
