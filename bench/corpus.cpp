@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "corpus.h"
 
 #include <algorithm>
@@ -51,7 +52,8 @@ std::string GeneratedRoutine(int unit, int routine, std::mt19937& random) {
     std::uniform_int_distribution<std::size_t> pick(0, std::size(kStatements) - 1);
     std::uniform_int_distribution<unsigned> number(2, 9999);
     const int statements = 4 + static_cast<int>(random() % 6);
-    for (int i = 0; i < statements; ++i) text += Numbered(kStatements[pick(random)], number(random)) + "\r\n";
+    for (int i = 0; i < statements; ++i)
+        text += Numbered(kStatements[pick(random)], number(random)) + "\r\n";
     return text + "end;\r\n\r\n";
 }
 
@@ -64,7 +66,8 @@ std::vector<std::string> ReadExamples(const fs::path& dir) {
             paths.push_back(entry.path());
     std::sort(paths.begin(), paths.end());
     std::vector<std::string> texts;
-    for (const auto& path : paths) texts.push_back(ReadFile(path));
+    for (const auto& path : paths)
+        texts.push_back(ReadFile(path));
     return texts;
 }
 
@@ -103,7 +106,8 @@ std::vector<std::string> RealLines(const std::vector<std::string>& examples) {
     std::vector<std::string> lines;
     for (const auto& text : examples)
         ForEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
-    for (auto& line : TypicalLines()) lines.push_back(std::move(line));
+    for (auto& line : TypicalLines())
+        lines.push_back(std::move(line));
     return lines;
 }
 
@@ -111,20 +115,22 @@ std::string GeneratedUnit(int number, const std::vector<std::string>& examples) 
     std::mt19937 random(static_cast<unsigned>(number));
     std::string text = examples[static_cast<std::size_t>(number) % examples.size()];
     const std::string n = std::to_string(number);
-    for (const char* name : {"Geometry", "Inventory", "MainForm", "Checksums", "TPolygon", "TShape",
-                             "TMainForm", "TArticle"})
+    for (const char* name :
+         {"Geometry", "Inventory", "MainForm", "Checksums", "TPolygon", "TShape", "TMainForm", "TArticle"})
         ReplaceAll(text, name, name + n);
     // The example's final "end." closes the unit; the routines go before it.
     const std::size_t end = text.rfind("end.");
     std::string routines;
-    for (int routine = 0; routine < 12; ++routine) routines += GeneratedRoutine(number, routine, random);
+    for (int routine = 0; routine < 12; ++routine)
+        routines += GeneratedRoutine(number, routine, random);
     text.insert(end == std::string::npos ? text.size() : end, routines);
     return text;
 }
 
 std::string SourceCorpus(const std::vector<std::string>& examples, std::size_t bytes) {
     std::string text;
-    for (int unit = 0; text.size() < bytes; ++unit) text += GeneratedUnit(unit, examples);
+    for (int unit = 0; text.size() < bytes; ++unit)
+        text += GeneratedUnit(unit, examples);
     return text;
 }
 
@@ -132,7 +138,8 @@ std::string LongLine(std::size_t bytes) {
     const std::string piece = "begin x := 'begin'; end ";
     std::string line;
     line.reserve(bytes + piece.size());
-    while (line.size() < bytes) line += piece;
+    while (line.size() < bytes)
+        line += piece;
     return line;
 }
 
@@ -141,7 +148,8 @@ std::string DenseLine(std::size_t bytes) {
         "begin if not a and b or c then while x do for i := 0 to n do with y do case z of end; end. ";
     std::string line;
     line.reserve(bytes + piece.size());
-    while (line.size() < bytes) line += piece;
+    while (line.size() < bytes)
+        line += piece;
     return line;
 }
 
@@ -152,13 +160,15 @@ std::vector<std::string> MarkedPassages(const std::string& text, std::size_t cou
     // Starts on a character that is no line break, ends before a line break.
     auto skip = [&](std::size_t i) {
         const auto c = [&] { return static_cast<unsigned char>(text[i]); };
-        while (i < text.size() && ((c() & 0xC0) == 0x80 || c() == '\r' || c() == '\n')) ++i;
+        while (i < text.size() && ((c() & 0xC0) == 0x80 || c() == '\r' || c() == '\n'))
+            ++i;
         return i;
     };
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t from = skip(text.size() / count * i);
         std::size_t to = std::min(text.size(), from + length(random));
-        while (to < text.size() && (static_cast<unsigned char>(text[to]) & 0xC0) == 0x80) ++to;
+        while (to < text.size() && (static_cast<unsigned char>(text[to]) & 0xC0) == 0x80)
+            ++to;
         const std::string passage = text.substr(from, to - from);
         passages.push_back(passage.substr(0, passage.find_first_of("\r\n")));
     }
@@ -168,7 +178,8 @@ std::vector<std::string> MarkedPassages(const std::string& text, std::size_t cou
 std::string LinesFile(const std::vector<std::string>& lines, std::size_t count, bool openBrace) {
     std::string text;
     for (std::size_t i = 0; i < count; ++i) {
-        if (openBrace) text += "{ ";
+        if (openBrace)
+            text += "{ ";
         text += lines[i % lines.size()];
         text += "\r\n";
     }

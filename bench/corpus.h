@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pascal text for the benchmarks: the shipped examples, code generated in
 // their style, and the hard cases the speed targets name.

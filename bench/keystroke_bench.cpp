@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keystrokes in the coloured editor (offscreen), filled as the window fills
 // it: how long the event loop is held from the key press until the editor
 // has painted, for keys in the middle of 100,000 lines and for a "{" typed at
@@ -22,9 +23,9 @@ namespace {
 
 constexpr std::size_t kLines = 100000;
 constexpr std::size_t kMillion = 1000000;
-constexpr double kMedianTarget = 3;   // ms, a key at 100,000 lines
-constexpr double kSlowestTarget = 16; // ms, the slowest of them
-constexpr double kBraceTarget = 50;   // ms, a "{" at the top of a million lines
+constexpr double kMedianTarget = 3;    // ms, a key at 100,000 lines
+constexpr double kSlowestTarget = 16;  // ms, the slowest of them
+constexpr double kBraceTarget = 50;    // ms, a "{" at the top of a million lines
 
 double Ms(qint64 nanoseconds) { return static_cast<double>(nanoseconds) / 1e6; }
 
@@ -89,9 +90,11 @@ int main(int argc, char** argv) {
         std::printf("        a key at %zu lines: median %.2f ms, slowest %.2f ms\n", kLines, holds[holds.size() / 2],
                     holds.back());
         met = Verdict(holds[holds.size() / 2] < kMedianTarget, "a key at 100,000 lines (median)",
-                      holds[holds.size() / 2], kMedianTarget) && met;
-        met = Verdict(holds.back() < kSlowestTarget, "a key at 100,000 lines (slowest)", holds.back(),
-                      kSlowestTarget) && met;
+                      holds[holds.size() / 2], kMedianTarget) &&
+              met;
+        met =
+            Verdict(holds.back() < kSlowestTarget, "a key at 100,000 lines (slowest)", holds.back(), kSlowestTarget) &&
+            met;
 
         // The marks a conversion reads: a marked passage every hundred lines.
         for (std::size_t line = 0; line < kLines; line += 100)
@@ -111,9 +114,10 @@ int main(int argc, char** argv) {
         const double whole = Ms(timer.nsecsElapsed());
         timer.restart();
         const std::size_t partSize = veltrano::CopiedPage(copy, veltrano::LineSpan{kLines - 100, kLines - 1}).size();
-        std::printf("        Copy as HTML: the whole document %.0f ms (%zu bytes), its last 100 lines %.0f ms (%zu "
-                    "bytes)\n",
-                    whole, wholeSize, Ms(timer.nsecsElapsed()), partSize);
+        std::printf(
+            "        Copy as HTML: the whole document %.0f ms (%zu bytes), its last 100 lines %.0f ms (%zu "
+            "bytes)\n",
+            whole, wholeSize, Ms(timer.nsecsElapsed()), partSize);
         highlighter->setEnabled(true);
     }
     {
@@ -131,13 +135,14 @@ int main(int argc, char** argv) {
         const double toEnd = Hold([&] { editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND); });
         const std::size_t last = editor.LineStart(editor.LineCount() - 2);
         const bool comment =
-            veltrano::SourceHighlighter::LookOf(int(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT,
-                                                                         static_cast<unsigned long>(last))))
+            veltrano::SourceHighlighter::LookOf(
+                int(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(last))))
                 .italic;
         std::printf("        the editor shows the comment at the end %.0f ms later%s\n", toEnd,
                     comment ? "" : " -- NOT as a comment");
-        met = Verdict(brace < kBraceTarget && comment, "a \"{\" at the top of 1,000,000 lines, the longest hold",
-                      brace, kBraceTarget) && met;
+        met = Verdict(brace < kBraceTarget && comment, "a \"{\" at the top of 1,000,000 lines, the longest hold", brace,
+                      kBraceTarget) &&
+              met;
         highlighter->setEnabled(true);
     }
     return met ? 0 : 1;

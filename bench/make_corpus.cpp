@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the files the command-line benchmark runs veltrano-convert on:
 //   units/unitNNNN.pas   a generated code base in the examples' style
 //   big.pas              one large source file, for throughput and peak memory
@@ -56,7 +57,6 @@ int main(int argc, char** argv) {
     const auto realLines = RealLines(examples);
     Write(out / "open_braces.pas", LinesFile(realLines, 20000, true));
     Write(out / "ordinary.pas", LinesFile(realLines, 20000, false));
-    std::printf("%d units (%zu lines) and the single files written to %s\n", units, lines,
-                out.string().c_str());
+    std::printf("%d units (%zu lines) and the single files written to %s\n", units, lines, out.string().c_str());
     return 0;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the conversion core: the line highlighter on real Pascal lines and
 // whole documents, including the long line and the unclosed comments that a
 // literal reading of the rules makes slow. After the table it says whether
@@ -28,13 +29,15 @@ std::size_t peak = 0;
 
 void* operator new(std::size_t size) {
     void* p = std::malloc(size == 0 ? 1 : size);
-    if (!p) throw std::bad_alloc();
+    if (!p)
+        throw std::bad_alloc();
     heap::inUse += malloc_usable_size(p);
     heap::peak = std::max(heap::peak, heap::inUse);
     return p;
 }
 void operator delete(void* p) noexcept {
-    if (!p) return;
+    if (!p)
+        return;
     heap::inUse -= malloc_usable_size(p);
     std::free(p);
 }
@@ -177,7 +180,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+                continue;
             Result& result = results_[run.benchmark_name()];
             result.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             result.cpuSeconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
@@ -269,7 +273,8 @@ int main(int argc, char** argv) {
     // get their buffers back warm and those of a larger one never do.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
     veltrano::bench::TargetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the real window (offscreen): a file opened as File > Open opens it,
 // then Convert to HTML from the command to "Done." with the page shown in the
 // editor, the editor's move to the end of the page, Undo of the conversion
@@ -91,11 +92,11 @@ int main(int argc, char** argv) {
         file = QString::fromLocal8Bit(argv[1]);
     } else {
         using namespace veltrano::bench;
-        const std::string source =
-            LinesFile(RealLines(ReadExamples(VELTRANO_EXAMPLES)), kGeneratedLines, false);
+        const std::string source = LinesFile(RealLines(ReadExamples(VELTRANO_EXAMPLES)), kGeneratedLines, false);
         file = generated.filePath(QStringLiteral("generated.pas"));
         QFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(source.data(), qint64(source.size())) != qint64(source.size())) {
+        if (!out.open(QIODevice::WriteOnly) ||
+            out.write(source.data(), qint64(source.size())) != qint64(source.size())) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
             return 1;
         }

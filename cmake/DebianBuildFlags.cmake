@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian's build flags for the packages (the package preset turns them on):
 # what dpkg-buildflags gives with every hardening feature, so that the
 # programs have stack protection, fortified libc calls, PIE, a read-only

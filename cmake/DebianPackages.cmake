@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian packages, one per install component: veltrano-convert (the
 # converter, which needs only the C and C++ libraries) and veltrano (the
 # window, depending on the very same version of veltrano-convert).

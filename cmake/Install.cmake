@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installation (cmake --install) and the Debian packages (cpack -G DEB), in
 # two components: "convert", the command-line converter on its own, and
 # "window", the window with its desktop files and the uninstaller. unins000 is

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Install-time half of the uninstaller: included by cmake_install.cmake, so
 # it sees CMAKE_INSTALL_PREFIX, DESTDIR and the files installed so far.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiles for 64-bit Windows with Debian's mingw-w64 (package
 # g++-mingw-w64-x86-64-posix). The posix flavour is the one whose libstdc++
 # has std::thread and std::mutex. Everything the runtime needs is linked in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds in Release with the benchmarks, generates the corpus, measures the
 # conversion core, the command-line converter (against its peers GNU enscript
 # and KDE's kate-syntax-highlighter on real files: Free Pascal's RTL, fcl

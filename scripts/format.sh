@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Formats the C++ sources with .clang-format and gives every source file its
 # licence line. With --check it changes nothing and fails when a file is off.
 set -euo pipefail

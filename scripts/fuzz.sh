@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer target with clang and runs it for the given number of
 # seconds (default 30), starting from the examples and what earlier runs
 # found. Fails on a crash, a sanitizer report, a broken invariant or an input

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building, testing and running need on Debian 12; quiet when all is there.
 # lintian, devscripts (hardening-check), appstream, mandoc, bash-completion and
 # fakeroot (when not root) check the packages in tests/install.

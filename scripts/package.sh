@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the release files, each as its own step:
 #   scripts/package.sh [deb]   the Debian packages, built with Debian's hardened
 #                              flags (preset package): build/package/veltrano-convert_<version>_<arch>.deb

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds in Release, converts the examples with the
 # command-line converter and starts the window on an example.
 set -euo pipefail

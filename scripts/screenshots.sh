@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's pictures from the programs themselves: docs/page.png (a
 # page made by veltrano-convert, in Chromium) and docs/window.png (the window
 # on an example, under Xvfb). Builds in Release like scripts/run.sh.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, checks the format, builds with the sanitizers (the benchmarks are
 # built too, not run), makes the Debian packages that the package test
 # checks, fuzzes the conversion for a short while and runs every test

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Veltrano in the browser into web/dist (the conversion core as
 # WebAssembly with Debian's emscripten, the page bundled by esbuild from npm
 # packages) and serves it on localhost with Python's http.server.

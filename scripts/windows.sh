@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the conversion core, veltrano-convert and their tests for 64-bit
 # Windows with mingw-w64, runs the tests under wine, and checks that the
 # Windows build makes the same pages as the Linux build, byte for byte, for

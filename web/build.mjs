@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bundles the page into dist/: index.html, veltrano.css and veltrano.js, one
 // script that carries CodeMirror, the page's code and the core's WebAssembly.
 // node build.mjs CORE_DIR [OUT_DIR]: CORE_DIR holds veltrano_core.js and

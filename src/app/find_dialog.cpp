@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/find_dialog.h"
 
 #include <QCheckBox>
@@ -58,8 +59,7 @@ void TFindDialog::createControls() {
 
     connect(FindEdit, &QLineEdit::textChanged, this,
             [this](const QString& text) { FindNextButton->setEnabled(!text.isEmpty()); });
-    connect(FindNextButton, &QPushButton::clicked, this,
-            [this] { emit OnFind(findText(), options()); });
+    connect(FindNextButton, &QPushButton::clicked, this, [this] { emit OnFind(findText(), options()); });
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 

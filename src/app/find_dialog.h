@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A modeless find dialog like the desktop's classic one: the text to find, the
 // options Match case and Match whole word only, the direction, and the buttons

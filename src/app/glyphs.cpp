@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/glyphs.h"
 
 #include <array>
@@ -6,8 +7,8 @@ namespace veltrano {
 namespace {
 
 struct Picture {
-    const char* themeName; // empty: no theme has a fitting icon
-    const char* bundled;   // file under :/glyphs/, without ".svg"
+    const char* themeName;  // empty: no theme has a fitting icon
+    const char* bundled;    // file under :/glyphs/, without ".svg"
 };
 
 // By the image list index.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The commands' pictures: the desktop theme's icon where the theme has one,
 // else the picture bundled with the program.

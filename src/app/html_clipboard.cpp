@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/html_clipboard.h"
 
 #include <QMimeData>
@@ -11,8 +12,8 @@ namespace veltrano {
 namespace {
 
 std::size_t CodePoints(std::string_view text) {
-    return std::size_t(std::count_if(text.begin(), text.end(),
-                                     [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return std::size_t(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // The marks as the page of the lines up to last has them: those that start
@@ -31,9 +32,7 @@ MarkRanges MarksUpTo(const HtmlCopySource& source, std::size_t last) {
     return marks;
 }
 
-bool IsBreak(char c) {
-    return c == '\n' || c == '\r';
-}
+bool IsBreak(char c) { return c == '\n' || c == '\r'; }
 
 // The line position stands on, as a conversion splits the text: CR LF, a
 // lone CR and a lone LF each end a line.

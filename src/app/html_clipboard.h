@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What "Copy as HTML" puts on the clipboard: the page Convert to HTML would
 // make, of the whole document or of the selected lines, for pasting coloured
@@ -20,11 +21,11 @@ namespace veltrano {
 
 // The unconverted document as a conversion takes it.
 struct HtmlCopySource {
-    std::vector<std::string> lines; // the document's lines (UTF-8)
-    MarkRanges marks;               // its red passages, as places in lines
-    std::string title;              // the page's title: the document's file name
-    bool numbering = false;         // the line-numbering option
-    std::int32_t firstNumber = 0;   // the first line's number
+    std::vector<std::string> lines;  // the document's lines (UTF-8)
+    MarkRanges marks;                // its red passages, as places in lines
+    std::string title;               // the page's title: the document's file name
+    bool numbering = false;          // the line-numbering option
+    std::int32_t firstNumber = 0;    // the first line's number
     PageStyle style = PageStyle::Classic;
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window program: --help and --version print and end; otherwise argument
 // 1, when not empty, names a file to open.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the editor between a tool bar and a status bar, every
 // command of the program, and the document state that the commands share.

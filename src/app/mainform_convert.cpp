@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Convert to HTML: the core makes the page of the editor's lines and red
 // runs; the window shows the run's
 // progress in the status bar or the progress window, lets the user abort it,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document: its reset, the save question before changed source or
 // converted text is lost, loading a file, and the buffer between files and
 // the editor.
@@ -28,9 +29,7 @@
 namespace veltrano {
 namespace {
 
-QString FileNameOf(const QString& path) {
-    return QFileInfo(path).fileName();
-}
+QString FileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
 
 // The bytes of a file up to where its text ends, that end kept: its first NUL,
 // or in a file that starts with a UTF-16 byte-order mark its first zero code
@@ -55,7 +54,8 @@ std::optional<QByteArray> ReadText(QFile& file) {
         if (!utf16) {
             end = bytes.indexOf('\0', before);
         } else {
-            for (qsizetype i = std::max<qsizetype>(2, before & ~qsizetype(1)); end < 0 && i + 1 < bytes.size(); i += 2) {
+            for (qsizetype i = std::max<qsizetype>(2, before & ~qsizetype(1)); end < 0 && i + 1 < bytes.size();
+                 i += 2) {
                 if (bytes[i] == 0 && bytes[i + 1] == 0)
                     end = i + 1;
             }
@@ -198,7 +198,8 @@ Answer TMainForm::QuerySaveChanges() {
     if (Editor->IsEmpty() || !Editor->isModified())
         return Answer::No;
     if (!FDocument.FConverted) {
-        const Answer answer = AskYesNoCancel(QStringLiteral("Save changes to %1?").arg(FileNameOf(FDocument.FFileName)));
+        const Answer answer =
+            AskYesNoCancel(QStringLiteral("Save changes to %1?").arg(FileNameOf(FDocument.FFileName)));
         if (answer == Answer::Yes && !SaveSource())
             return Answer::Cancel;
         return answer;
@@ -252,13 +253,9 @@ QByteArray TMainForm::EditorText() const {
     return QByteArray(text.data(), qsizetype(text.size()));
 }
 
-std::vector<std::string> TMainForm::EditorLines() const {
-    return SplitLines(Editor->TextView());
-}
+std::vector<std::string> TMainForm::EditorLines() const { return SplitLines(Editor->TextView()); }
 
-void TMainForm::LinesFromEditor() {
-    FDocument.FLines = LineList(Editor->TextView());
-}
+void TMainForm::LinesFromEditor() { FDocument.FLines = LineList(Editor->TextView()); }
 
 void TMainForm::SetEditorText(std::string_view utf8, const std::function<void()>& emptied) {
     // A large text takes a while: a page after a conversion, too.
@@ -331,9 +328,7 @@ bool TMainForm::FileExists(const QString& path) {
     return !path.isEmpty() && file.exists() && !file.isDir();
 }
 
-QString TMainForm::FolderOf(const QString& path) {
-    return QDir::toNativeSeparators(QFileInfo(path).path());
-}
+QString TMainForm::FolderOf(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).path()); }
 
 QString TMainForm::ProposedFileName() const {
     const QString name = FileNameOf(FDocument.FFileName);

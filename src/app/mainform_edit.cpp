@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Edit menu's editor commands (Cut, Copy, Copy as HTML, Paste, Delete,
 // Select All), the editor's change event, and the enabled state of every
 // action that depends on the document.
@@ -21,9 +22,7 @@ void TMainForm::ActionEditDeleteExecute() {
     Editor->removeSelectedText();
 }
 
-void TMainForm::ActionEditSelectAllExecute() {
-    Editor->selectAll();
-}
+void TMainForm::ActionEditSelectAllExecute() { Editor->selectAll(); }
 
 void TMainForm::ActionEditCopyAsHtmlExecute() {
     // Read from the editor only: the document, its marks and FLines stay as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The File menu: New, Open, Save, Save As, Print, Exit and the recent files;
 // and files dropped on the window.
 #include <QApplication>
@@ -57,9 +58,7 @@ FileDialogRequest TMainForm::DesignedSaveDialog() {
     return dialog;
 }
 
-void TMainForm::ActionFileNewExecute() {
-    ResetDocument();
-}
+void TMainForm::ActionFileNewExecute() { ResetDocument(); }
 
 void TMainForm::ActionFileOpenExecute() {
     // The document stays until a file is chosen: Cancel changes nothing.
@@ -135,9 +134,7 @@ void TMainForm::ActionFilePrintExecute() {
     FUserInterface.Print(*Editor, FDocument.FFileName, pdfPath);
 }
 
-void TMainForm::ActionFileExitExecute() {
-    close();
-}
+void TMainForm::ActionFileExitExecute() { close(); }
 
 void TMainForm::OpenRecentFile() {
     const QString name = FMru->FileName();
@@ -167,9 +164,7 @@ bool TMainForm::AcceptFileDrag(QDropEvent* event) {
     return true;
 }
 
-void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
-    AcceptFileDrag(event);
-}
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) { AcceptFileDrag(event); }
 
 void TMainForm::dropEvent(QDropEvent* event) {
     if (!AcceptFileDrag(event))

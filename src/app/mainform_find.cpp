@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The find dialog, Find Next and the editor keys of find mode.
 //
 // Positions are those of the editor's text, in bytes of its UTF-8. Case is
@@ -27,9 +28,7 @@ struct Match {
 };
 
 // The bytes of UTF-8 that the first units UTF-16 units of text take.
-int Utf8Length(QStringView text, qsizetype units) {
-    return int(text.first(units).toUtf8().size());
-}
+int Utf8Length(QStringView text, qsizetype units) { return int(text.first(units).toUtf8().size()); }
 
 // The first match of sought from byte `from` on (down), or the last one that
 // starts before it (up); none for an empty text. Compared in UTF-16 as the
@@ -157,24 +156,24 @@ bool TMainForm::EditorKeyDown(QKeyEvent* event) {
     if (!FFind.FFindDlgOpen)
         return false;
     switch (event->key()) {
-    case Qt::Key_F3:
-        // Plain F3 is Find Next's shortcut; with a modifier held it comes here.
-        FindDialogFind();
-        return true;
-    case Qt::Key_Escape:
-        CloseFindDialog();
-        return true;
-    case Qt::Key_F4:
-        // Alt+F4 goes on to close the window as well.
-        if (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
+        case Qt::Key_F3:
+            // Plain F3 is Find Next's shortcut; with a modifier held it comes here.
+            FindDialogFind();
+            return true;
+        case Qt::Key_Escape:
             CloseFindDialog();
-        return false;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        FindDialogFind();
-        return true;
-    default:
-        return false;
+            return true;
+        case Qt::Key_F4:
+            // Alt+F4 goes on to close the window as well.
+            if (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
+                CloseFindDialog();
+            return false;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            FindDialogFind();
+            return true;
+        default:
+            return false;
     }
 }
 

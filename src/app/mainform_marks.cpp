@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Marking passages that the page is to show red, unmarking them, and the Mark
 // command's switch between the two.
 #include <QAction>
@@ -21,9 +22,7 @@ constexpr MarkModeLook kMarkLook{"&Mark Selection", "Mark Selection",
 constexpr MarkModeLook kUnmarkLook{"Un&mark Selection", "Unmark Selection",
                                    "Make the selection appear normal again when converted to HTML", Glyph::Unmark};
 
-bool IsBlankOrBreak(char c) {
-    return static_cast<unsigned char>(c) <= 32;
-}
+bool IsBlankOrBreak(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 // The text of a mark as the document's lines hold it: line breaks as CR LF,
 // so that a mark over several lines is found in the text being converted.
@@ -44,9 +43,7 @@ std::string MarkText(std::string_view text) {
 
 }  // namespace
 
-TMainForm::MarkMode TMainForm::CurrentMarkMode() const {
-    return MarkMode(ActionEditMark->data().toInt());
-}
+TMainForm::MarkMode TMainForm::CurrentMarkMode() const { return MarkMode(ActionEditMark->data().toInt()); }
 
 void TMainForm::SetMarkMode(MarkMode mode) {
     // Most caret moves keep the mode; the menus and tool bar need no update then.
@@ -91,8 +88,9 @@ void TMainForm::EditorSelectionChange() {
     if (!ActionEditMark->isEnabled())
         return;
     // The selection's first character, or the one before the caret.
-    const bool marked = Editor->HasSelection() ? Editor->IsMarked(Editor->SelectionStart())
-                        : Editor->CaretPosition() > 0 && Editor->IsMarked(Editor->CaretPosition() - 1);
+    const bool marked = Editor->HasSelection()
+                            ? Editor->IsMarked(Editor->SelectionStart())
+                            : Editor->CaretPosition() > 0 && Editor->IsMarked(Editor->CaretPosition() - 1);
     SetMarkMode(marked ? MarkMode::Unmark : MarkMode::Mark);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Options > Page Style and Number Lines From 1: how the pages that Convert to
 // HTML, View as webpage and Copy as HTML make look.
 #include <QAction>
@@ -53,8 +54,9 @@ void TMainForm::ReadPageOptions() {
 }
 
 void TMainForm::WritePageOptions() {
-    FSettings->WriteString(Settings, SettingsKeys::PageStyle,
-                           ActionOptionsPageStyleModern->isChecked() ? QStringLiteral("Modern") : QStringLiteral("Classic"));
+    FSettings->WriteString(
+        Settings, SettingsKeys::PageStyle,
+        ActionOptionsPageStyleModern->isChecked() ? QStringLiteral("Modern") : QStringLiteral("Classic"));
     FSettings->WriteInteger(Settings, NumberFrom, ActionOptionsNumberFromOne->isChecked() ? 1 : 0);
 }
 

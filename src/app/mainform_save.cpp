@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing the document: the source back in the encoding and line breaks its
 // file was read in, the page in UTF-8; and the Save dialogs that name their
 // files, which never let a page replace a source file.
@@ -18,8 +19,7 @@ const QLatin1String kUntitled("Untitled");
 // combining mark or an unusual space shows little of itself.
 QString CharacterShown(char32_t character) {
     return QStringLiteral("\"%1\" (U+%2)")
-        .arg(QString::fromUcs4(&character, 1),
-             QString::number(uint(character), 16).toUpper().rightJustified(4, u'0'));
+        .arg(QString::fromUcs4(&character, 1), QString::number(uint(character), 16).toUpper().rightJustified(4, u'0'));
 }
 
 QString NameOf(TextEncoding encoding) {
@@ -29,9 +29,7 @@ QString NameOf(TextEncoding encoding) {
 
 }  // namespace
 
-bool TMainForm::HasSourceFile() const {
-    return FDocument.FFileName != kUntitled;
-}
+bool TMainForm::HasSourceFile() const { return FDocument.FFileName != kUntitled; }
 
 QString TMainForm::SourceFolder() const {
     return HasSourceFile() ? FolderOf(FDocument.FFileName) : FDocument.FInitialDir;
@@ -46,16 +44,15 @@ bool TMainForm::IsSourceFile(const QString& path) const {
     for (const QString& source : FSourceFiles) {
         const QFileInfo sourceFile(source);
         const QString sourceCanonical = sourceFile.canonicalFilePath();
-        if (!canonical.isEmpty() && !sourceCanonical.isEmpty() ? canonical == sourceCanonical
-                                                               : absolute == QDir::cleanPath(sourceFile.absoluteFilePath()))
+        if (!canonical.isEmpty() && !sourceCanonical.isEmpty()
+                ? canonical == sourceCanonical
+                : absolute == QDir::cleanPath(sourceFile.absoluteFilePath()))
             return true;
     }
     return false;
 }
 
-bool TMainForm::SaveSource() {
-    return HasSourceFile() ? WriteSource(FDocument.FFileName) : SaveSourceAs();
-}
+bool TMainForm::SaveSource() { return HasSourceFile() ? WriteSource(FDocument.FFileName) : SaveSourceAs(); }
 
 bool TMainForm::SaveSourceAs() {
     SourceSaveDialog.proposedName = ProposedFileName();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's settings: read at start-up, stored by a close request that is
 // allowed.
 #include <QAction>
@@ -82,10 +83,17 @@ void TMainForm::ReadWindowPlacement() {
     move(place.topLeft());
     resize(place.size());
     switch (FSettings->ReadInteger(Settings, FrmWindowState, 0)) {
-    case 0: setWindowState(Qt::WindowNoState); break;
-    case 1: setWindowState(Qt::WindowMinimized); break;
-    case 2: setWindowState(Qt::WindowMaximized); break;
-    default: break;
+        case 0:
+            setWindowState(Qt::WindowNoState);
+            break;
+        case 1:
+            setWindowState(Qt::WindowMinimized);
+            break;
+        case 2:
+            setWindowState(Qt::WindowMaximized);
+            break;
+        default:
+            break;
     }
     // Beside the window's normal place, whatever its state.
     FFind.FFindDlgPos = ReadFindDialogPosition(place.topLeft());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands that hand over to something outside the window: Help, About
 // and Uninstall.
 #include <QAction>
@@ -89,8 +90,10 @@ void TMainForm::MenuUninstallClick() {
                        "\n"
                        "Your Pascal files, your pages and your settings stay."),
         MessageIcon::Question, MessageButtons::YesNo, true};
-    if (FUserInterface.ShowMessage(this, question) != Answer::Yes) return;
-    if (QuerySaveChanges() == Answer::Cancel) return;
+    if (FUserInterface.ShowMessage(this, question) != Answer::Yes)
+        return;
+    if (QuerySaveChanges() == Answer::Cancel)
+        return;
     const Uninstaller uninstaller = TheUninstaller();
     FUserInterface.StartDetached(uninstaller.program, uninstaller.arguments);
     FUserInterface.EndProgram();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo: of a conversion, from the snapshot the conversion keeps of the text
 // and its marks, or else the editor's last edit.
 #include <QStringList>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The View menu: the tool bar and word-wrap toggles, and View as webpage;
 // the Colour Source option, which changes how the editor looks.
 #include <QAction>
@@ -14,26 +15,18 @@
 
 namespace veltrano {
 
-void TMainForm::MenuToolBarClick() {
-    SetToolBarShown(MenuToolBar->isChecked());
-}
+void TMainForm::MenuToolBarClick() { SetToolBarShown(MenuToolBar->isChecked()); }
 
-void TMainForm::MenuWordWrapClick() {
-    SetWordWrap(MenuWordWrap->isChecked());
-}
+void TMainForm::MenuWordWrapClick() { SetWordWrap(MenuWordWrap->isChecked()); }
 
-void TMainForm::MenuLineNumbersClick() {
-    SetLineNumbersShown(MenuLineNumbers->isChecked());
-}
+void TMainForm::MenuLineNumbersClick() { SetLineNumbersShown(MenuLineNumbers->isChecked()); }
 
 void TMainForm::SetLineNumbersShown(bool shown) {
     MenuLineNumbers->setChecked(shown);
     Editor->SetLineNumbersShown(shown);
 }
 
-void TMainForm::ActionOptionsColourSourceExecute() {
-    ApplySourceColouring();
-}
+void TMainForm::ActionOptionsColourSourceExecute() { ApplySourceColouring(); }
 
 void TMainForm::ApplySourceColouring() {
     EditorHighlighter->setEnabled(ActionOptionsColourSource->isChecked() && !FDocument.FConverted);
@@ -67,8 +60,9 @@ void TMainForm::ActionViewAsWebPageExecute() {
     }
     MessageRequest question;
     question.caption = QStringLiteral("Viewing as webpage not possible");
-    question.text = QStringLiteral("The text has not been converted to HTML.\n"
-                                   "Do you want to convert the text right now?");
+    question.text = QStringLiteral(
+        "The text has not been converted to HTML.\n"
+        "Do you want to convert the text right now?");
     question.icon = MessageIcon::Information;
     question.buttons = MessageButtons::YesNo;
     question.topmost = true;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window: its construction and start-up, its layout, running commands,
 // the editor's keys and the window's zoom events.
 #include "app/mainform.h"
@@ -132,13 +133,9 @@ void TMainForm::OnTerminationSignal(int signalNumber) {
     FUserInterface.EndOnSignal(signalNumber);
 }
 
-QSize TMainForm::ClientSize() const {
-    return {width(), height() - MenuBarHeight()};
-}
+QSize TMainForm::ClientSize() const { return {width(), height() - MenuBarHeight()}; }
 
-int TMainForm::MenuBarHeight() const {
-    return menuBar()->isNativeMenuBar() ? 0 : menuBar()->heightForWidth(width());
-}
+int TMainForm::MenuBarHeight() const { return menuBar()->isNativeMenuBar() ? 0 : menuBar()->heightForWidth(width()); }
 
 void TMainForm::createEditor() {
     Editor = new SourceEditor(this);
@@ -161,20 +158,25 @@ void TMainForm::createActions() {
     struct ActionDesign {
         QAction* TMainForm::*action;
         const char* caption;
-        QKeyCombination shortcut; // {}: none
+        QKeyCombination shortcut;  // {}: none
         const char* hint;
         std::optional<Glyph> glyph;
     };
     const ActionDesign actions[] = {
-        {&TMainForm::ActionFileNew, "&New", Qt::CTRL | Qt::Key_N, "New|Create a new file or empty the editor ", Glyph::New},
+        {&TMainForm::ActionFileNew, "&New", Qt::CTRL | Qt::Key_N, "New|Create a new file or empty the editor ",
+         Glyph::New},
         {&TMainForm::ActionFileOpen, "&Open", Qt::CTRL | Qt::Key_O, "Open|Open a (Pascal) file", Glyph::Open},
-        {&TMainForm::ActionFileSave, "&Save", Qt::CTRL | Qt::Key_S,
-         "Save|Save the source text to its file", Glyph::Save},
-        {&TMainForm::ActionFileSaveAs, "Save &As...", {},
-         "Save current file as...|Save current file as html or text file", std::nullopt},
+        {&TMainForm::ActionFileSave, "&Save", Qt::CTRL | Qt::Key_S, "Save|Save the source text to its file",
+         Glyph::Save},
+        {&TMainForm::ActionFileSaveAs,
+         "Save &As...",
+         {},
+         "Save current file as...|Save current file as html or text file",
+         std::nullopt},
         {&TMainForm::ActionFilePrint, "&Print", Qt::CTRL | Qt::Key_P, "Print|Print current text", Glyph::Print},
         {&TMainForm::ActionFileExit, "E&xit", {}, "Exit|Exit Veltrano", std::nullopt},
-        {&TMainForm::ActionEditUndo, "&Undo", Qt::CTRL | Qt::Key_Z, "Undo|Undo last modifications to the text", Glyph::Undo},
+        {&TMainForm::ActionEditUndo, "&Undo", Qt::CTRL | Qt::Key_Z, "Undo|Undo last modifications to the text",
+         Glyph::Undo},
         {&TMainForm::ActionEditCut, "Cu&t", Qt::CTRL | Qt::Key_X, "Cut|Cuts the selection and puts it on the Clipboard",
          Glyph::Cut},
         {&TMainForm::ActionEditCopy, "&Copy", Qt::CTRL | Qt::Key_C,
@@ -193,19 +195,34 @@ void TMainForm::createActions() {
         {&TMainForm::ActionFind, "&Find...", Qt::CTRL | Qt::Key_F, "Search|Search in current text", Glyph::Find},
         {&TMainForm::ActionViewAsWebPage, "View as webpage", Qt::CTRL | Qt::Key_W,
          "View as webpage|View converted text as webpage", Glyph::ViewAsWebPage},
-        {&TMainForm::ActionOptionsLineNumbering, "Apply Line&numbering", {},
-         "Apply Linenumbering|Number every line in current text when converted to HTML", Glyph::LineNumbering},
-        {&TMainForm::ActionOptionsColourSource, "Colour Source", {},
-         "Colour Source|Show current text coloured as it will appear when converted to HTML", std::nullopt},
+        {&TMainForm::ActionOptionsLineNumbering,
+         "Apply Line&numbering",
+         {},
+         "Apply Linenumbering|Number every line in current text when converted to HTML",
+         Glyph::LineNumbering},
+        {&TMainForm::ActionOptionsColourSource,
+         "Colour Source",
+         {},
+         "Colour Source|Show current text coloured as it will appear when converted to HTML",
+         std::nullopt},
         {&TMainForm::ActionHelpShowTopics, "Contents", QKeyCombination(Qt::Key_F1), "", Glyph::HelpContents},
-        {&TMainForm::ActionHelpAbout, "&About...", {},
-         "About|Displays program information, version number, and copyright", std::nullopt},
+        {&TMainForm::ActionHelpAbout,
+         "&About...",
+         {},
+         "About|Displays program information, version number, and copyright",
+         std::nullopt},
         {&TMainForm::MenuFindNext, "Find &Next", QKeyCombination(Qt::Key_F3), "", std::nullopt},
         {&TMainForm::MenuToolBar, "&ToolBar", Qt::CTRL | Qt::Key_T, "Toolbar|Show or hide the toolbar", std::nullopt},
-        {&TMainForm::MenuWordWrap, "&Wrap Text", {},
-         "Wrap Text|Wrap the lines in the editor when they exceed its width", std::nullopt},
-        {&TMainForm::MenuLineNumbers, "&Line Numbers", {},
-         "Line Numbers|Show the line numbers the page will have beside the lines", std::nullopt},
+        {&TMainForm::MenuWordWrap,
+         "&Wrap Text",
+         {},
+         "Wrap Text|Wrap the lines in the editor when they exceed its width",
+         std::nullopt},
+        {&TMainForm::MenuLineNumbers,
+         "&Line Numbers",
+         {},
+         "Line Numbers|Show the line numbers the page will have beside the lines",
+         std::nullopt},
         {&TMainForm::MenuUninstall, "Uninstall Veltrano", {}, "Uninstall|Uninstall Veltrano", Glyph::Uninstall},
     };
     for (const ActionDesign& design : actions) {
@@ -331,7 +348,8 @@ void TMainForm::createEditorPopupMenu() {
 }
 
 void TMainForm::OnTriggered(QAction* action, void (TMainForm::*handler)()) {
-    connect(action, &QAction::triggered, this, [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
+    connect(action, &QAction::triggered, this,
+            [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
 }
 
 void TMainForm::connectCommands() {
@@ -422,9 +440,7 @@ void TMainForm::CreateWinZoom() {
     }
 }
 
-void TMainForm::WinZoom1Minimize() {
-    ProgressForm->hide();
-}
+void TMainForm::WinZoom1Minimize() { ProgressForm->hide(); }
 
 // A run too short to have shown the progress window shows it now all the same.
 void TMainForm::WinZoom1RestoreUp() {

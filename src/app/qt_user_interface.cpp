@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/qt_user_interface.h"
 
 #include <QDesktopServices>
@@ -18,10 +19,14 @@ namespace {
 
 QMessageBox::Icon IconOf(MessageIcon icon) {
     switch (icon) {
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Warning: return QMessageBox::Warning;
-    case MessageIcon::Question: return QMessageBox::Question;
-    case MessageIcon::Error: return QMessageBox::Critical;
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Warning:
+            return QMessageBox::Warning;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+        case MessageIcon::Error:
+            return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
 }
@@ -39,8 +44,7 @@ std::optional<FileChoice> RunFileDialog(QWidget* owner, const FileDialogRequest&
     dialog.selectFile(request.proposedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return FileChoice{dialog.selectedFiles().first(),
-                      int(filters.indexOf(dialog.selectedNameFilter())) + 1};
+    return FileChoice{dialog.selectedFiles().first(), int(filters.indexOf(dialog.selectedNameFilter())) + 1};
 }
 
 }  // namespace
@@ -75,52 +79,50 @@ Answer QtUserInterface::ShowMessage(QWidget* owner, const MessageRequest& reques
     if (request.topmost)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
     switch (request.buttons) {
-    case MessageButtons::Ok:
-        box.setStandardButtons(QMessageBox::Ok);
-        box.setDefaultButton(QMessageBox::Ok);
-        break;
-    case MessageButtons::YesNo:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
-        box.setEscapeButton(QMessageBox::No);
-        break;
-    case MessageButtons::YesNoCancel:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Yes);
-        box.setEscapeButton(QMessageBox::Cancel);
-        break;
-    case MessageButtons::YesCancel:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Yes);
-        box.setEscapeButton(QMessageBox::Cancel);
-        break;
+        case MessageButtons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            box.setDefaultButton(QMessageBox::Ok);
+            break;
+        case MessageButtons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::Yes);
+            box.setEscapeButton(QMessageBox::No);
+            break;
+        case MessageButtons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Yes);
+            box.setEscapeButton(QMessageBox::Cancel);
+            break;
+        case MessageButtons::YesCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Yes);
+            box.setEscapeButton(QMessageBox::Cancel);
+            break;
     }
     box.exec();
     switch (box.standardButton(box.clickedButton())) {
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    case QMessageBox::Ok: return Answer::Ok;
-    default: return Answer::Cancel;
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        case QMessageBox::Ok:
+            return Answer::Ok;
+        default:
+            return Answer::Cancel;
     }
 }
 
-std::optional<FileChoice> QtUserInterface::ChooseOpenFile(QWidget* owner,
-                                                          const FileDialogRequest& request) {
+std::optional<FileChoice> QtUserInterface::ChooseOpenFile(QWidget* owner, const FileDialogRequest& request) {
     return RunFileDialog(owner, request, QFileDialog::AcceptOpen);
 }
 
-std::optional<FileChoice> QtUserInterface::ChooseSaveFile(QWidget* owner,
-                                                          const FileDialogRequest& request) {
+std::optional<FileChoice> QtUserInterface::ChooseSaveFile(QWidget* owner, const FileDialogRequest& request) {
     return RunFileDialog(owner, request, QFileDialog::AcceptSave);
 }
 
-bool QtUserInterface::OpenUrl(const QUrl& url) {
-    return QDesktopServices::openUrl(url);
-}
+bool QtUserInterface::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
-bool QtUserInterface::HasPrinter() {
-    return !QPrinterInfo::defaultPrinter().isNull();
-}
+bool QtUserInterface::HasPrinter() { return !QPrinterInfo::defaultPrinter().isNull(); }
 
 void QtUserInterface::Print(QsciScintilla& editor, const QString& jobTitle, const QString& pdfPath) {
     QsciPrinter printer(QPrinter::HighResolution);
@@ -143,12 +145,8 @@ bool QtUserInterface::StartDetached(const QString& program, const QStringList& a
     return QProcess::startDetached(program, arguments);
 }
 
-void QtUserInterface::EndProgram() {
-    std::_Exit(EXIT_SUCCESS);
-}
+void QtUserInterface::EndProgram() { std::_Exit(EXIT_SUCCESS); }
 
-void QtUserInterface::EndOnSignal(int signalNumber) {
-    EndBySignal(signalNumber);
-}
+void QtUserInterface::EndOnSignal(int signalNumber) { EndBySignal(signalNumber); }
 
 }  // namespace veltrano

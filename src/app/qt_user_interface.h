@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's user interface: Qt's message boxes, file dialogs, desktop
 // services, printer and processes.

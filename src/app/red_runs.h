@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The passages the editor shows red, as places in the document's lines: what
 // the page is to mark is what the user sees marked, wherever it stands.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every section and value name of the window's settings, each written once.
 // The store matches names without regard to case, so a value stored by an
@@ -16,8 +17,8 @@ inline constexpr QLatin1String WordWrap("WordWrap");
 inline constexpr QLatin1String ShowLineNumbers("ShowLineNumbers");
 inline constexpr QLatin1String LineNumbering("LineNumbering");
 inline constexpr QLatin1String ColourSource("ColourSource");
-inline constexpr QLatin1String PageStyle("PageStyle");   // "Classic" or "Modern"
-inline constexpr QLatin1String NumberFrom("NumberFrom"); // 0 or 1
+inline constexpr QLatin1String PageStyle("PageStyle");    // "Classic" or "Modern"
+inline constexpr QLatin1String NumberFrom("NumberFrom");  // 0 or 1
 inline constexpr QLatin1String FrmLeft("FrmLeft");
 inline constexpr QLatin1String FrmTop("FrmTop");
 inline constexpr QLatin1String FrmWidth("FrmWidth");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/source_editor.h"
 
 #include <QAction>
@@ -55,24 +56,23 @@ SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
     InitMarks();
     // Only the changes someone here listens to: the colouring's changes of
     // styles and line states would otherwise be told line by line.
-    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_MOD_BEFOREDELETE |
-                                           SC_MOD_CONTAINER | SC_PERFORMED_USER | SC_PERFORMED_UNDO |
-                                           SC_PERFORMED_REDO | SC_MULTISTEPUNDOREDO | SC_LASTSTEPINUNDOREDO);
-    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char* text, int length, int linesAdded, int, int, int, int token, int) {
-                TextModified(position, type, text, length, token);
-                if ((type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) && !FReplacing)
-                    emit changed();
-                if (linesAdded != 0)
-                    UpdateMarginWidth();
-            });
+    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_MOD_BEFOREDELETE | SC_MOD_CONTAINER |
+                                           SC_PERFORMED_USER | SC_PERFORMED_UNDO | SC_PERFORMED_REDO |
+                                           SC_MULTISTEPUNDOREDO | SC_LASTSTEPINUNDOREDO);
+    connect(
+        this, &QsciScintillaBase::SCN_MODIFIED, this,
+        [this](int position, int type, const char* text, int length, int linesAdded, int, int, int, int token, int) {
+            TextModified(position, type, text, length, token);
+            if ((type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) && !FReplacing)
+                emit changed();
+            if (linesAdded != 0)
+                UpdateMarginWidth();
+        });
     ApplyPaletteColours();
     UpdateMarginWidth();
 }
 
-void SourceEditor::setKeyHandler(KeyHandler handler) {
-    FKeyHandler = std::move(handler);
-}
+void SourceEditor::setKeyHandler(KeyHandler handler) { FKeyHandler = std::move(handler); }
 
 void SourceEditor::setFont(const QFont& font) {
     QFont sized = font;
@@ -111,9 +111,7 @@ char SourceEditor::CharAt(std::size_t position) const {
     return char(SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(position)));
 }
 
-std::size_t SourceEditor::TextLength() const {
-    return std::size_t(SendScintilla(SCI_GETLENGTH));
-}
+std::size_t SourceEditor::TextLength() const { return std::size_t(SendScintilla(SCI_GETLENGTH)); }
 
 void SourceEditor::SetUtf8Text(std::string_view utf8, const std::function<void()>& emptied) {
     // Nothing of the text before is left to undo; the new text goes in
@@ -138,17 +136,11 @@ void SourceEditor::SetUtf8Text(std::string_view utf8, const std::function<void()
         emit changed();
 }
 
-std::size_t SourceEditor::SelectionStart() const {
-    return std::size_t(SendScintilla(SCI_GETSELECTIONSTART));
-}
+std::size_t SourceEditor::SelectionStart() const { return std::size_t(SendScintilla(SCI_GETSELECTIONSTART)); }
 
-std::size_t SourceEditor::SelectionEnd() const {
-    return std::size_t(SendScintilla(SCI_GETSELECTIONEND));
-}
+std::size_t SourceEditor::SelectionEnd() const { return std::size_t(SendScintilla(SCI_GETSELECTIONEND)); }
 
-std::size_t SourceEditor::CaretPosition() const {
-    return std::size_t(SendScintilla(SCI_GETCURRENTPOS));
-}
+std::size_t SourceEditor::CaretPosition() const { return std::size_t(SendScintilla(SCI_GETCURRENTPOS)); }
 
 void SourceEditor::SelectBytes(std::size_t anchor, std::size_t caret) {
     SendScintilla(SCI_SETSEL, static_cast<unsigned long>(anchor), long(caret));
@@ -162,9 +154,7 @@ std::size_t SourceEditor::LineStart(std::size_t line) const {
     return std::size_t(SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
 }
 
-std::size_t SourceEditor::LineCount() const {
-    return std::size_t(SendScintilla(SCI_GETLINECOUNT));
-}
+std::size_t SourceEditor::LineCount() const { return std::size_t(SendScintilla(SCI_GETLINECOUNT)); }
 
 SourceEditor::View SourceEditor::CurrentView() const {
     View view;
@@ -310,7 +300,7 @@ void SourceEditor::PaintLineNumbers(QPaintEvent* event) {
     for (long visible = firstVisible; visible <= firstVisible + onScreen; ++visible) {
         const long line = SendScintilla(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(visible));
         if (line == previous)
-            continue; // a wrapped line's continuation
+            continue;  // a wrapped line's continuation
         previous = line;
         if (std::size_t(line) >= numbered)
             break;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The document editor: a source-code editor component (one file line is one
 // editor line; its text is UTF-8, as the core's). Every event of the editor
@@ -135,7 +136,7 @@ private:
         std::size_t start;
         std::size_t end;
         bool marked;
-        TextRuns before; // the marks of [start, end) before the step
+        TextRuns before;  // the marks of [start, end) before the step
     };
     std::vector<MarkStep> FMarkSteps;
     // The marks of the text a paste or drop is about to insert, relative to

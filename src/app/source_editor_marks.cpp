@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's marks: an indicator of the editor's own, which moves with the
 // text; Mark and Unmark as steps of its undo; marks on the clipboard.
 #include <QMimeData>
@@ -17,7 +18,8 @@ const QString kMarksMimeType = QStringLiteral("application/x-veltrano-marks");
 QByteArray MarksToBytes(const TextRuns& runs, std::size_t from) {
     QByteArray bytes;
     for (const TextRun& run : runs)
-        bytes += QByteArray::number(qulonglong(run.start - from)) + ' ' + QByteArray::number(qulonglong(run.end - from)) + '\n';
+        bytes += QByteArray::number(qulonglong(run.start - from)) + ' ' +
+                 QByteArray::number(qulonglong(run.end - from)) + '\n';
     return bytes;
 }
 
@@ -138,8 +140,8 @@ void SourceEditor::TextModified(int position, int type, const char* text, int le
         // As in rich text: typed text takes the mark of the character before
         // it, inside a marked passage and at its end alike.
         const auto start = std::size_t(position);
-        const bool marked = FReplacedMark && FReplacedMark->first == start ? FReplacedMark->second
-                                                                          : start > 0 && IsMarked(start - 1);
+        const bool marked =
+            FReplacedMark && FReplacedMark->first == start ? FReplacedMark->second : start > 0 && IsMarked(start - 1);
         FReplacedMark.reset();
         // Mostly the editor has given the text that mark already: then
         // nothing changes, and nothing is coloured or painted again.

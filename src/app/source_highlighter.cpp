@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/source_highlighter.h"
 
 #include <QApplication>
@@ -64,10 +65,11 @@ struct Marker {
 }  // namespace
 
 SourceHighlighter::SourceHighlighter(SourceEditor* editor) : QObject(editor), editor_(editor) {
-    stateId(StyleState{}); // index 0: where the first line starts
+    stateId(StyleState{});  // index 0: where the first line starts
     connect(editor, &QsciScintillaBase::SCN_STYLENEEDED, this, &SourceHighlighter::styleNeeded);
-    connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char* text, int length) { textModified(position, type, text, length); });
+    connect(
+        editor, &QsciScintillaBase::SCN_MODIFIED, this,
+        [this](int position, int type, const char* text, int length) { textModified(position, type, text, length); });
     connect(editor, &SourceEditor::marksChanged, this, [this](std::size_t start) { restyleFrom(start); });
     editor->installEventFilter(this);
     ownMarkers_ = OwnMarkers(editor->TextView());
@@ -75,13 +77,9 @@ SourceHighlighter::SourceHighlighter(SourceEditor* editor) : QObject(editor), ed
     restyleFrom(0);
 }
 
-QColor SourceHighlighter::CommentColour(const QColor& base) {
-    return Readable(kNavy, base);
-}
+QColor SourceHighlighter::CommentColour(const QColor& base) { return Readable(kNavy, base); }
 
-QColor SourceHighlighter::MarkColour(const QColor& base) {
-    return Readable(kRed, base);
-}
+QColor SourceHighlighter::MarkColour(const QColor& base) { return Readable(kRed, base); }
 
 int SourceHighlighter::StyleOf(const CharStyle& style) {
     return (style.bold ? 1 : 0) | (style.italic ? 2 : 0) | (int(style.colour) << 2);
@@ -169,9 +167,9 @@ void SourceHighlighter::styleLines(std::size_t first, std::size_t last) {
         editor_->SendScintilla(Sci::SCI_SETSTYLING, static_cast<unsigned long>(end - start), 0L);
         return;
     }
-    StyleState state =
-        first == 0 ? StyleState{}
-                   : states_[std::size_t(editor_->SendScintilla(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(first - 1)))];
+    StyleState state = first == 0 ? StyleState{}
+                                  : states_[std::size_t(editor_->SendScintilla(Sci::SCI_GETLINESTATE,
+                                                                               static_cast<unsigned long>(first - 1)))];
     for (std::size_t line = first; line <= last; ++line) {
         styleLine(line, state);
         editor_->SendScintilla(Sci::SCI_SETLINESTATE, static_cast<unsigned long>(line), long(stateId(state)));
@@ -181,7 +179,8 @@ void SourceHighlighter::styleLines(std::size_t first, std::size_t last) {
 void SourceHighlighter::styleLine(std::size_t line, StyleState& state) {
     using Sci = QsciScintillaBase;
     const std::size_t lineStart = editor_->LineStart(line);
-    const auto lineEnd = std::size_t(editor_->SendScintilla(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)));
+    const auto lineEnd =
+        std::size_t(editor_->SendScintilla(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)));
     const std::size_t next = line + 1 < editor_->LineCount() ? editor_->LineStart(line + 1) : editor_->TextLength();
     const std::string_view content = editor_->RangeView(lineStart, lineEnd - lineStart);
 
@@ -196,7 +195,7 @@ void SourceHighlighter::styleLine(std::size_t line, StyleState& state) {
             while (last > run.start && IsBreak(editor_->CharAt(last - 1)))
                 --last;
             if (last == run.start)
-                continue; // line breaks only
+                continue;  // line breaks only
             if (inLine(run.start))
                 markers.push_back({std::min(run.start, lineEnd) - lineStart, true});
             if (inLine(last))
@@ -241,7 +240,8 @@ void SourceHighlighter::textModified(int position, int type, const char* text, i
     if (type & Sci::SC_MOD_INSERTTEXT)
         ownMarkers_ += OwnMarkers(std::string_view(text, std::size_t(length)));
     else if (type & Sci::SC_MOD_BEFOREDELETE)
-        ownMarkers_ -= std::min(ownMarkers_, OwnMarkers(editor_->RangeView(std::size_t(position), std::size_t(length))));
+        ownMarkers_ -=
+            std::min(ownMarkers_, OwnMarkers(editor_->RangeView(std::size_t(position), std::size_t(length))));
     // The marks count or do not count everywhere.
     if ((before == 0) != (ownMarkers_ == 0))
         restyleFrom(0);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colours the source in the editor as the page will show it: reserved words
 // bold, comments navy italic, marked passages red, decided line by line by
@@ -67,12 +68,12 @@ private:
     bool enabled_ = true;
     bool paper_ = false;
     LineStyler styler_;
-    std::vector<StyleState> states_; // a line's state is its index here
+    std::vector<StyleState> states_;  // a line's state is its index here
     std::unordered_map<std::string, int> stateIds_;
     // « and » in the text itself: the page then uses no marks.
     std::size_t ownMarkers_ = 0;
-    std::string line_;             // the line with its markers
-    std::vector<std::size_t> map_; // per code point of line_, its byte in the editor's line
+    std::string line_;              // the line with its markers
+    std::vector<std::size_t> map_;  // per code point of line_, its byte in the editor's line
     std::vector<char> styles_;
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything the main window asks of the user or hands to the desktop:
 // message boxes, file dialogs, the browser, the printer and other programs.
@@ -35,15 +36,15 @@ struct FileDialogRequest {
     // "Text file (*.txt)|*.txt|Any file (*.*)|*.*"; patterns within a pair
     // are separated by ";".
     QString filter;
-    int filterIndex = 1; // 1-based, as the pairs stand in filter
-    QString defaultExtension; // without the dot; added to a name typed without one
+    int filterIndex = 1;       // 1-based, as the pairs stand in filter
+    QString defaultExtension;  // without the dot; added to a name typed without one
     QString initialDir;
     QString proposedName;
 };
 
 struct FileChoice {
     QString path;
-    int filterIndex = 1; // the pair the user had chosen, 1-based
+    int filterIndex = 1;  // the pair the user had chosen, 1-based
 };
 
 class UserInterface {

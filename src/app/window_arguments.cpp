@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window_arguments.h"
 
 #include <QCommandLineParser>
@@ -9,7 +10,8 @@ namespace veltrano {
 
 WindowArguments ReadWindowArguments(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Shows Pascal source as an HTML page, coloured as a Pascal editor colours it."));
+    parser.setApplicationDescription(
+        QStringLiteral("Shows Pascal source as an HTML page, coloured as a Pascal editor colours it."));
     // Qt's own help option also offers --help-all, for Qt's options, which
     // this parser does not print: --help-all is taken as --help and not offered.
     const QCommandLineOption help({QStringLiteral("?"), QStringLiteral("h"), QStringLiteral("help")},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window program's command line, read as Qt programs read theirs: --help
 // (-h, -?, and --help-all taken as --help) and --version (-v) print and end the program; otherwise the first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/batch.h"
 
 #include <algorithm>
@@ -26,16 +27,20 @@ public:
             outcomes_[reported_].reset();
             ++reported_;
         }
-        if (progress_) progress_->Show(finished_);
+        if (progress_)
+            progress_->Show(finished_);
     }
 
     std::size_t Failures() const { return failures_; }
 
 private:
     void Report(const JobOutcome& outcome) {
-        if (outcome.ok && outcome.warnings.empty()) return;
-        if (progress_) progress_->Hide();
-        for (const auto& warning : outcome.warnings) WriteMessage(messages_, warning + "\n");
+        if (outcome.ok && outcome.warnings.empty())
+            return;
+        if (progress_)
+            progress_->Hide();
+        for (const auto& warning : outcome.warnings)
+            WriteMessage(messages_, warning + "\n");
         if (!outcome.ok) {
             ++failures_;
             WriteMessage(messages_, "veltrano-convert: " + outcome.message + "\n");
@@ -54,8 +59,8 @@ private:
 
 }  // namespace
 
-std::size_t RunBatch(const std::vector<FileJob>& jobs, const JobOptions& options,
-                     unsigned workers, std::FILE* messages, ProgressBar* progress) {
+std::size_t RunBatch(const std::vector<FileJob>& jobs, const JobOptions& options, unsigned workers, std::FILE* messages,
+                     ProgressBar* progress) {
     OrderedReport report(jobs.size(), messages, progress);
     std::atomic<std::size_t> nextJob{0};
     auto work = [&] {
@@ -64,9 +69,12 @@ std::size_t RunBatch(const std::vector<FileJob>& jobs, const JobOptions& options
     };
     std::vector<std::thread> threads;
     const auto count = std::clamp<std::size_t>(workers, 1, jobs.size());
-    for (std::size_t i = 0; i < count; ++i) threads.emplace_back(work);
-    for (auto& thread : threads) thread.join();
-    if (progress) progress->Hide();
+    for (std::size_t i = 0; i < count; ++i)
+        threads.emplace_back(work);
+    for (auto& thread : threads)
+        thread.join();
+    if (progress)
+        progress->Hide();
     return report.Failures();
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Converting many files at once.
 #include <cstddef>
@@ -14,7 +15,7 @@ namespace veltrano::cli {
 // run's report does not depend on which thread was faster. progress, when
 // given, follows the finished jobs and is erased at the end. Returns the
 // number of failed jobs.
-std::size_t RunBatch(const std::vector<FileJob>& jobs, const JobOptions& options,
-                     unsigned workers, std::FILE* messages, ProgressBar* progress);
+std::size_t RunBatch(const std::vector<FileJob>& jobs, const JobOptions& options, unsigned workers, std::FILE* messages,
+                     ProgressBar* progress);
 
 }  // namespace veltrano::cli

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/command_line.h"
 
 #include <algorithm>
@@ -11,8 +12,19 @@ namespace veltrano::cli {
 namespace {
 
 enum Option {
-    kLineNumbers, kMark, kMarksFile, kFragment, kDirectory, kOutput, kTitle, kFirstNumber,
-    kStyle, kTabWidth, kEncoding, kHelp, kVersion,
+    kLineNumbers,
+    kMark,
+    kMarksFile,
+    kFragment,
+    kDirectory,
+    kOutput,
+    kTitle,
+    kFirstNumber,
+    kStyle,
+    kTabWidth,
+    kEncoding,
+    kHelp,
+    kVersion,
 };
 
 constexpr OptionSpec kOptions[] = {
@@ -32,7 +44,8 @@ constexpr OptionSpec kOptions[] = {
 };
 
 std::string SetOnce(std::optional<std::string>& slot, std::string_view name, std::string value) {
-    if (slot) return "option '" + std::string(name) + "' given more than once";
+    if (slot)
+        return "option '" + std::string(name) + "' given more than once";
     slot = std::move(value);
     return {};
 }
@@ -54,42 +67,63 @@ std::string InvalidValue(std::string_view what, std::string_view value, std::str
 
 std::string TakeOption(CommandLine& cl, int id, std::string_view name, std::string value) {
     switch (id) {
-    case kLineNumbers: cl.numbering = true; break;
-    case kMark: cl.marks.push_back({MarkSource::Kind::Text, std::move(value)}); break;
-    case kMarksFile: cl.marks.push_back({MarkSource::Kind::File, std::move(value)}); break;
-    case kFragment: cl.fragment = true; break;
-    case kDirectory: return SetOnce(cl.outputDir, name, std::move(value));
-    case kOutput: return SetOnce(cl.outputFile, name, std::move(value));
-    case kTitle: cl.title = std::move(value); break;
-    case kFirstNumber:
-        if (const auto number = NumberIn(value, 0, kMaxFirstNumber))
-            cl.firstNumber = static_cast<std::int32_t>(*number);
-        else
-            return InvalidValue("line number", value, name, "0 to " + std::to_string(kMaxFirstNumber));
-        break;
-    case kStyle:
-        if (const auto style = PageStyleNamed(value))
-            cl.style = *style;
-        else
-            return InvalidValue("style", value, name, "classic, modern or inline");
-        break;
-    case kTabWidth:
-        if (const auto width = NumberIn(value, 1, kMaxTabWidth))
-            cl.tabWidth = static_cast<int>(*width);
-        else
-            return InvalidValue("tab width", value, name, "1 to " + std::to_string(kMaxTabWidth));
-        break;
-    case kEncoding: cl.encoding = std::move(value); break;
-    case kHelp: cl.help = true; break;
-    case kVersion: cl.version = true; break;
+        case kLineNumbers:
+            cl.numbering = true;
+            break;
+        case kMark:
+            cl.marks.push_back({MarkSource::Kind::Text, std::move(value)});
+            break;
+        case kMarksFile:
+            cl.marks.push_back({MarkSource::Kind::File, std::move(value)});
+            break;
+        case kFragment:
+            cl.fragment = true;
+            break;
+        case kDirectory:
+            return SetOnce(cl.outputDir, name, std::move(value));
+        case kOutput:
+            return SetOnce(cl.outputFile, name, std::move(value));
+        case kTitle:
+            cl.title = std::move(value);
+            break;
+        case kFirstNumber:
+            if (const auto number = NumberIn(value, 0, kMaxFirstNumber))
+                cl.firstNumber = static_cast<std::int32_t>(*number);
+            else
+                return InvalidValue("line number", value, name, "0 to " + std::to_string(kMaxFirstNumber));
+            break;
+        case kStyle:
+            if (const auto style = PageStyleNamed(value))
+                cl.style = *style;
+            else
+                return InvalidValue("style", value, name, "classic, modern or inline");
+            break;
+        case kTabWidth:
+            if (const auto width = NumberIn(value, 1, kMaxTabWidth))
+                cl.tabWidth = static_cast<int>(*width);
+            else
+                return InvalidValue("tab width", value, name, "1 to " + std::to_string(kMaxTabWidth));
+            break;
+        case kEncoding:
+            cl.encoding = std::move(value);
+            break;
+        case kHelp:
+            cl.help = true;
+            break;
+        case kVersion:
+            cl.version = true;
+            break;
     }
     return {};
 }
 
 std::string CheckConsistency(const CommandLine& cl) {
-    if (cl.help || cl.version) return {};
-    if (cl.outputFile && cl.outputDir) return "options '-o' and '-d' exclude each other";
-    if (cl.outputFile && cl.inputs.size() != 1) return "option '-o' takes a single input file";
+    if (cl.help || cl.version)
+        return {};
+    if (cl.outputFile && cl.outputDir)
+        return "options '-o' and '-d' exclude each other";
+    if (cl.outputFile && cl.inputs.size() != 1)
+        return "option '-o' takes a single input file";
     const auto marksFromStdin = std::count_if(cl.marks.begin(), cl.marks.end(), [](const MarkSource& mark) {
         return mark.kind == MarkSource::Kind::File && mark.value == kStandardStream;
     });
@@ -108,14 +142,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, FileNames fil
         [&cl](int id, std::string_view name, std::string value) { return TakeOption(cl, id, name, std::move(value)); },
         [&cl, filesNamedBy](std::string_view operand) {
             if (filesNamedBy && operand != kStandardStream) {
-                for (auto& file : filesNamedBy(std::string(operand))) cl.inputs.push_back(std::move(file));
+                for (auto& file : filesNamedBy(std::string(operand)))
+                    cl.inputs.push_back(std::move(file));
             } else {
                 cl.inputs.emplace_back(operand);
             }
         });
-    if (!result.error.empty()) return result;
+    if (!result.error.empty())
+        return result;
     // As other highlighters do: no file, a filter from standard input to standard output.
-    if (cl.inputs.empty()) cl.inputs.emplace_back(kStandardStream);
+    if (cl.inputs.empty())
+        cl.inputs.emplace_back(kStandardStream);
     result.error = CheckConsistency(cl);
     return result;
 }

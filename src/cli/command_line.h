@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the command line asks for, and the texts that describe it.
 #include <cstdint>
@@ -26,15 +27,15 @@ inline constexpr int kMaxTabWidth = 64;
 
 struct CommandLine {
     bool numbering = false;
-    bool fragment = false; // only the <pre> block, for pasting into a page of one's own
-    std::vector<MarkSource> marks; // in command-line order
+    bool fragment = false;          // only the <pre> block, for pasting into a page of one's own
+    std::vector<MarkSource> marks;  // in command-line order
     std::optional<std::string> outputFile;
     std::optional<std::string> outputDir;
-    std::vector<std::string> inputs; // none named: standard input
+    std::vector<std::string> inputs;  // none named: standard input
     std::optional<std::string> title;
     std::int32_t firstNumber = 0;
     PageStyle style = PageStyle::Classic;
-    int tabWidth = 0; // 0: tabs left as they are
+    int tabWidth = 0;  // 0: tabs left as they are
     std::optional<std::string> encoding;
     bool help = false;
     bool version = false;
@@ -42,7 +43,7 @@ struct CommandLine {
 
 struct ParseResult {
     CommandLine commandLine;
-    std::string error; // not empty: a usage error, described for the user
+    std::string error;  // not empty: a usage error, described for the user
 };
 
 // The files a FILE argument stands for (see FilesNamedBy in process_io.h).

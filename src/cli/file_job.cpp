@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/file_job.h"
 
 #include <unistd.h>
@@ -27,10 +28,13 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string OutputPathFor(const std::string& input, const CommandLine& commandLine) {
-    if (commandLine.outputFile) return *commandLine.outputFile;
-    if (input == kStandardStream) return kStandardStream;
+    if (commandLine.outputFile)
+        return *commandLine.outputFile;
+    if (input == kStandardStream)
+        return kStandardStream;
     fs::path page = PathFromUtf8(input);
-    if (commandLine.outputDir) page = PathFromUtf8(*commandLine.outputDir) / page.filename();
+    if (commandLine.outputDir)
+        page = PathFromUtf8(*commandLine.outputDir) / page.filename();
     page.replace_extension(".htm");
     return Utf8FromPath(page);
 }
@@ -54,7 +58,8 @@ bool SameFile(const std::string& a, const std::string& b) {
 std::string NameAsText(std::string_view name) {
     Utf8Validator validator;
     validator.Feed(name);
-    if (validator.Complete()) return std::string(name);
+    if (validator.Complete())
+        return std::string(name);
     std::string text;
     AppendWindows1252(name, text);
     return text;
@@ -91,7 +96,8 @@ std::size_t LastBreak(std::string_view text, std::size_t from) {
 class PageSink {
 public:
     PageSink(FileWriter& writer, const JobOptions& options)
-        : writer_(writer), blockSize_(std::max<std::size_t>(options.blockSize, 1)),
+        : writer_(writer),
+          blockSize_(std::max<std::size_t>(options.blockSize, 1)),
           // Only the classic page's lines depend on nothing but the comment state before them.
           split_(options.split && options.style == PageStyle::Classic) {
         options_.numbering = options.numbering;
@@ -114,9 +120,11 @@ public:
             std::size_t end = text.size();
             if (end > blockSize_) {
                 const std::size_t lf = text.find('\n', blockSize_ - 1);
-                if (lf != std::string_view::npos) end = lf + 1;
+                if (lf != std::string_view::npos)
+                    end = lf + 1;
             }
-            if (!Block(text.substr(0, end))) return false;
+            if (!Block(text.substr(0, end)))
+                return false;
             text.remove_prefix(end);
         }
         return true;
@@ -171,7 +179,8 @@ private:
     bool Block(std::string_view text, bool allowSplit = true) {
         // The LF nearest after the middle, or else before it.
         std::size_t middle = text.find('\n', text.size() / 2);
-        if (middle == std::string_view::npos || middle + 1 == text.size()) middle = text.rfind('\n', text.size() / 2);
+        if (middle == std::string_view::npos || middle + 1 == text.size())
+            middle = text.rfind('\n', text.size() / 2);
         const bool split = allowSplit && split_ && text.size() >= std::min<std::size_t>(kSplitMin, blockSize_) &&
                            middle != std::string_view::npos && middle + 1 < text.size();
         Collect(split ? text.substr(0, middle + 1) : text, first_.lines);
@@ -184,12 +193,14 @@ private:
                 second_.out.clear();
                 ConvertNoting(second_, secondLine);
             });
-            if (!started) return Block(text, false); // no thread to be had: one pass
+            if (!started)
+                return Block(text, false);  // no thread to be had: one pass
         }
         Convert(first_, firstLine);
         state_ = first_.state;
         done_ = secondLine;
-        if (!split) return Send(first_.out);
+        if (!split)
+            return Send(first_.out);
         second_thread_.Wait();
         const std::size_t from = Redo(secondLine);
         done_ += second_.lines.size();
@@ -219,7 +230,8 @@ private:
         std::size_t met = second_.lines.size();
         CommentState state = state_;
         AppendPageLines(second_.lines, options, kNoMarks, state, redo_, [&](std::size_t done, std::size_t) {
-            if (!SameStart(state, starts_[done].state)) return true;
+            if (!SameStart(state, starts_[done].state))
+                return true;
             met = done;
             return false;
         });
@@ -253,16 +265,16 @@ private:
     PageOptions options_;
     CommentState state_;
     struct LineStart {
-        std::size_t offset; // in the second half's page text
+        std::size_t offset;  // in the second half's page text
         CommentState state;
     };
-    StyleState look_; // what the classic page's lines left open, for the other styles
+    StyleState look_;  // what the classic page's lines left open, for the other styles
     Part first_, second_;
-    std::vector<LineStart> starts_; // of the second half's lines, converted from a clear state
-    std::string redo_;              // its first lines again, from the true state
-    std::string& out_ = first_.out; // head and foot go out with the first half
+    std::vector<LineStart> starts_;  // of the second half's lines, converted from a clear state
+    std::string redo_;               // its first lines again, from the true state
+    std::string& out_ = first_.out;  // head and foot go out with the first half
     std::size_t done_ = 0;
-    SecondThread second_thread_; // last: it stops before the parts it works on go
+    SecondThread second_thread_;  // last: it stops before the parts it works on go
 };
 
 struct ReadFailure {
@@ -278,25 +290,30 @@ struct ReadFailure {
 bool StreamText(InputFile& file, const TextSurvey& survey, std::string& buffer, PageSink& sink) {
     std::string decoded;
     std::uint64_t offset = 0;
-    std::size_t kept = 0; // bytes of an unfinished line at the buffer's start
+    std::size_t kept = 0;  // bytes of an unfinished line at the buffer's start
     bool skipLf = false, endsWithBreak = true;
     if (survey.utf8 && survey.textBytes >= 3) {
         char bom[3];
         const auto got = file.Read(bom, 3, 0);
-        if (!got) throw ReadFailure{file.Error()};
-        if (*got == 3 && std::string_view(bom, 3) == "\xEF\xBB\xBF") offset = 3;
+        if (!got)
+            throw ReadFailure{file.Error()};
+        if (*got == 3 && std::string_view(bom, 3) == "\xEF\xBB\xBF")
+            offset = 3;
     }
     for (;;) {
-        if (kept == buffer.size()) buffer.resize(buffer.size() * 2); // a line longer than a block
+        if (kept == buffer.size())
+            buffer.resize(buffer.size() * 2);  // a line longer than a block
         const std::uint64_t left = survey.textBytes - offset;
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size() - kept, left));
         const auto got = want ? file.Read(buffer.data() + kept, want, offset) : std::optional<std::size_t>(0);
-        if (!got) throw ReadFailure{file.Error()};
+        if (!got)
+            throw ReadFailure{file.Error()};
         offset += *got;
         const bool atEnd = *got == 0 || offset >= survey.textBytes;
         std::string_view view(buffer.data(), kept + *got);
         if (skipLf && !view.empty()) {
-            if (view.front() == '\n') view.remove_prefix(1);
+            if (view.front() == '\n')
+                view.remove_prefix(1);
             skipLf = false;
         }
         std::size_t complete = view.size();
@@ -308,16 +325,19 @@ bool StreamText(InputFile& file, const TextSurvey& survey, std::string& buffer, 
             skipLf = complete > 0 && complete == view.size() && view[lastBreak] == '\r';
         }
         std::string_view text = view.substr(0, complete);
-        if (!text.empty()) endsWithBreak = IsBreak(text.back());
+        if (!text.empty())
+            endsWithBreak = IsBreak(text.back());
         if (!survey.utf8) {
             decoded.clear();
             AppendWindows1252(text, decoded);
             text = decoded;
         }
-        if (!sink.Lines(text)) return endsWithBreak;
+        if (!sink.Lines(text))
+            return endsWithBreak;
         kept = view.size() - complete;
         std::memmove(buffer.data(), view.data() + complete, kept);
-        if (atEnd) break;
+        if (atEnd)
+            break;
     }
     return endsWithBreak;
 }
@@ -327,8 +347,8 @@ std::string Warning(const FileJob& job, const std::string& what) {
 }
 
 std::string NulWarning(const FileJob& job, std::size_t line) {
-    return Warning(job, "the text ends at a NUL character on line " + std::to_string(line) +
-                            "; the rest is not converted");
+    return Warning(job,
+                   "the text ends at a NUL character on line " + std::to_string(line) + "; the rest is not converted");
 }
 
 std::string EncodingWarning(const FileJob& job, const std::string& encoding, const std::vector<std::size_t>& lines) {
@@ -336,7 +356,8 @@ std::string EncodingWarning(const FileJob& job, const std::string& encoding, con
     std::string where = lines.size() == 1 ? "line " : "lines ";
     for (std::size_t i = 0; i < std::min(lines.size(), kNamed); ++i)
         where += (i ? ", " : "") + std::to_string(lines[i]);
-    if (lines.size() > kNamed) where += " and " + std::to_string(lines.size() - kNamed) + " more";
+    if (lines.size() > kNamed)
+        where += " and " + std::to_string(lines.size() - kNamed) + " more";
     return Warning(job, "bytes that are not " + encoding + " text on " + where + " are shown as \xEF\xBF\xBD");
 }
 
@@ -345,14 +366,17 @@ std::string EncodingWarning(const FileJob& job, const std::string& encoding, con
 std::optional<std::string> ReadAllBytes(InputFile& file) {
     constexpr std::size_t kChunk = 1 << 16;
     std::string bytes;
-    if (file.Regular()) bytes.reserve(file.Size());
+    if (file.Regular())
+        bytes.reserve(file.Size());
     for (;;) {
         const std::size_t before = bytes.size();
         bytes.resize(before + kChunk);
         const auto got = file.Read(bytes.data() + before, kChunk, before);
-        if (!got) return std::nullopt;
+        if (!got)
+            return std::nullopt;
         bytes.resize(before + *got);
-        if (*got == 0) return bytes;
+        if (*got == 0)
+            return bytes;
     }
 }
 
@@ -365,10 +389,11 @@ std::string MarksWarning(const FileJob& job) {
 std::vector<FileJob> PlanJobs(const CommandLine& commandLine) {
     std::set<fs::path> inputs;
     for (const auto& input : commandLine.inputs)
-        if (input != kStandardStream) inputs.insert(Canonical(input));
+        if (input != kStandardStream)
+            inputs.insert(Canonical(input));
 
     std::vector<FileJob> jobs;
-    std::map<fs::path, std::string> outputs; // page, input it is the page of
+    std::map<fs::path, std::string> outputs;  // page, input it is the page of
     for (const auto& input : commandLine.inputs) {
         FileJob job;
         job.input = input;
@@ -401,15 +426,18 @@ std::optional<JobOutcome> ConvertJob(const FileJob& job, const JobOptions& optio
         outcome.message = MessageLine(error);
         return outcome;
     };
-    if (!job.refusal.empty()) return fail({FileError::Action::Create, job.output, job.refusal});
+    if (!job.refusal.empty())
+        return fail({FileError::Action::Create, job.output, job.refusal});
     InputFile input;
     FileWriter writer;
     auto changed = [&]() -> std::optional<JobOutcome> {
-        if (!writer.WritesAsItGoes()) return std::nullopt;
+        if (!writer.WritesAsItGoes())
+            return std::nullopt;
         return fail({FileError::Action::Open, job.input, "It changed while it was read"});
     };
     try {
-        if (!input.Open(job.input)) return fail(OpenError(job.input, input.Error()));
+        if (!input.Open(job.input))
+            return fail(OpenError(job.input, input.Error()));
 
         TextSurvey survey;
         const bool surveyed = twoReads && input.Regular() && !options.encoding;
@@ -418,8 +446,10 @@ std::optional<JobOutcome> ConvertJob(const FileJob& job, const JobOptions& optio
         std::string buffer;
         if (surveyed) {
             buffer.resize(std::max<std::size_t>(options.blockSize, 4));
-            if (!SurveyText(input, buffer, survey)) return fail(OpenError(job.input, input.Error()));
-            if (!survey.utf16) input.Expect(survey);
+            if (!SurveyText(input, buffer, survey))
+                return fail(OpenError(job.input, input.Error()));
+            if (!survey.utf16)
+                input.Expect(survey);
         }
         const bool marksGiven = AnyMark(options.marks);
         const bool stream = surveyed && !survey.utf16 && (!marksGiven || survey.holdsMarkers);
@@ -429,7 +459,8 @@ std::optional<JobOutcome> ConvertJob(const FileJob& job, const JobOptions& optio
         else if (!writer.Open(job.output))
             return fail(CreateError(job.output, writer.Error()));
         PageSink sink(writer, options);
-        if (!sink.Head(job.title)) return fail(CreateError(job.output, writer.Error()));
+        if (!sink.Head(job.title))
+            return fail(CreateError(job.output, writer.Error()));
 
         std::size_t nulLine = 0;
         bool marksUnused = false;
@@ -438,12 +469,14 @@ std::optional<JobOutcome> ConvertJob(const FileJob& job, const JobOptions& optio
             buffer.resize(std::max<std::size_t>(options.blockSize, 1));
             const bool endsWithBreak = StreamText(input, survey, buffer, sink);
             written = !writer.Error();
-            if (survey.endsAtNul) nulLine = sink.LinesDone() + (endsWithBreak ? 1 : 0);
+            if (survey.endsAtNul)
+                nulLine = sink.LinesDone() + (endsWithBreak ? 1 : 0);
             marksUnused = marksGiven;
         } else {
-            std::string().swap(buffer); // the whole text is read instead
+            std::string().swap(buffer);  // the whole text is read instead
             auto bytes = options.encoding ? ReadAllBytes(input) : ReadTextBytes(input, surveyed ? &survey : nullptr);
-            if (!bytes) return input.Changed() ? changed() : fail(OpenError(job.input, input.Error()));
+            if (!bytes)
+                return input.Changed() ? changed() : fail(OpenError(job.input, input.Error()));
             std::vector<std::size_t> invalidLines;
             std::string text = options.encoding ? options.encoding->Decode(*bytes, invalidLines) : DecodeText(*bytes);
             std::string().swap(*bytes);
@@ -458,9 +491,12 @@ std::optional<JobOutcome> ConvertJob(const FileJob& job, const JobOptions& optio
                 written = sink.Lines(shown);
             }
         }
-        if (!written || !sink.Finish()) return fail(CreateError(job.output, writer.Error()));
-        if (nulLine) outcome.warnings.push_back(NulWarning(job, nulLine));
-        if (marksUnused) outcome.warnings.push_back(MarksWarning(job));
+        if (!written || !sink.Finish())
+            return fail(CreateError(job.output, writer.Error()));
+        if (nulLine)
+            outcome.warnings.push_back(NulWarning(job, nulLine));
+        if (marksUnused)
+            outcome.warnings.push_back(MarksWarning(job));
         return outcome;
     } catch (const ReadFailure& failure) {
         return input.Changed() ? changed() : fail(OpenError(job.input, failure.error));
@@ -474,7 +510,8 @@ std::optional<JobOutcome> ConvertJob(const FileJob& job, const JobOptions& optio
 }  // namespace
 
 JobOutcome RunJob(const FileJob& job, const JobOptions& options) {
-    if (std::optional<JobOutcome> outcome = ConvertJob(job, options, true)) return *outcome;
+    if (std::optional<JobOutcome> outcome = ConvertJob(job, options, true))
+        return *outcome;
     // Changed between the survey and the conversion: once more, from a
     // single read whose bytes decide everything.
     return *ConvertJob(job, options, false);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One input file's way to its page.
 #include <cstddef>
@@ -12,9 +13,9 @@
 namespace veltrano::cli {
 
 struct FileJob {
-    std::string input;  // "-": standard input
-    std::string output; // "-": standard output
-    std::string title;  // the page's title: the input's file name as text
+    std::string input;   // "-": standard input
+    std::string output;  // "-": standard output
+    std::string title;   // the page's title: the input's file name as text
     // Not empty: why output may not be written (it would replace an input or
     // another job's page).
     std::string refusal;
@@ -32,7 +33,7 @@ struct JobOptions {
     // Given: the input's encoding, read whole and decoded by it. Otherwise
     // UTF-8 when valid, else Windows-1252, UTF-16 by its byte-order mark.
     std::optional<SourceEncoding> encoding;
-    std::vector<std::string> marks; // texts to show red, first occurrence each
+    std::vector<std::string> marks;  // texts to show red, first occurrence each
     // How much of a file is read and converted at a time.
     std::size_t blockSize = 1 << 20;
     // Each block is converted on two cores (for a single file; a batch
@@ -42,8 +43,8 @@ struct JobOptions {
 
 struct JobOutcome {
     bool ok = true;
-    std::string message;               // for the user when not ok
-    std::vector<std::string> warnings; // for the user, ok or not
+    std::string message;                // for the user when not ok
+    std::vector<std::string> warnings;  // for the user, ok or not
 };
 
 // Reads, converts and writes one file with a clear comment state. A regular

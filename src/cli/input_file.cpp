@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/input_file.h"
 
 #include <fcntl.h>
@@ -31,13 +32,15 @@ int OpenForReading(const std::string& path) {
     const int fd = _wopen(name.c_str(), _O_RDONLY | _O_BINARY);
     if (fd < 0 && errno == EACCES) {
         const DWORD attributes = GetFileAttributesW(name.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) errno = EISDIR;
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            errno = EISDIR;
     }
     return fd;
 }
 // Windows has no pread: a seek and a read do for a file read by one thread.
 long long ReadAt(int fd, char* data, std::size_t size, std::uint64_t offset, bool positioned) {
-    if (positioned && _lseeki64(fd, static_cast<long long>(offset), SEEK_SET) < 0) return -1;
+    if (positioned && _lseeki64(fd, static_cast<long long>(offset), SEEK_SET) < 0)
+        return -1;
     return _read(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
 }
 #else
@@ -49,15 +52,14 @@ long long ReadAt(int fd, char* data, std::size_t size, std::uint64_t offset, boo
 }
 #endif
 
-bool StartsUtf16(std::string_view bytes) {
-    return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
-}
+bool StartsUtf16(std::string_view bytes) { return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"); }
 
 // The end of UTF-16 text in bytes (from the byte-order mark on): just past
 // the first zero code unit, or npos.
 std::size_t Utf16TextEnd(std::string_view bytes, std::size_t from) {
     for (std::size_t i = from & ~std::size_t(1); i + 1 < bytes.size(); i += 2)
-        if (bytes[i] == 0 && bytes[i + 1] == 0) return i + 2;
+        if (bytes[i] == 0 && bytes[i + 1] == 0)
+            return i + 2;
     return std::string_view::npos;
 }
 
@@ -77,7 +79,8 @@ void Fingerprint::Feed(std::string_view bytes) {
         const std::size_t n = std::min(bytes.size(), 8 - filled);
         std::memcpy(pending_ + filled, bytes.data(), n);
         bytes.remove_prefix(n);
-        if (filled + n < 8) return;
+        if (filled + n < 8)
+            return;
         std::uint64_t word;
         std::memcpy(&word, pending_, 8);
         Mix(word);
@@ -100,7 +103,8 @@ std::uint64_t Fingerprint::Value() const {
 }
 
 InputFile::~InputFile() {
-    if (ownsFd_) CloseFile(fd_);
+    if (ownsFd_)
+        CloseFile(fd_);
 }
 
 bool InputFile::Open(const std::string& path) {
@@ -131,7 +135,8 @@ bool InputFile::Open(const std::string& path) {
     regular_ = S_ISREG(status.st_mode) && lseek(fd_, 0, SEEK_CUR) == 0;
     size_ = regular_ ? static_cast<std::uint64_t>(status.st_size) : 0;
 #ifdef POSIX_FADV_SEQUENTIAL
-    if (regular_) posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (regular_)
+        posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
     return true;
 }
@@ -163,7 +168,7 @@ void InputFile::Expect(const TextSurvey& survey) {
 bool InputFile::Verify(std::string_view bytes, std::uint64_t offset) {
     const TextSurvey& survey = *expected_;
     const std::uint64_t end = std::min(offset + bytes.size(), survey.textBytes);
-    bool same = bytes.size() > 0 || offset >= survey.textBytes; // the end comes no sooner than it did
+    bool same = bytes.size() > 0 || offset >= survey.textBytes;  // the end comes no sooner than it did
     for (std::uint64_t at = offset; same && at < std::min<std::uint64_t>(end, survey.head.size()); ++at)
         same = bytes[at - offset] == survey.head[at];
     // Past the head, the text is read in order.
@@ -179,7 +184,8 @@ bool InputFile::Verify(std::string_view bytes, std::uint64_t offset) {
             }
             fingerprint_.Feed(fresh);
             verified_ = end;
-            if (verified_ == survey.textBytes) same = same && fingerprint_.Value() == survey.fingerprint;
+            if (verified_ == survey.textBytes)
+                same = same && fingerprint_.Value() == survey.fingerprint;
         }
     }
     if (!same) {
@@ -192,19 +198,21 @@ bool InputFile::Verify(std::string_view bytes, std::uint64_t offset) {
 bool SurveyText(InputFile& file, std::string& buffer, TextSurvey& survey) {
     survey = {};
     Utf8Validator validator;
-    bool afterC2 = false; // the byte before the block was 0xC2
+    bool afterC2 = false;  // the byte before the block was 0xC2
     bool anyMarkerByte = false, utf8Marker = false;
     Fingerprint fingerprint;
     std::uint64_t offset = 0;
     for (;;) {
         const auto got = file.Read(buffer.data(), buffer.size(), offset);
-        if (!got) return false;
+        if (!got)
+            return false;
         std::string_view block(buffer.data(), *got);
         if (offset == 0 && StartsUtf16(block)) {
             survey.utf16 = true;
             return true;
         }
-        if (block.empty()) break;
+        if (block.empty())
+            break;
         if (const auto nul = block.find('\0'); nul != std::string_view::npos) {
             block = block.substr(0, nul);
             survey.endsAtNul = true;
@@ -220,11 +228,15 @@ bool SurveyText(InputFile& file, std::string& buffer, TextSurvey& survey) {
                 }
             }
         }
-        if (!block.empty()) afterC2 = block.back() == '\xC2';
-        if (offset < kHeadBytes) survey.head.append(block.substr(0, kHeadBytes - offset));
-        fingerprint.Feed(block.substr(std::min<std::size_t>(block.size(), kHeadBytes - std::min<std::uint64_t>(offset, kHeadBytes))));
+        if (!block.empty())
+            afterC2 = block.back() == '\xC2';
+        if (offset < kHeadBytes)
+            survey.head.append(block.substr(0, kHeadBytes - offset));
+        fingerprint.Feed(block.substr(
+            std::min<std::size_t>(block.size(), kHeadBytes - std::min<std::uint64_t>(offset, kHeadBytes))));
         offset += block.size();
-        if (survey.endsAtNul) break;
+        if (survey.endsAtNul)
+            break;
     }
     survey.textBytes = offset;
     survey.fingerprint = fingerprint.Value();
@@ -240,31 +252,38 @@ std::optional<std::string> ReadTextBytes(InputFile& file, const TextSurvey* surv
         std::size_t done = 0;
         while (done < bytes.size()) {
             const auto got = file.Read(bytes.data() + done, bytes.size() - done, done);
-            if (!got) return std::nullopt;
-            if (*got == 0) break; // the file shrank meanwhile
+            if (!got)
+                return std::nullopt;
+            if (*got == 0)
+                break;  // the file shrank meanwhile
             done += *got;
         }
         bytes.resize(done);
-        if (survey->endsAtNul) bytes += '\0';
+        if (survey->endsAtNul)
+            bytes += '\0';
         return bytes;
     }
     // Sized up front for a regular file, the buffer is never regrown.
-    if (file.Regular()) bytes.reserve(file.Size() + 1);
+    if (file.Regular())
+        bytes.reserve(file.Size() + 1);
     bool utf16 = false;
     for (;;) {
         const std::size_t before = bytes.size();
         bytes.resize(before + kStreamChunk);
         const auto got = file.Read(bytes.data() + before, kStreamChunk, before);
-        if (!got) return std::nullopt;
+        if (!got)
+            return std::nullopt;
         bytes.resize(before + *got);
-        if (before == 0 || (before < 2 && bytes.size() >= 2)) utf16 = StartsUtf16(bytes);
-        const std::size_t end = utf16 ? Utf16TextEnd(bytes, before > 0 ? before - 1 : 2)
-                                      : std::string_view(bytes).find('\0', before);
+        if (before == 0 || (before < 2 && bytes.size() >= 2))
+            utf16 = StartsUtf16(bytes);
+        const std::size_t end =
+            utf16 ? Utf16TextEnd(bytes, before > 0 ? before - 1 : 2) : std::string_view(bytes).find('\0', before);
         if (end != std::string_view::npos) {
             bytes.resize(utf16 ? end : end + 1);
             break;
         }
-        if (*got == 0) break;
+        if (*got == 0)
+            break;
     }
     return bytes;
 }

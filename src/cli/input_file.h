@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading what is to be converted.
 #include <cstddef>
@@ -58,7 +59,7 @@ private:
     bool Verify(std::string_view bytes, std::uint64_t offset);
 
     const TextSurvey* expected_ = nullptr;
-    std::uint64_t verified_ = 0; // the text's bytes up to here were as surveyed
+    std::uint64_t verified_ = 0;  // the text's bytes up to here were as surveyed
     Fingerprint fingerprint_;
     Utf8Validator validator_;
     bool changed_ = false;
@@ -71,10 +72,10 @@ private:
 
 // What a first pass over a regular file tells before it is converted.
 struct TextSurvey {
-    bool utf16 = false;         // starts with a UTF-16 byte-order mark
-    bool utf8 = true;           // the bytes before the first NUL are valid UTF-8
-    bool endsAtNul = false;     // the text ends at a NUL
-    std::uint64_t textBytes = 0; // the bytes before the first NUL
+    bool utf16 = false;           // starts with a UTF-16 byte-order mark
+    bool utf8 = true;             // the bytes before the first NUL are valid UTF-8
+    bool endsAtNul = false;       // the text ends at a NUL
+    std::uint64_t textBytes = 0;  // the bytes before the first NUL
     // « or » in the text as it will be decoded (not known for UTF-16).
     bool holdsMarkers = false;
     // The text's bytes, to check a second read against: the first three as

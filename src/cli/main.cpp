@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // veltrano-convert: Pascal source files to HTML pages from the command line.
 #include <algorithm>
 #include <cerrno>
@@ -30,7 +31,8 @@ constexpr unsigned kMaxWorkers = veltrano::kMaxTrackedTempFiles;
 bool IsFolder(const std::string& path, int& error) {
     std::error_code ec;
     const auto status = std::filesystem::status(veltrano::PathFromUtf8(path), ec);
-    if (std::filesystem::is_directory(status)) return true;
+    if (std::filesystem::is_directory(status))
+        return true;
     error = std::filesystem::exists(status) ? ENOTDIR : ENOENT;
     return false;
 }
@@ -85,9 +87,9 @@ int main(int argc, char** argv) {
     const std::vector<FileJob> jobs = PlanJobs(commandLine);
     options.split = jobs.size() == 1 && WorkerCount() > 1;
     std::optional<ProgressBar> progress;
-    if (jobs.size() >= kProgressMinFiles && IsConsole(stderr)) progress.emplace(stderr, jobs.size());
+    if (jobs.size() >= kProgressMinFiles && IsConsole(stderr))
+        progress.emplace(stderr, jobs.size());
     veltrano::RemoveTempFilesOnSignals();
-    const std::size_t failures =
-        RunBatch(jobs, options, WorkerCount(), stderr, progress ? &*progress : nullptr);
+    const std::size_t failures = RunBatch(jobs, options, WorkerCount(), stderr, progress ? &*progress : nullptr);
     return failures == 0 ? 0 : 1;
 }

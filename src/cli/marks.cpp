@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/marks.h"
 
 #include "cli/input_file.h"
@@ -5,8 +6,8 @@
 
 namespace veltrano::cli {
 
-bool LoadMarks(const std::vector<MarkSource>& sources, std::vector<std::string>& marks,
-               std::string& unreadable, int& error) {
+bool LoadMarks(const std::vector<MarkSource>& sources, std::vector<std::string>& marks, std::string& unreadable,
+               int& error) {
     for (const MarkSource& source : sources) {
         if (source.kind == MarkSource::Kind::Text) {
             marks.push_back(DecodeText(source.value));

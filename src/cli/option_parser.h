@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Options read as getopt_long reads them, so that a command line written for
 // other GNU-style tools works here too: bundled short options ("-nm TEXT"),
@@ -13,8 +14,8 @@
 namespace veltrano::cli {
 
 struct OptionSpec {
-    char shortName = 0;        // 0: no short form
-    std::string_view longName; // empty: no long form
+    char shortName = 0;         // 0: no short form
+    std::string_view longName;  // empty: no long form
     bool takesValue = false;
     int id = 0;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's command line and standard streams as the system gives them:
 // arguments as UTF-8, streams that pass bytes unchanged, messages that a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
@@ -30,7 +31,8 @@ bool Matches(std::wstring_view name, std::wstring_view pattern) {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == L'*') ++p;
+    while (p < pattern.size() && pattern[p] == L'*')
+        ++p;
     return p == pattern.size();
 }
 
@@ -41,27 +43,30 @@ std::wstring Upper(const std::wstring& text) { return ComparablePath(text).nativ
 std::vector<std::string> CommandLineArguments(int argc, char** argv) {
     int count = 0;
     wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (!wide) return std::vector<std::string>(argv + 1, argv + argc);
+    if (!wide)
+        return std::vector<std::string>(argv + 1, argv + argc);
     std::vector<std::string> args;
-    for (int i = 1; i < count; ++i) args.push_back(Utf8FromWide(wide[i]));
+    for (int i = 1; i < count; ++i)
+        args.push_back(Utf8FromWide(wide[i]));
     LocalFree(wide);
     return args;
 }
 
 std::vector<std::string> FilesNamedBy(const std::string& argument) {
     const std::size_t separator = argument.find_last_of("\\/");
-    const std::size_t folderLength = separator != std::string::npos ? separator + 1
-                                     : argument.size() >= 2 && argument[1] == ':' ? 2 // "C:*.pas"
+    const std::size_t folderLength = separator != std::string::npos               ? separator + 1
+                                     : argument.size() >= 2 && argument[1] == ':' ? 2  // "C:*.pas"
                                                                                   : 0;
     const std::string folder = argument.substr(0, folderLength);
     const std::wstring pattern = Upper(WideFromUtf8(argument.substr(folderLength)));
-    if (pattern.find_first_of(L"*?") == std::wstring::npos) return {argument};
+    if (pattern.find_first_of(L"*?") == std::wstring::npos)
+        return {argument};
     // Every name of the folder, matched here: FindFirstFileW would also match
     // a pattern against short names ("*.pas" finding "unit.pas2").
     std::vector<std::string> files;
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileExW(SystemPath(folder + "*").c_str(), FindExInfoBasic, &found,
-                                           FindExSearchNameMatch, nullptr, 0);
+    const HANDLE search =
+        FindFirstFileExW(SystemPath(folder + "*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
     if (search != INVALID_HANDLE_VALUE) {
         do {
             const std::wstring_view name = found.cFileName;
@@ -70,7 +75,8 @@ std::vector<std::string> FilesNamedBy(const std::string& argument) {
         } while (FindNextFileW(search, &found));
         FindClose(search);
     }
-    if (files.empty()) return {argument};
+    if (files.empty())
+        return {argument};
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -78,7 +84,8 @@ std::vector<std::string> FilesNamedBy(const std::string& argument) {
 void UseBinaryStandardStreams() {
     // Text typed at a console keeps text mode, where Ctrl+Z ends it.
     for (std::FILE* stream : {stdin, stdout, stderr})
-        if (stream != stdin || !IsConsole(stream)) _setmode(_fileno(stream), _O_BINARY);
+        if (stream != stdin || !IsConsole(stream))
+            _setmode(_fileno(stream), _O_BINARY);
 }
 
 // _isatty holds NUL for a terminal too; a console has a console mode.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A one-line progress bar for a terminal.
 #include <cstddef>
@@ -18,7 +19,7 @@ public:
 private:
     std::FILE* terminal_;
     std::size_t total_;
-    std::size_t shownLength_ = 0; // 0: not shown
+    std::size_t shownLength_ = 0;  // 0: not shown
     std::size_t shownPercent_ = 0;
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/second_thread.h"
 
 #include <system_error>
@@ -6,7 +7,8 @@
 namespace veltrano::cli {
 
 SecondThread::~SecondThread() {
-    if (!thread_.joinable()) return;
+    if (!thread_.joinable())
+        return;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -36,14 +38,16 @@ bool SecondThread::Start(std::function<void()> task) {
 void SecondThread::Wait() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return !busy_; });
-    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+    if (failure_)
+        std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 
 void SecondThread::Loop() {
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [this] { return task_ || stopping_; });
-        if (!task_) return;
+        if (!task_)
+            return;
         auto task = std::move(task_);
         task_ = nullptr;
         lock.unlock();

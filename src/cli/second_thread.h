@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A thread that runs one task at a time for its owner: the converter's
 // second core, made once per file instead of once per block, so that every
@@ -28,7 +29,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::function<void()> task_; // set: not yet run
+    std::function<void()> task_;  // set: not yet run
     std::exception_ptr failure_;
     bool busy_ = false;
     bool stopping_ = false;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/source_encoding.h"
 
 #include <algorithm>
@@ -8,7 +9,8 @@ namespace {
 
 std::string Upper(std::string_view name) {
     std::string upper(name);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return upper;
 }
 
@@ -16,16 +18,23 @@ std::string Upper(std::string_view name) {
 std::size_t Utf8SequenceLength(std::string_view bytes) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     const unsigned char lead = byte(0);
-    if (lead < 0x80) return 1;
+    if (lead < 0x80)
+        return 1;
     std::size_t length = 0;
     unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
-    else return 0;
-    if (bytes.size() < length || byte(1) < low || byte(1) > high) return 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3, low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4, low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+    else
+        return 0;
+    if (bytes.size() < length || byte(1) < low || byte(1) > high)
+        return 0;
     for (std::size_t i = 2; i < length; ++i)
-        if ((byte(i) & 0xC0) != 0x80) return 0;
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
     return length;
 }
 
@@ -65,7 +74,7 @@ void DecodeUtf16(std::string_view bytes, bool bigEndian, std::string& out, std::
             AppendUtf8(c, out);
         }
     }
-    if (i < bytes.size()) { // half a unit at the end
+    if (i < bytes.size()) {  // half a unit at the end
         invalid.push_back(out.size());
         out += kReplacementCharacter;
     }
@@ -77,9 +86,11 @@ std::vector<std::size_t> LinesAt(std::string_view text, const std::vector<std::s
     std::size_t line = 1, at = 0;
     for (const std::size_t offset : offsets) {
         for (; at < offset; ++at) {
-            if (text[at] == '\n' || (text[at] == '\r' && (at + 1 >= text.size() || text[at + 1] != '\n'))) ++line;
+            if (text[at] == '\n' || (text[at] == '\r' && (at + 1 >= text.size() || text[at + 1] != '\n')))
+                ++line;
         }
-        if (lines.empty() || lines.back() != line) lines.push_back(line);
+        if (lines.empty() || lines.back() != line)
+            lines.push_back(line);
     }
     return lines;
 }
@@ -106,11 +117,16 @@ void AppendUtf8(char32_t c, std::string& out) {
 
 std::optional<SourceEncoding> SourceEncoding::Named(const std::string& name) {
     const std::string upper = Upper(name);
-    if (upper == "UTF-8" || upper == "UTF8") return SourceEncoding(name, Kind::Utf8, {});
-    if (upper == "UTF-16" || upper == "UTF16") return SourceEncoding(name, Kind::Utf16, {});
-    if (upper == "UTF-16LE" || upper == "UTF16LE") return SourceEncoding(name, Kind::Utf16Le, {});
-    if (upper == "UTF-16BE" || upper == "UTF16BE") return SourceEncoding(name, Kind::Utf16Be, {});
-    if (!name.empty() && SystemKnowsEncoding(name)) return SourceEncoding(name, Kind::System, name);
+    if (upper == "UTF-8" || upper == "UTF8")
+        return SourceEncoding(name, Kind::Utf8, {});
+    if (upper == "UTF-16" || upper == "UTF16")
+        return SourceEncoding(name, Kind::Utf16, {});
+    if (upper == "UTF-16LE" || upper == "UTF16LE")
+        return SourceEncoding(name, Kind::Utf16Le, {});
+    if (upper == "UTF-16BE" || upper == "UTF16BE")
+        return SourceEncoding(name, Kind::Utf16Be, {});
+    if (!name.empty() && SystemKnowsEncoding(name))
+        return SourceEncoding(name, Kind::System, name);
     return std::nullopt;
 }
 
@@ -119,21 +135,30 @@ std::string SourceEncoding::Decode(std::string_view bytes, std::vector<std::size
     text.reserve(bytes.size() + bytes.size() / 2);
     std::vector<std::size_t> invalid;
     switch (kind_) {
-    case Kind::Utf8: DecodeUtf8(bytes, text, invalid); break;
-    case Kind::Utf16: {
-        // The byte-order mark decides; without one, Windows' "Unicode" order.
-        const bool bigEndian = bytes.starts_with("\xFE\xFF");
-        DecodeUtf16(bytes, bigEndian, text, invalid);
-        break;
-    }
-    case Kind::Utf16Le: DecodeUtf16(bytes, false, text, invalid); break;
-    case Kind::Utf16Be: DecodeUtf16(bytes, true, text, invalid); break;
-    case Kind::System: SystemDecode(systemName_, bytes, text, invalid); break;
+        case Kind::Utf8:
+            DecodeUtf8(bytes, text, invalid);
+            break;
+        case Kind::Utf16: {
+            // The byte-order mark decides; without one, Windows' "Unicode" order.
+            const bool bigEndian = bytes.starts_with("\xFE\xFF");
+            DecodeUtf16(bytes, bigEndian, text, invalid);
+            break;
+        }
+        case Kind::Utf16Le:
+            DecodeUtf16(bytes, false, text, invalid);
+            break;
+        case Kind::Utf16Be:
+            DecodeUtf16(bytes, true, text, invalid);
+            break;
+        case Kind::System:
+            SystemDecode(systemName_, bytes, text, invalid);
+            break;
     }
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(kByteOrderMark)) {
         text.erase(0, kByteOrderMark.size());
-        for (std::size_t& offset : invalid) offset -= kByteOrderMark.size();
+        for (std::size_t& offset : invalid)
+            offset -= kByteOrderMark.size();
     }
     invalidLines = LinesAt(text, invalid);
     return text;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The encoding a user names for the input (--encoding): UTF-8 and UTF-16 read
 // here alike on every system, any other name by the system (iconv on Linux,
@@ -30,14 +31,13 @@ private:
 
     std::string name_;
     Kind kind_;
-    std::string systemName_; // the system's name for it (Kind::System)
+    std::string systemName_;  // the system's name for it (Kind::System)
 };
 
 // The system's half: whether it knows name, and bytes decoded by it into
 // out, each invalid byte as U+FFFD with its offset in out put in invalid.
 bool SystemKnowsEncoding(const std::string& name);
-void SystemDecode(const std::string& name, std::string_view bytes, std::string& out,
-                  std::vector<std::size_t>& invalid);
+void SystemDecode(const std::string& name, std::string_view bytes, std::string& out, std::vector<std::size_t>& invalid);
 
 // Appends code point c as UTF-8.
 void AppendUtf8(char32_t c, std::string& out);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system's encodings on POSIX systems: iconv's.
 #include <iconv.h>
 
@@ -12,7 +13,8 @@ class Converter {
 public:
     explicit Converter(const std::string& from) : cd_(iconv_open("UTF-8", from.c_str())) {}
     ~Converter() {
-        if (Ok()) iconv_close(cd_);
+        if (Ok())
+            iconv_close(cd_);
     }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
@@ -39,7 +41,8 @@ void SystemDecode(const std::string& name, std::string_view bytes, std::string& 
         const std::size_t done = iconv(converter.Get(), &in, &inLeft, &to, &toLeft);
         const int error = errno;
         out.append(buffer.data(), buffer.size() - toLeft);
-        if (done != static_cast<std::size_t>(-1) || error == E2BIG) continue;
+        if (done != static_cast<std::size_t>(-1) || error == E2BIG)
+            continue;
         // A byte that starts no character (EILSEQ), or a character cut off
         // at the end (EINVAL): one replacement, and on after that byte.
         invalid.push_back(out.size());
@@ -50,7 +53,7 @@ void SystemDecode(const std::string& name, std::string_view bytes, std::string& 
     }
     char* to = buffer.data();
     std::size_t toLeft = buffer.size();
-    iconv(converter.Get(), nullptr, nullptr, &to, &toLeft); // a stateful encoding's way back
+    iconv(converter.Get(), nullptr, nullptr, &to, &toLeft);  // a stateful encoding's way back
     out.append(buffer.data(), buffer.size() - toLeft);
 }
 

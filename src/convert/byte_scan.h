@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finding the next of a few bytes in a long text, sixteen bytes at a step
 // where the processor has SSE2 (every x86-64 does), else one at a time.
@@ -61,8 +62,10 @@ inline void ForEachMask16(std::string_view text, std::size_t from, MaskOf&& mask
     const std::size_t n = text.size();
     std::size_t i = from;
     for (; i + 16 <= n; i += 16)
-        if (!onMask(i, maskOf(p + i))) return;
-    if (i >= n) return;
+        if (!onMask(i, maskOf(p + i)))
+            return;
+    if (i >= n)
+        return;
     const auto left = static_cast<unsigned>(n - i);
     std::uint32_t mask;
     if (n >= 16) {
@@ -84,14 +87,16 @@ inline std::size_t FindAnyOf(std::string_view text, std::size_t from) {
 #if defined(BYTE_SCAN_16)
     std::size_t at = text.size();
     ForEachMask16(text, from, BytesMask16<Bytes...>, [&](std::size_t offset, unsigned found) {
-        if (!found) return true;
+        if (!found)
+            return true;
         at = offset + static_cast<std::size_t>(std::countr_zero(found));
         return false;
     });
     return at;
 #else
     for (std::size_t i = from; i < text.size(); ++i)
-        if (((static_cast<unsigned char>(text[i]) == Bytes) || ...)) return i;
+        if (((static_cast<unsigned char>(text[i]) == Bytes) || ...))
+            return i;
     return text.size();
 #endif
 }
@@ -107,11 +112,13 @@ inline std::size_t FindLineBreak(std::string_view text, std::size_t from) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const auto found = static_cast<unsigned>(
             _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
-        if (found) return static_cast<std::size_t>(p - text.data()) + static_cast<std::size_t>(std::countr_zero(found));
+        if (found)
+            return static_cast<std::size_t>(p - text.data()) + static_cast<std::size_t>(std::countr_zero(found));
     }
 #endif
     for (; p < end; ++p)
-        if (*p == '\r' || *p == '\n') return static_cast<std::size_t>(p - text.data());
+        if (*p == '\r' || *p == '\n')
+            return static_cast<std::size_t>(p - text.data());
     return std::string_view::npos;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/converter.h"
 
 #include <algorithm>
@@ -14,8 +15,7 @@ constexpr std::size_t kBlockLines = 4096;
 
 }  // namespace
 
-std::string ConvertDocument(std::string_view text, const ConversionOptions& options,
-                            CommentState& state) {
+std::string ConvertDocument(std::string_view text, const ConversionOptions& options, CommentState& state) {
     std::string page;
     page.reserve(text.size() * 2 + 1024);
     std::vector<std::string_view> lines;
@@ -39,7 +39,8 @@ std::string ConvertDocument(std::string_view text, const ConversionOptions& opti
         };
         ForEachLine(text, [&](std::string_view line) {
             lines.push_back(line);
-            if (lines.size() == kBlockLines) flush();
+            if (lines.size() == kBlockLines)
+                flush();
         });
         flush();
         AppendPageFoot(block, page);

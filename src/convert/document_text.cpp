@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/document_text.h"
 
 #include <array>
@@ -10,10 +11,9 @@ namespace {
 // Windows-1252's 0x80..0x9F; the five unassigned codes map to the C1 controls
 // of the same value, as Windows itself does.
 constexpr std::array<char32_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 bool IsValidUtf8(std::string_view s) {
@@ -62,7 +62,8 @@ std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
             cp = 0xFFFD;
         AppendUtf8(out, cp);
     }
-    if (bytes.size() % 2) AppendUtf8(out, 0xFFFD);
+    if (bytes.size() % 2)
+        AppendUtf8(out, 0xFFFD);
     return out;
 }
 
@@ -99,7 +100,8 @@ std::string DecodeText(std::string_view bytes, TextEncoding& encoding) {
         out.reserve(bytes.size() + bytes.size() / 2 + 1);
         AppendWindows1252(bytes, out);
     }
-    if (endsAtNul) out += '\0';
+    if (endsAtNul)
+        out += '\0';
     return out;
 }
 
@@ -112,24 +114,39 @@ void Utf8Validator::Feed(std::string_view bytes) {
             while (end - p >= 8) {
                 std::uint64_t word;
                 std::memcpy(&word, p, 8);
-                if (word & 0x8080808080808080u) break;
+                if (word & 0x8080808080808080u)
+                    break;
                 p += 8;
             }
-            if (p == end) break;
+            if (p == end)
+                break;
             const unsigned char c = *p++;
-            if (c < 0x80) continue;
+            if (c < 0x80)
+                continue;
             low_ = 0x80;
             high_ = 0xBF;
             // The second byte's range rules out overlong forms, surrogates
             // and code points past U+10FFFF.
-            if (c >= 0xC2 && c <= 0xDF) need_ = 1;
-            else if (c == 0xE0) { need_ = 2; low_ = 0xA0; }
-            else if (c == 0xED) { need_ = 2; high_ = 0x9F; }
-            else if (c >= 0xE1 && c <= 0xEF) need_ = 2;
-            else if (c == 0xF0) { need_ = 3; low_ = 0x90; }
-            else if (c == 0xF4) { need_ = 3; high_ = 0x8F; }
-            else if (c >= 0xF1 && c <= 0xF3) need_ = 3;
-            else valid_ = false;
+            if (c >= 0xC2 && c <= 0xDF)
+                need_ = 1;
+            else if (c == 0xE0) {
+                need_ = 2;
+                low_ = 0xA0;
+            } else if (c == 0xED) {
+                need_ = 2;
+                high_ = 0x9F;
+            } else if (c >= 0xE1 && c <= 0xEF)
+                need_ = 2;
+            else if (c == 0xF0) {
+                need_ = 3;
+                low_ = 0x90;
+            } else if (c == 0xF4) {
+                need_ = 3;
+                high_ = 0x8F;
+            } else if (c >= 0xF1 && c <= 0xF3)
+                need_ = 3;
+            else
+                valid_ = false;
             continue;
         }
         const unsigned char c = *p++;
@@ -152,26 +169,28 @@ void AppendWindows1252(std::string_view bytes, std::string& out) {
     while (i < bytes.size()) {
         // ASCII runs go over as they are, in one piece.
         std::size_t run = i;
-        while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80) ++run;
+        while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80)
+            ++run;
         out.append(bytes.data() + i, run - i);
-        if (run == bytes.size()) break;
+        if (run == bytes.size())
+            break;
         const auto c = static_cast<unsigned char>(bytes[run]);
         AppendUtf8(out, Windows1252Character(c));
         i = run + 1;
     }
 }
 
-std::string_view TextBeforeNul(std::string_view text) {
-    return text.substr(0, text.find('\0'));
-}
+std::string_view TextBeforeNul(std::string_view text) { return text.substr(0, text.find('\0')); }
 
 std::size_t LineOfFirstNul(std::string_view text) {
     const std::size_t nul = text.find('\0');
-    if (nul == std::string_view::npos) return 0;
+    if (nul == std::string_view::npos)
+        return 0;
     std::size_t line = 1;
     ForEachLine(text.substr(0, nul), [&](std::string_view) { ++line; });
     // A last line without its break is the line the NUL stands on.
-    if (nul > 0 && text[nul - 1] != '\n' && text[nul - 1] != '\r') --line;
+    if (nul > 0 && text[nul - 1] != '\n' && text[nul - 1] != '\r')
+        --line;
     return line;
 }
 
@@ -183,7 +202,8 @@ std::vector<std::string> SplitLines(std::string_view text) {
 
 std::string JoinLines(const std::vector<std::string>& lines) {
     std::size_t size = 0;
-    for (const auto& line : lines) size += line.size() + 2;
+    for (const auto& line : lines)
+        size += line.size() + 2;
     std::string text;
     text.reserve(size);
     for (const auto& line : lines) {

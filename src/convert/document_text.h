@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules for a document's text: how bytes become text, how text becomes
 // lines and how lines become text again.
@@ -34,8 +35,8 @@ public:
 
 private:
     bool valid_ = true;
-    int need_ = 0;                          // continuation bytes still due
-    unsigned char low_ = 0x80, high_ = 0xBF; // the next continuation byte's range
+    int need_ = 0;                            // continuation bytes still due
+    unsigned char low_ = 0x80, high_ = 0xBF;  // the next continuation byte's range
 };
 
 // The character a Windows-1252 byte stands for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/highlighter.h"
 
 #include <algorithm>
@@ -52,25 +53,30 @@ constexpr std::size_t kLongLine = std::size_t{1} << 16;
 // non-word character no rule searches for), and it never occurs in UTF-8
 // text, so on output the escapes can be told from ampersands of the source.
 constexpr char kEscapeMark = '\xFF';
-constexpr std::string_view kEscapedLess = "\xFF" "lt";
-constexpr std::string_view kEscapedGreater = "\xFF" "gt";
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD, for a byte that is never UTF-8
+constexpr std::string_view kEscapedLess =
+    "\xFF"
+    "lt";
+constexpr std::string_view kEscapedGreater =
+    "\xFF"
+    "gt";
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD, for a byte that is never UTF-8
 
 // What a byte of the line is to steps 1 to 7.
 enum RuleClass : std::uint8_t {
     kPlain,
-    kContinuation, // continues a UTF-8 character: counted, as positions count characters
-    kEscaped,      // <, > and the placeholder's byte
+    kContinuation,  // continues a UTF-8 character: counted, as positions count characters
+    kEscaped,       // <, > and the placeholder's byte
     kQuote,
     kSlash,
     kBraceOpen,
     kBraceClose,
-    kStar, // of "(*" and "*)"
+    kStar,  // of "(*" and "*)"
 };
 
 constexpr std::array<std::uint8_t, 256> MakeRuleClasses() {
     std::array<std::uint8_t, 256> table{};
-    for (int c = 0x80; c < 0xC0; ++c) table[c] = kContinuation;
+    for (int c = 0x80; c < 0xC0; ++c)
+        table[c] = kContinuation;
     table['<'] = table['>'] = table[0xFF] = kEscaped;
     table['\''] = kQuote;
     table['/'] = kSlash;
@@ -83,9 +89,12 @@ constexpr std::array<std::uint8_t, 256> kRuleClass = MakeRuleClasses();
 
 constexpr std::array<bool, 256> MakeWordChars() {
     std::array<bool, 256> table{};
-    for (int c = 'a'; c <= 'z'; ++c) table[c] = true;
-    for (int c = 'A'; c <= 'Z'; ++c) table[c] = true;
-    for (int c = '0'; c <= '9'; ++c) table[c] = true;
+    for (int c = 'a'; c <= 'z'; ++c)
+        table[c] = true;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        table[c] = true;
+    for (int c = '0'; c <= '9'; ++c)
+        table[c] = true;
     table['.'] = table['_'] = table['{'] = table['}'] = true;
     return table;
 }
@@ -95,11 +104,11 @@ constexpr std::array<bool, 256> kWordChar = MakeWordChars();
 // The word characters among the sixteen bytes at p, as kWordChar has them.
 unsigned WordCharMask16(const char* p) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i folded = _mm_or_si128(chunk, _mm_set1_epi8(0x20)); // A-Z to a-z, no other byte to a letter
-    const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
-                                         _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
-    const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8('0' - 1)),
-                                        _mm_cmplt_epi8(chunk, _mm_set1_epi8('9' + 1)));
+    const __m128i folded = _mm_or_si128(chunk, _mm_set1_epi8(0x20));  // A-Z to a-z, no other byte to a letter
+    const __m128i letter =
+        _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
+    const __m128i digit =
+        _mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(chunk, _mm_set1_epi8('9' + 1)));
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(letter, digit))) | BytesMask16<'.', '_', '{', '}'>(p);
 }
 #endif
@@ -119,9 +128,10 @@ std::size_t ContinuationBytes(std::string_view s) {
     for (; i + 8 <= s.size(); i += 8) {
         std::uint64_t x;
         std::memcpy(&x, s.data() + i, 8);
-        count += static_cast<std::size_t>(std::popcount(x & ~(x << 1) & kHigh)); // 10xxxxxx
+        count += static_cast<std::size_t>(std::popcount(x & ~(x << 1) & kHigh));  // 10xxxxxx
     }
-    for (; i < s.size(); ++i) count += (Byte(s[i]) & 0xC0) == 0x80;
+    for (; i < s.size(); ++i)
+        count += (Byte(s[i]) & 0xC0) == 0x80;
     return count;
 }
 
@@ -132,9 +142,11 @@ bool WholeAt(std::string_view s, std::size_t pos, std::size_t len) {
 }
 
 bool EqualsLowered(std::string_view text, std::string_view lowerWord) {
-    if (text.size() != lowerWord.size()) return false;
+    if (text.size() != lowerWord.size())
+        return false;
     for (std::size_t i = 0; i < text.size(); ++i)
-        if (Lower(text[i]) != lowerWord[i]) return false;
+        if (Lower(text[i]) != lowerWord[i])
+            return false;
     return true;
 }
 
@@ -149,7 +161,8 @@ constexpr std::array<WordSet, ReservedWords.size()> kEndings = [] {
     std::array<WordSet, ReservedWords.size()> sets{};
     for (std::size_t w = 0; w < ReservedWords.size(); ++w)
         for (std::size_t other = 0; other < ReservedWords.size(); ++other)
-            if (ReservedWords[w].ends_with(ReservedWords[other])) sets[w][other / 64] |= std::uint64_t{1} << (other % 64);
+            if (ReservedWords[w].ends_with(ReservedWords[other]))
+                sets[w][other / 64] |= std::uint64_t{1} << (other % 64);
     return sets;
 }();
 
@@ -163,7 +176,8 @@ public:
     // How many flags are set from the start up to and including pos.
     std::size_t CountThrough(std::size_t pos) const {
         std::size_t count = 0;
-        for (std::size_t w = 0; w < pos / 64; ++w) count += static_cast<std::size_t>(std::popcount(words_[w]));
+        for (std::size_t w = 0; w < pos / 64; ++w)
+            count += static_cast<std::size_t>(std::popcount(words_[w]));
         const std::uint64_t last = words_[pos / 64] << (63 - pos % 64);
         return count + static_cast<std::size_t>(std::popcount(last));
     }
@@ -186,7 +200,8 @@ void AppendLineNumber(Out& out, std::int64_t index) {
     const auto result = std::to_chars(digits, digits + sizeof digits, index);
     const auto length = static_cast<std::size_t>(result.ptr - digits);
     out.append(std::string_view(digits, length));
-    if (length < 6) out.append(std::string_view("      ", 6 - length));
+    if (length < 6)
+        out.append(std::string_view("      ", 6 - length));
 }
 
 // Appends text as it goes into the page: « and » become the red font tags,
@@ -195,7 +210,8 @@ void AppendLineNumber(Out& out, std::int64_t index) {
 template <class Out>
 void AppendPageText(Out& out, std::string_view text) {
     std::size_t run = 0;
-    for (std::size_t i = FindAnyOf<'&', 0xFF, 0xC2>(text, 0); i < text.size(); i = FindAnyOf<'&', 0xFF, 0xC2>(text, i)) {
+    for (std::size_t i = FindAnyOf<'&', 0xFF, 0xC2>(text, 0); i < text.size();
+         i = FindAnyOf<'&', 0xFF, 0xC2>(text, i)) {
         out.append(text.substr(run, i - run));
         const char next = i + 1 < text.size() ? text[i + 1] : '\0';
         if (text[i] == '&') {
@@ -220,7 +236,8 @@ void AppendPageText(Out& out, std::string_view text) {
 // once: grown by doubling, a long line would take up to three times its size
 // at the moment the page moves.
 void ReserveForLongLine(std::string& out, std::size_t size) {
-    if (size <= out.capacity()) return;
+    if (size <= out.capacity())
+        return;
     std::string larger;
     larger.reserve(size + size / 8);
     larger.append(out);
@@ -237,7 +254,8 @@ public:
     void AppendMarkup(std::string_view line, std::int64_t index, bool numbering, CommentState& state,
                       std::string& out) {
         // 0. A line starts outside a comment unless one is still open.
-        if (!state.FCommentOpen) state.FInComment = false;
+        if (!state.FCommentOpen)
+            state.FInComment = false;
         const std::string_view s = MarkComments(line);
         UpdateCommentState(state);
         EmboldenReservedWords(s, state);
@@ -247,18 +265,18 @@ public:
 private:
     // What steps 1 to 7 find on the line, in the units the rules compare.
     struct Facts {
-        std::size_t firstQuote = 0, secondQuote = 0; // 1-based character positions, 0 when absent
-        std::size_t commentStart = kNone;            // the byte where the first "//" starts
-        std::size_t commentPos = 0;                  // its character position, 0 when absent
-        std::size_t escapes = 0;                     // < and > so far, three characters each
-        std::size_t continuations = 0;               // bytes so far that continue a character
-        std::size_t replaced = 0;                    // bytes that became U+FFFD
+        std::size_t firstQuote = 0, secondQuote = 0;  // 1-based character positions, 0 when absent
+        std::size_t commentStart = kNone;             // the byte where the first "//" starts
+        std::size_t commentPos = 0;                   // its character position, 0 when absent
+        std::size_t escapes = 0;                      // < and > so far, three characters each
+        std::size_t continuations = 0;                // bytes so far that continue a character
+        std::size_t replaced = 0;                     // bytes that became U+FFFD
         std::size_t braces = 0, braceTags = 0;
-        std::size_t lastBrace = 0; // character position of the last "{" before step 4's tags
-        std::size_t doneQuote = 0; // the first apostrophe's position as step 4 counts it, 0 when absent
+        std::size_t lastBrace = 0;  // character position of the last "{" before step 4's tags
+        std::size_t doneQuote = 0;  // the first apostrophe's position as step 4 counts it, 0 when absent
         bool firstBraceDirective = false, directive = false, braceClose = false;
         bool parenStarOpen = false, parenStarClose = false;
-        std::size_t split = 0; // in S, behind the last "*)" tag
+        std::size_t split = 0;  // in S, behind the last "*)" tag
     };
 
     // Steps 1 to 7 in one pass. Returns S: the line itself when no step
@@ -295,37 +313,54 @@ private:
             for (unsigned rules = found & 0xFFFF; rules; rules &= rules - 1) {
                 const auto k = static_cast<unsigned>(std::countr_zero(rules));
                 facts_.continuations = continuations;
-                if (continuing) facts_.continuations += static_cast<std::size_t>(std::popcount(continuing & ((1u << k) - 1)));
+                if (continuing)
+                    facts_.continuations += static_cast<std::size_t>(std::popcount(continuing & ((1u << k) - 1)));
                 Step(offset + k);
             }
-            if (continuing) continuations += static_cast<std::size_t>(std::popcount(continuing));
+            if (continuing)
+                continuations += static_cast<std::size_t>(std::popcount(continuing));
             return true;
         });
         facts_.continuations = continuations;
 #else
         for (std::size_t i = 0; i < line_.size(); ++i) {
             const std::uint8_t cls = kRuleClass[Byte(line_[i])];
-            if (cls == kContinuation) ++facts_.continuations;
-            else if (cls != kPlain) Step(i);
+            if (cls == kContinuation)
+                ++facts_.continuations;
+            else if (cls != kPlain)
+                Step(i);
         }
 #endif
-        if (facts_.commentStart != kNone) Insert(line_.size(), kNavyClose);
-        if (building_) CopyUpTo(line_.size());
+        if (facts_.commentStart != kNone)
+            Insert(line_.size(), kNavyClose);
+        if (building_)
+            CopyUpTo(line_.size());
     }
 
     // The step that reacts to the line's byte i.
     void Step(std::size_t i) {
         switch (kRuleClass[Byte(line_[i])]) {
-        case kEscaped: Escape(i); break;
-        case kQuote: NoteQuote(i); break;
-        case kSlash: MarkLineComment(i); break;
-        case kBraceOpen: MarkBraceOpening(i); break;
-        case kBraceClose: MarkBraceClosing(i); break;
-        case kStar:
-            MarkParenStarOpening(i);
-            MarkParenStarClosing(i);
-            break;
-        default: break;
+            case kEscaped:
+                Escape(i);
+                break;
+            case kQuote:
+                NoteQuote(i);
+                break;
+            case kSlash:
+                MarkLineComment(i);
+                break;
+            case kBraceOpen:
+                MarkBraceOpening(i);
+                break;
+            case kBraceClose:
+                MarkBraceClosing(i);
+                break;
+            case kStar:
+                MarkParenStarOpening(i);
+                MarkParenStarClosing(i);
+                break;
+            default:
+                break;
         }
     }
 
@@ -353,8 +388,10 @@ private:
         Put(text);
     }
     void Put(std::string_view text) {
-        if (measuring_) measured_ += text.size();
-        else s_.append(text);
+        if (measuring_)
+            measured_ += text.size();
+        else
+            s_.append(text);
     }
     std::size_t Written() const { return measuring_ ? measured_ : s_.size(); }
     void Replace(std::size_t i, std::string_view text) {
@@ -385,7 +422,8 @@ private:
 
     // 3. Navy from the first "//" to the end of the line (closed at the end).
     void MarkLineComment(std::size_t i) {
-        if (facts_.commentStart != kNone || At(i + 1) != '/') return;
+        if (facts_.commentStart != kNone || At(i + 1) != '/')
+            return;
         facts_.commentPos = EscapedPosition(i);
         facts_.commentStart = i;
         Insert(i, kNavyOpen);
@@ -397,12 +435,15 @@ private:
     // part, as the rules have it), or directly before an apostrophe.
     void MarkBraceOpening(std::size_t i) {
         const char next = At(i + 1);
-        if (facts_.braces++ == 0) facts_.firstBraceDirective = next == '$';
-        if (next == '$') facts_.directive = true;
+        if (facts_.braces++ == 0)
+            facts_.firstBraceDirective = next == '$';
+        if (next == '$')
+            facts_.directive = true;
         const std::size_t position = CommentedPosition(i);
         const std::size_t b = position - facts_.lastBrace;
         facts_.lastBrace = position;
-        if ((facts_.doneQuote == b - 1 && b != 1) || next == '\'') return;
+        if ((facts_.doneQuote == b - 1 && b != 1) || next == '\'')
+            return;
         Insert(i, kNavyOpen);
         ++facts_.braceTags;
     }
@@ -410,20 +451,23 @@ private:
     // 5. A "}" gets the closing tag behind it unless an apostrophe follows.
     void MarkBraceClosing(std::size_t i) {
         facts_.braceClose = true;
-        if (At(i + 1) != '\'') Insert(i + 1, kNavyClose);
+        if (At(i + 1) != '\'')
+            Insert(i + 1, kNavyClose);
     }
 
     // 6. Every "(*" gets the tag (looked at from its star, which is rarer
     // than a parenthesis).
     void MarkParenStarOpening(std::size_t star) {
-        if (star == 0 || line_[star - 1] != '(') return;
+        if (star == 0 || line_[star - 1] != '(')
+            return;
         facts_.parenStarOpen = true;
         Insert(star - 1, kNavyOpen);
     }
 
     // 7. Every "*)" gets the closing tag; the split point goes behind the last.
     void MarkParenStarClosing(std::size_t star) {
-        if (At(star + 1) != ')') return;
+        if (At(star + 1) != ')')
+            return;
         facts_.parenStarClose = true;
         Insert(star + 2, kNavyClose);
         facts_.split = Written();
@@ -432,15 +476,22 @@ private:
     // The comment flags as steps 3 to 7 leave them, in step order.
     void UpdateCommentState(CommentState& state) const {
         const Facts& f = facts_;
-        if (f.commentStart != kNone) state.FInComment = true;
+        if (f.commentStart != kNone)
+            state.FInComment = true;
         if (f.braces) {
-            if (f.firstBraceDirective) state.FCommentOpen = false;
-            else state.FInComment = state.FCommentOpen = true;
+            if (f.firstBraceDirective)
+                state.FCommentOpen = false;
+            else
+                state.FInComment = state.FCommentOpen = true;
         }
-        if (f.braceClose) state.FCommentOpen = false;
-        if (f.directive) state.FInComment = false;
-        if (f.parenStarOpen) state.FInComment = state.FCommentOpen = true;
-        if (f.parenStarClose) state.FCommentOpen = false;
+        if (f.braceClose)
+            state.FCommentOpen = false;
+        if (f.directive)
+            state.FInComment = false;
+        if (f.parenStarOpen)
+            state.FInComment = state.FCommentOpen = true;
+        if (f.parenStarClose)
+            state.FCommentOpen = false;
     }
 
     // 8. Reserved words, in table order. Only some words need looking at:
@@ -455,7 +506,8 @@ private:
         const bool rewrites = (f.firstQuote && f.secondQuote) || f.commentPos;
         // Inside a comment, with no quotes or line comment that could end it
         // for a word, every word is skipped: no need to look for any.
-        if (state.FInComment && !rewrites) return;
+        if (state.FInComment && !rewrites)
+            return;
         FindWholeWords(s);
         // The "</i>" that closes the line comment: the only closing tag in S
         // that a word can stand directly in front of.
@@ -463,18 +515,24 @@ private:
         size_ = s.size();
         possibleKnown_ = false;
         pending_ = wholeFound_;
-        if (commentClose_ != kNone) AddWordsEndingAt(s, commentClose_);
-        std::size_t settled = 0; // FInComment is the value the words before this leave
+        if (commentClose_ != kNone)
+            AddWordsEndingAt(s, commentClose_);
+        std::size_t settled = 0;  // FInComment is the value the words before this leave
         for (std::size_t w = NextPending(0); w < ReservedWords.size(); w = NextPending(w + 1)) {
             const std::size_t first = FirstOccurrence(s, w);
-            if (first == std::string_view::npos) continue;
-            if (rewrites) state.FInComment = ValueAfter(s, w, first, settled, state.FInComment);
+            if (first == std::string_view::npos)
+                continue;
+            if (rewrites)
+                state.FInComment = ValueAfter(s, w, first, settled, state.FInComment);
             settled = w + 1;
-            if (state.FInComment) continue;
-            if (WholeAt(s, first, ReservedWords[w].size())) Embolden(w, first);
+            if (state.FInComment)
+                continue;
+            if (WholeAt(s, first, ReservedWords[w].size()))
+                Embolden(w, first);
             EmboldenFurther(s, w);
         }
-        if (rewrites) state.FInComment = ValueBefore(s, ReservedWords.size(), settled, state.FInComment);
+        if (rewrites)
+            state.FInComment = ValueBefore(s, ReservedWords.size(), settled, state.FInComment);
         for (std::size_t half = 0; half < emboldened_.size(); ++half) {
             for (std::uint64_t bits = emboldened_[half]; bits; bits &= bits - 1)
                 lastBoldEnd_[half * 64 + static_cast<std::size_t>(std::countr_zero(bits))] = kNone;
@@ -487,21 +545,26 @@ private:
         wholeFound_ = {};
         firstIdentifier_ = kNone;
         auto identifier = [&](std::size_t start, std::size_t end) {
-            if (firstIdentifier_ == kNone) firstIdentifier_ = start;
-            if (end - start < 2 || end - start > 14) return; // no word is shorter or longer
+            if (firstIdentifier_ == kNone)
+                firstIdentifier_ = start;
+            if (end - start < 2 || end - start > 14)
+                return;  // no word is shorter or longer
             const int w = ReservedWordIndex(s.substr(start, end - start));
-            if (w == kNoReservedWord) return;
-            if (!TestBit(wholeFound_, static_cast<std::size_t>(w))) firstWhole_[static_cast<std::size_t>(w)] = start;
+            if (w == kNoReservedWord)
+                return;
+            if (!TestBit(wholeFound_, static_cast<std::size_t>(w)))
+                firstWhole_[static_cast<std::size_t>(w)] = start;
             SetBit(wholeFound_, static_cast<std::size_t>(w));
             lastWhole_[static_cast<std::size_t>(w)] = start;
         };
-        std::size_t start = kNone; // of the identifier the scan is in
+        std::size_t start = kNone;  // of the identifier the scan is in
 #if defined(BYTE_SCAN_16)
-        unsigned before = 0; // 1 when the byte before the piece is a word character
+        unsigned before = 0;  // 1 when the byte before the piece is a word character
         ForEachMask16(s, 0, WordCharMask16, [&](std::size_t offset, unsigned word) {
             for (unsigned edges = (word ^ (word << 1 | before)) & 0xFFFF; edges; edges &= edges - 1) {
                 const auto k = static_cast<unsigned>(std::countr_zero(edges));
-                if (offset + k >= s.size()) break;
+                if (offset + k >= s.size())
+                    break;
                 if (word >> k & 1) {
                     start = offset + k;
                 } else {
@@ -514,7 +577,8 @@ private:
         });
 #else
         for (std::size_t i = 0; i < s.size(); ++i) {
-            if (IsWordChar(s[i]) == (start != kNone)) continue;
+            if (IsWordChar(s[i]) == (start != kNone))
+                continue;
             if (start == kNone) {
                 start = i;
             } else {
@@ -523,15 +587,18 @@ private:
             }
         }
 #endif
-        if (start != kNone) identifier(start, s.size());
+        if (start != kNone)
+            identifier(start, s.size());
     }
 
     // Where word w first occurs in S. A word found as an identifier occurs
     // there at the latest, and there when it is the line's first identifier:
     // a word lies within an identifier.
     std::size_t FirstOccurrence(std::string_view s, std::size_t w) const {
-        if (!TestBit(wholeFound_, w)) return FindFolded(s, ReservedWords[w], 0);
-        if (firstWhole_[w] == firstIdentifier_) return firstWhole_[w];
+        if (!TestBit(wholeFound_, w))
+            return FindFolded(s, ReservedWords[w], 0);
+        if (firstWhole_[w] == firstIdentifier_)
+            return firstWhole_[w];
         return FindFolded(s.substr(0, firstWhole_[w] + ReservedWords[w].size()), ReservedWords[w], 0);
     }
 
@@ -539,17 +606,21 @@ private:
     // of the letters (and full stops) there.
     void AddWordsEndingAt(std::string_view s, std::size_t end) {
         std::size_t letters = 0;
-        while (letters < std::min<std::size_t>(end, 14) && IsLetterOrStop(s[end - letters - 1])) ++letters;
+        while (letters < std::min<std::size_t>(end, 14) && IsLetterOrStop(s[end - letters - 1]))
+            ++letters;
         for (std::size_t length = 2; length <= letters; ++length) {
             const int w = ReservedWordIndex(s.substr(end - length, length));
-            if (w != kNoReservedWord) SetBit(pending_, static_cast<std::size_t>(w));
+            if (w != kNoReservedWord)
+                SetBit(pending_, static_cast<std::size_t>(w));
         }
     }
 
     std::size_t NextPending(std::size_t from) const {
         for (std::size_t half = from / 64; half < pending_.size(); ++half) {
-            const std::uint64_t bits = from / 64 == half ? pending_[half] >> (from % 64) << (from % 64) : pending_[half];
-            if (bits) return half * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+            const std::uint64_t bits =
+                from / 64 == half ? pending_[half] >> (from % 64) << (from % 64) : pending_[half];
+            if (bits)
+                return half * 64 + static_cast<std::size_t>(std::countr_zero(bits));
         }
         return ReservedWords.size();
     }
@@ -563,8 +634,10 @@ private:
         const bool quotes = f.firstQuote && f.secondQuote;
         const std::size_t h = MarkupPosition(s, pos, std::max(f.secondQuote, f.commentPos));
         bool value = quotes ? f.firstQuote < h && h < f.secondQuote : false;
-        if (f.commentPos && h != f.commentPos) return h > f.commentPos;
-        if (!quotes) value = ValueBefore(s, w, settled, settledValue);
+        if (f.commentPos && h != f.commentPos)
+            return h > f.commentPos;
+        if (!quotes)
+            value = ValueBefore(s, w, settled, settledValue);
         return value;
     }
 
@@ -576,9 +649,11 @@ private:
         // The first word is looked for at once: usually it is "on", which
         // every comment tag holds. Then the line's letters rule words out.
         for (std::size_t w = limit; w-- > settled;) {
-            if (w + 1 < limit && !TestBit(PossibleWords(s), w)) continue;
+            if (w + 1 < limit && !TestBit(PossibleWords(s), w))
+                continue;
             const std::size_t pos = FindFolded(s, ReservedWords[w], 0);
-            if (pos != std::string_view::npos) return ValueAfter(s, w, pos, settled, settledValue);
+            if (pos != std::string_view::npos)
+                return ValueAfter(s, w, pos, settled, settledValue);
         }
         return settledValue;
     }
@@ -598,7 +673,8 @@ private:
         const bool ascii = facts_.continuations == 0 && facts_.replaced == 0;
         // A character takes at most four bytes, and bold tags only add.
         const std::size_t atLeast = ascii ? pos + 1 : pos / 4 + 1;
-        if (atLeast > limit) return atLeast;
+        if (atLeast > limit)
+            return atLeast;
         std::size_t p = ascii ? atLeast : pos + 1 - ContinuationBytes(s.substr(0, pos));
         if (bolds_)
             p += kBoldOpen.size() * boldStarts_.CountThrough(pos) + kBoldClose.size() * boldEnds_.CountThrough(pos);
@@ -606,7 +682,7 @@ private:
     }
 
     void Embolden(std::size_t w, std::size_t pos) {
-        if (bolds_++ == 0) { // the flags are cleared for the first bold of a line only
+        if (bolds_++ == 0) {  // the flags are cleared for the first bold of a line only
             boldStarts_.Reset(size_);
             boldEnds_.Reset(size_);
         }
@@ -616,7 +692,8 @@ private:
         lastBoldEnd_[w] = lastBoldEnd_[w] == kNone ? end : std::max(lastBoldEnd_[w], end);
         SetBit(emboldened_, w);
         // The words this one ends with now stand before a "</".
-        for (std::size_t half = 0; half < pending_.size(); ++half) pending_[half] |= kEndings[w][half];
+        for (std::size_t half = 0; half < pending_.size(); ++half)
+            pending_[half] |= kEndings[w][half];
     }
 
     // 8.6. The passes: the tail starts behind the last "word</" in the
@@ -626,21 +703,23 @@ private:
     void EmboldenFurther(std::string_view s, std::size_t w) {
         const std::string_view word = ReservedWords[w];
         const std::size_t len = word.size();
-        std::size_t closeAt = kNone; // S position of that "</"
+        std::size_t closeAt = kNone;  // S position of that "</"
         std::size_t split = facts_.split;
         for (std::uint8_t other : WordsEndingWith(w)) {
             const std::size_t end = lastBoldEnd_[other];
-            if (end != kNone && (closeAt == kNone || end > closeAt)) closeAt = split = end;
+            if (end != kNone && (closeAt == kNone || end > closeAt))
+                closeAt = split = end;
         }
         if (commentClose_ != kNone && commentClose_ >= len && (closeAt == kNone || commentClose_ > closeAt) &&
             EqualsLowered(s.substr(commentClose_ - len, len), word) && !(bolds_ && boldEnds_.Test(commentClose_))) {
-            split = commentClose_ + 4; // behind "</i>"
+            split = commentClose_ + 4;  // behind "</i>"
         }
         if (TestBit(wholeFound_, w)) {
             const std::string_view upToLast = s.substr(0, lastWhole_[w] + len);
             for (std::size_t at = FindFolded(upToLast, word, split); at != std::string_view::npos;
                  at = FindFolded(upToLast, word, split)) {
-                if (!WholeAt(s, at, len)) break;
+                if (!WholeAt(s, at, len))
+                    break;
                 Embolden(w, at);
                 split = at + len;
             }
@@ -661,7 +740,8 @@ private:
 
     template <class Out>
     void WriteResult(std::string_view s, std::int64_t index, bool numbering, Out& out) const {
-        if (numbering) AppendLineNumber(out, index);
+        if (numbering)
+            AppendLineNumber(out, index);
         if (bolds_ == 0) {
             AppendPageText(out, s);
             return;
@@ -671,8 +751,10 @@ private:
         // The text before the first byte the page writes otherwise goes as it is.
         const std::size_t special = FindAnyOf<'&', 0xFF, 0xC2>(s, 0);
         auto piece = [&](std::size_t from, std::size_t to) {
-            if (to <= special) out.append(s.substr(from, to - from));
-            else AppendPageText(out, s.substr(from, to - from));
+            if (to <= special)
+                out.append(s.substr(from, to - from));
+            else
+                AppendPageText(out, s.substr(from, to - from));
         };
         std::size_t from = 0;
         for (std::size_t k = 0; k < starts.size(); ++k) {
@@ -680,8 +762,10 @@ private:
                 const std::size_t at = k * 64 + static_cast<std::size_t>(std::countr_zero(bits));
                 piece(from, at);
                 from = at;
-                if (boldEnds_.Test(at)) out.append(kBoldClose);
-                if (boldStarts_.Test(at)) out.append(kBoldOpen);
+                if (boldEnds_.Test(at))
+                    out.append(kBoldClose);
+                if (boldStarts_.Test(at))
+                    out.append(kBoldOpen);
             }
         }
         piece(from, s.size());
@@ -690,24 +774,24 @@ private:
     // Steps 1 to 7.
     std::string_view line_;
     std::string s_;
-    bool building_ = false;  // s_ holds S so far
-    bool measuring_ = false; // a first pass that only counts the bytes S will have
+    bool building_ = false;   // s_ holds S so far
+    bool measuring_ = false;  // a first pass that only counts the bytes S will have
     std::size_t measured_ = 0;
-    std::size_t copied_ = 0; // bytes of the line that are in s_
+    std::size_t copied_ = 0;  // bytes of the line that are in s_
     Facts facts_;
     // Step 8.
-    WordSet wholeFound_{};  // words S holds as whole identifiers
-    WordSet pending_{};     // words to look at, in table order
-    WordSet emboldened_{};  // words with a bold tag on this line
-    std::size_t firstIdentifier_ = kNone;                       // S position of the line's first
-    std::array<std::size_t, ReservedWords.size()> firstWhole_;  // per word in wholeFound_: S position
-    std::array<std::size_t, ReservedWords.size()> lastWhole_;   // per word in wholeFound_: S position
-    std::array<std::size_t, ReservedWords.size()> lastBoldEnd_; // per word, kNone when none
-    WordSet possibleWords_{}; // words whose letters the line has, once asked for
+    WordSet wholeFound_{};                                       // words S holds as whole identifiers
+    WordSet pending_{};                                          // words to look at, in table order
+    WordSet emboldened_{};                                       // words with a bold tag on this line
+    std::size_t firstIdentifier_ = kNone;                        // S position of the line's first
+    std::array<std::size_t, ReservedWords.size()> firstWhole_;   // per word in wholeFound_: S position
+    std::array<std::size_t, ReservedWords.size()> lastWhole_;    // per word in wholeFound_: S position
+    std::array<std::size_t, ReservedWords.size()> lastBoldEnd_;  // per word, kNone when none
+    WordSet possibleWords_{};                                    // words whose letters the line has, once asked for
     bool possibleKnown_ = false;
-    PositionFlags boldStarts_, boldEnds_; // good while bolds_ is not 0
+    PositionFlags boldStarts_, boldEnds_;  // good while bolds_ is not 0
     std::size_t bolds_ = 0;
-    std::size_t size_ = 0; // of S
+    std::size_t size_ = 0;  // of S
     std::size_t commentClose_ = kNone;
 };
 
@@ -716,13 +800,12 @@ LineHighlighter::~LineHighlighter() = default;
 LineHighlighter::LineHighlighter(LineHighlighter&&) noexcept = default;
 LineHighlighter& LineHighlighter::operator=(LineHighlighter&&) noexcept = default;
 
-void LineHighlighter::AppendMarkup(std::string_view line, std::int64_t index, bool numbering,
-                                   CommentState& state, std::string& out) {
+void LineHighlighter::AppendMarkup(std::string_view line, std::int64_t index, bool numbering, CommentState& state,
+                                   std::string& out) {
     work_->AppendMarkup(line, index, numbering, state, out);
 }
 
-std::string HighlightLine(std::string_view line, std::int64_t index, bool numbering,
-                          CommentState& state) {
+std::string HighlightLine(std::string_view line, std::int64_t index, bool numbering, CommentState& state) {
     LineHighlighter highlighter;
     std::string out;
     highlighter.AppendMarkup(line, index, numbering, state, out);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns one line of Pascal source into one line of HTML markup: reserved words
 // bold, comments navy italic, « » marked passages red, <, > and & written as
@@ -15,8 +16,8 @@ namespace veltrano {
 
 // Carried from line to line (and run to run) by whoever converts a document.
 struct CommentState {
-    bool FInComment = false;   // a reserved word found now is not emboldened
-    bool FCommentOpen = false; // a { or (* comment is open and not yet closed
+    bool FInComment = false;    // a reserved word found now is not emboldened
+    bool FCommentOpen = false;  // a { or (* comment is open and not yet closed
 };
 
 // Reusable highlighter; keeps its scratch buffers between lines so that
@@ -29,16 +30,14 @@ public:
     LineHighlighter& operator=(LineHighlighter&&) noexcept;
 
     // Appends the markup of line to out; reads and changes state.
-    void AppendMarkup(std::string_view line, std::int64_t index, bool numbering,
-                      CommentState& state, std::string& out);
+    void AppendMarkup(std::string_view line, std::int64_t index, bool numbering, CommentState& state, std::string& out);
 
 private:
-    class Work; // the steps, and what they keep from line to line
+    class Work;  // the steps, and what they keep from line to line
     std::unique_ptr<Work> work_;
 };
 
 // One-off form of LineHighlighter::AppendMarkup.
-std::string HighlightLine(std::string_view line, std::int64_t index, bool numbering,
-                          CommentState& state);
+std::string HighlightLine(std::string_view line, std::int64_t index, bool numbering, CommentState& state);
 
 }  // namespace veltrano

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/line_styles.h"
 
 #include <algorithm>
@@ -17,10 +18,9 @@ namespace {
 
 enum Kind : std::uint8_t { kBold, kItalic, kNavyFont, kRedFont };
 constexpr std::uint8_t kKindBits = 3;
-constexpr std::uint8_t kActiveBit = 4; // also in the list of active formatting elements
+constexpr std::uint8_t kActiveBit = 4;  // also in the list of active formatting elements
 
-constexpr std::array<std::string_view, 4> kStartTags = {"<b>", "<i>", "<font color=\"navy\">",
-                                                        "<font color=\"red\">"};
+constexpr std::array<std::string_view, 4> kStartTags = {"<b>", "<i>", "<font color=\"navy\">", "<font color=\"red\">"};
 
 bool IsFont(Kind kind) { return kind == kNavyFont || kind == kRedFont; }
 bool SameTagName(Kind a, Kind b) { return a == b || (IsFont(a) && IsFont(b)); }
@@ -162,9 +162,9 @@ private:
 
     bool pageFont_;
     std::uint32_t nextId_ = 0;
-    std::vector<Element> stack_;  // open inside <pre>, outermost first
-    std::vector<Element> active_; // after the page's own font
-    bool mayReconstruct_ = true;  // an active element may have been closed
+    std::vector<Element> stack_;   // open inside <pre>, outermost first
+    std::vector<Element> active_;  // after the page's own font
+    bool mayReconstruct_ = true;   // an active element may have been closed
     bool styleKnown_ = false;
     CharStyle style_;
 };
@@ -177,7 +177,7 @@ bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) 
 // had « or ».
 template <class OnChar, class OnMarker>
 void ReadMarkup(std::string_view m, PageParser& parser, OnChar&& onChar, OnMarker&& onMarker) {
-    bool afterItalicClose = false; // "</i></font>" closes a comment; a lone "</font>" a mark
+    bool afterItalicClose = false;  // "</i></font>" closes a comment; a lone "</font>" a mark
     for (std::size_t i = 0; i < m.size();) {
         const std::string_view rest = m.substr(i);
         const bool wasAfterItalicClose = afterItalicClose;
@@ -207,7 +207,7 @@ void ReadMarkup(std::string_view m, PageParser& parser, OnChar&& onChar, OnMarke
         parser.Reconstruct();
         const std::size_t start = i;
         if (rest[0] == '&') {
-            i += std::min(rest.find(';'), rest.size() - 1) + 1; // &lt; &gt; &amp;
+            i += std::min(rest.find(';'), rest.size() - 1) + 1;  // &lt; &gt; &amp;
         } else {
             ++i;
             while (i < m.size() && IsContinuationByte(m[i]))
@@ -234,34 +234,41 @@ LineStyles LineStyler::Styles(std::string_view line, StyleState& state) {
     PageParser parser(state.pageFont_, state.open_);
     LineStyles styles;
     std::size_t column = 0;
-    ReadMarkup(markup_, parser, [&](const CharStyle& style, std::string_view) {
-        if (style != CharStyle{}) {
-            if (!styles.empty() && styles.back().end == column && styles.back().style == style)
-                ++styles.back().end;
-            else
-                styles.push_back({column, column + 1, style});
-        }
-        ++column;
-    }, [&] { ++column; });
+    ReadMarkup(
+        markup_, parser,
+        [&](const CharStyle& style, std::string_view) {
+            if (style != CharStyle{}) {
+                if (!styles.empty() && styles.back().end == column && styles.back().style == style)
+                    ++styles.back().end;
+                else
+                    styles.push_back({column, column + 1, style});
+            }
+            ++column;
+        },
+        [&] { ++column; });
     parser.Store(state.pageFont_, state.open_);
     return styles;
 }
 
 void ReadPageLines(std::string_view markup, StyleState& state) {
     PageParser parser(state.pageFont_, state.open_);
-    ReadMarkup(markup, parser, [](const CharStyle&, std::string_view) {}, [] {});
+    ReadMarkup(
+        markup, parser, [](const CharStyle&, std::string_view) {}, [] {});
     parser.Store(state.pageFont_, state.open_);
 }
 
 void ReadPageLine(std::string_view markup, StyleState& state, std::vector<ShownRun>& runs) {
     runs.clear();
     PageParser parser(state.pageFont_, state.open_);
-    ReadMarkup(markup, parser, [&](const CharStyle& style, std::string_view text) {
-        if (!runs.empty() && runs.back().style == style && runs.back().text.end() == text.begin())
-            runs.back().text = std::string_view(runs.back().text.data(), runs.back().text.size() + text.size());
-        else
-            runs.push_back({text, style});
-    }, [] {});
+    ReadMarkup(
+        markup, parser,
+        [&](const CharStyle& style, std::string_view text) {
+            if (!runs.empty() && runs.back().style == style && runs.back().text.end() == text.begin())
+                runs.back().text = std::string_view(runs.back().text.data(), runs.back().text.size() + text.size());
+            else
+                runs.push_back({text, style});
+        },
+        [] {});
     parser.Store(state.pageFont_, state.open_);
 }
 

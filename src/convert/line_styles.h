@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the page shows each character of a line, for an editor that colours the
 // source as the page will: the line's markup is made by the page's own rules
@@ -55,8 +56,8 @@ private:
     friend void ReadPageLines(std::string_view markup, StyleState& state);
     friend void ReadPageLine(std::string_view markup, StyleState& state, std::vector<ShownRun>& runs);
     friend std::string OpenTags(const StyleState& state);
-    bool pageFont_ = true;         // the page's own font element is still open
-    std::vector<std::uint8_t> open_; // the elements open inside <pre>, outermost first
+    bool pageFont_ = true;            // the page's own font element is still open
+    std::vector<std::uint8_t> open_;  // the elements open inside <pre>, outermost first
 };
 
 class LineStyler {

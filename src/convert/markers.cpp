@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/markers.h"
 
 #include <algorithm>
@@ -22,7 +23,8 @@ struct Place {
 class JoinedLines {
 public:
     explicit JoinedLines(std::span<const std::string_view> lines) : lines_(lines), starts_(lines.size() + 1, 0) {
-        for (std::size_t line = 0; line < lines.size(); ++line) starts_[line + 1] = starts_[line] + PieceSize(line);
+        for (std::size_t line = 0; line < lines.size(); ++line)
+            starts_[line + 1] = starts_[line] + PieceSize(line);
     }
 
     std::size_t LineCount() const { return lines_.size(); }
@@ -39,7 +41,7 @@ private:
     std::size_t PieceSize(std::size_t line) const { return lines_[line].size() + 2; }
 
     std::span<const std::string_view> lines_;
-    std::vector<std::size_t> starts_; // the offset of each line, and the size behind them
+    std::vector<std::size_t> starts_;  // the offset of each line, and the size behind them
 };
 
 // The offsets where markers stand, one bit each, and whether any stands
@@ -60,13 +62,16 @@ public:
 
     // Whether a marker stands behind begin and before end.
     bool AnyInside(std::size_t begin, std::size_t end) const {
-        if (end <= begin + 1) return false;
-        const std::size_t first = begin + 1, last = end - 1; // inclusive
+        if (end <= begin + 1)
+            return false;
+        const std::size_t first = begin + 1, last = end - 1;  // inclusive
         const std::size_t firstWord = first / 64, lastWord = last / 64;
         const std::uint64_t low = ~std::uint64_t{0} << (first % 64);
         const std::uint64_t high = ~std::uint64_t{0} >> (63 - last % 64);
-        if (firstWord == lastWord) return (words_[firstWord] & low & high) != 0;
-        if ((words_[firstWord] & low) != 0 || (words_[lastWord] & high) != 0) return true;
+        if (firstWord == lastWord)
+            return (words_[firstWord] & low & high) != 0;
+        if ((words_[firstWord] & low) != 0 || (words_[lastWord] & high) != 0)
+            return true;
         return std::any_of(words_.begin() + static_cast<std::ptrdiff_t>(firstWord) + 1,
                            words_.begin() + static_cast<std::ptrdiff_t>(lastWord),
                            [](std::uint64_t word) { return word != 0; });
@@ -86,10 +91,11 @@ private:
 class Occurrences {
 public:
     // Each texts[m] is sought from from[m] on, wanted[m] times.
-    Occurrences(const JoinedLines& text, const std::vector<std::string_view>& texts, const std::vector<std::size_t>& from,
-                const std::vector<std::size_t>& wanted)
+    Occurrences(const JoinedLines& text, const std::vector<std::string_view>& texts,
+                const std::vector<std::size_t>& from, const std::vector<std::size_t>& wanted)
         : text_(text), marks_(texts), from_(from), wanted_(wanted), found_(texts.size()) {
-        if (texts.empty()) return;
+        if (texts.empty())
+            return;
         Build();
         LinkSuffixes();
         Scan(*std::min_element(from.begin(), from.end()));
@@ -109,7 +115,8 @@ private:
         const unsigned char* labels = label_.data() + first;
         if (count <= 8) {
             for (std::uint32_t k = 0; k < count; ++k)
-                if (labels[k] == c) return first + k;
+                if (labels[k] == c)
+                    return first + k;
             return kNone;
         }
         const unsigned char* at = std::lower_bound(labels, labels + count, c);
@@ -121,7 +128,8 @@ private:
     // children, which are numbered in turn.
     void Build() {
         std::vector<std::uint32_t> order(marks_.size());
-        for (std::uint32_t m = 0; m < order.size(); ++m) order[m] = m;
+        for (std::uint32_t m = 0; m < order.size(); ++m)
+            order[m] = m;
         std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return marks_[a] < marks_[b]; });
         struct Pending {
             std::uint32_t lo, hi, depth;
@@ -131,12 +139,14 @@ private:
         for (std::size_t state = 0; state < pending.size(); ++state) {
             auto [lo, hi, depth] = pending[state];
             // A text that ends here sorts before those that go on.
-            if (lo < hi && marks_[order[lo]].size() == depth) ending_[state] = static_cast<std::int32_t>(order[lo++]);
+            if (lo < hi && marks_[order[lo]].size() == depth)
+                ending_[state] = static_cast<std::int32_t>(order[lo++]);
             firstChild_[state] = static_cast<std::uint32_t>(pending.size());
             while (lo < hi) {
                 const unsigned char c = static_cast<unsigned char>(marks_[order[lo]][depth]);
                 std::uint32_t end = lo + 1;
-                while (end < hi && static_cast<unsigned char>(marks_[order[end]][depth]) == c) ++end;
+                while (end < hi && static_cast<unsigned char>(marks_[order[end]][depth]) == c)
+                    ++end;
                 AddState(static_cast<std::uint32_t>(state), c);
                 pending.push_back({lo, end, depth + 1});
                 ++childCount_[state];
@@ -144,7 +154,8 @@ private:
             }
         }
         rootMove_.fill(0);
-        for (std::uint32_t k = 0; k < childCount_[0]; ++k) rootMove_[label_[firstChild_[0] + k]] = firstChild_[0] + k;
+        for (std::uint32_t k = 0; k < childCount_[0]; ++k)
+            rootMove_[label_[firstChild_[0] + k]] = firstChild_[0] + k;
     }
 
     void AddState(std::uint32_t parent, unsigned char c) {
@@ -164,19 +175,22 @@ private:
         output_.assign(states, -1);
         for (std::uint32_t state = 1; state < states; ++state) {
             const std::uint32_t parent = parent_[state];
-            if (parent != 0) fail_[state] = Move(fail_[parent], label_[state]);
+            if (parent != 0)
+                fail_[state] = Move(fail_[parent], label_[state]);
             const std::uint32_t suffix = fail_[state];
             output_[state] = ending_[suffix] >= 0 ? static_cast<std::int32_t>(suffix) : output_[suffix];
         }
         std::vector<std::uint32_t>().swap(parent_);
         reports_.resize(states);
-        for (std::size_t s = 0; s < states; ++s) reports_[s] = ending_[s] >= 0 || output_[s] >= 0;
+        for (std::size_t s = 0; s < states; ++s)
+            reports_[s] = ending_[s] >= 0 || output_[s] >= 0;
     }
 
     std::uint32_t Move(std::uint32_t state, unsigned char c) const {
         while (state != 0) {
             const std::uint32_t child = Child(state, c);
-            if (child != kNone) return child;
+            if (child != kNone)
+                return child;
             state = fail_[state];
         }
         return rootMove_[c];
@@ -189,10 +203,12 @@ private:
         std::size_t offset = from;
         for (std::size_t line = start.line; line < text_.LineCount() && left > 0; ++line) {
             const std::string_view l = text_.Line(line);
-            for (std::size_t column = line == start.line ? start.column : 0; column < l.size() + 2; ++column, ++offset) {
+            for (std::size_t column = line == start.line ? start.column : 0; column < l.size() + 2;
+                 ++column, ++offset) {
                 const char c = column < l.size() ? l[column] : "\r\n"[column - l.size()];
                 state = Move(state, static_cast<unsigned char>(c));
-                if (reports_[state]) left -= Report(state, offset);
+                if (reports_[state])
+                    left -= Report(state, offset);
             }
         }
     }
@@ -205,10 +221,12 @@ private:
         bool sought = false;
         for (auto s = static_cast<std::int32_t>(state); s >= 0; s = output_[static_cast<std::size_t>(s)]) {
             const std::int32_t mark = ending_[static_cast<std::size_t>(s)];
-            if (mark < 0) continue;
+            if (mark < 0)
+                continue;
             const auto m = static_cast<std::size_t>(mark);
             std::vector<std::size_t>& found = found_[m];
-            if (found.size() == wanted_[m]) continue;
+            if (found.size() == wanted_[m])
+                continue;
             if (const std::size_t begin = end + 1 - marks_[m].size(); begin >= from_[m]) {
                 found.push_back(begin);
                 if (found.size() == wanted_[m]) {
@@ -232,10 +250,10 @@ private:
     std::vector<std::uint32_t> firstChild_;  // the children: firstChild_ on, childCount_ of them
     std::vector<std::uint16_t> childCount_;
     std::array<std::uint32_t, 256> rootMove_{};
-    std::vector<std::int32_t> ending_;       // the text that ends at a state, or -1
-    std::vector<std::uint32_t> fail_;        // the longest proper suffix that is a state
-    std::vector<std::int32_t> output_;       // the next shorter suffix state where a text ends, or -1
-    std::vector<std::uint8_t> reports_;      // a text not yet found ends at the state or a suffix of it
+    std::vector<std::int32_t> ending_;   // the text that ends at a state, or -1
+    std::vector<std::uint32_t> fail_;    // the longest proper suffix that is a state
+    std::vector<std::int32_t> output_;   // the next shorter suffix state where a text ends, or -1
+    std::vector<std::uint8_t> reports_;  // a text not yet found ends at the state or a suffix of it
 };
 
 // A marker is two bytes, C2 and then AB or BB. An occurrence of mark that
@@ -257,7 +275,8 @@ bool HoldsMarkers(std::string_view text) {
     static_assert(MarkOpen[0] == MarkClose[0]);
     for (std::size_t at = text.find(MarkOpen[0]); at != std::string_view::npos; at = text.find(MarkOpen[0], at + 1)) {
         const std::string_view marker = text.substr(at, 2);
-        if (marker == MarkOpen || marker == MarkClose) return true;
+        if (marker == MarkOpen || marker == MarkClose)
+            return true;
     }
     return false;
 }
@@ -267,11 +286,14 @@ bool HoldsMarkers(std::span<const std::string_view> lines) {
 }
 
 std::string InsertMarkers(std::string text, const std::vector<std::string>& marks) {
-    if (HoldsMarkers(std::string_view(text))) return text;
+    if (HoldsMarkers(std::string_view(text)))
+        return text;
     for (const auto& mark : marks) {
-        if (mark.empty()) continue;
+        if (mark.empty())
+            continue;
         const std::size_t p = text.find(mark);
-        if (p == std::string::npos) continue;
+        if (p == std::string::npos)
+            continue;
         text.insert(p + mark.size(), MarkClose);
         text.insert(p, MarkOpen);
     }
@@ -306,7 +328,8 @@ bool FindMarkerRuns(std::span<const std::string_view> lines, const std::vector<s
     std::vector<std::string_view> distinct;
     std::unordered_map<std::string_view, std::size_t> ids;
     for (const std::string& mark : marks)
-        if (!mark.empty() && ids.try_emplace(mark, distinct.size()).second) distinct.push_back(mark);
+        if (!mark.empty() && ids.try_emplace(mark, distinct.size()).second)
+            distinct.push_back(mark);
 
     // Each mark takes the first of its occurrences that holds no earlier
     // marker, so it may need later ones than those found so far. Such marks
@@ -316,19 +339,20 @@ bool FindMarkerRuns(std::span<const std::string_view> lines, const std::vector<s
     // the places of the marks after it in doubt.
     const JoinedLines text(lines);
     std::vector<std::vector<std::size_t>> occurrences(distinct.size());
-    std::vector<std::uint8_t> complete(distinct.size(), 0); // all occurrences found
+    std::vector<std::uint8_t> complete(distinct.size(), 0);  // all occurrences found
     std::vector<std::size_t> needing(distinct.size());
     std::iota(needing.begin(), needing.end(), std::size_t{0});
     std::vector<std::size_t> markIds(marks.size(), kNoMark);
     for (std::size_t k = 0; k < marks.size(); ++k)
-        if (!marks[k].empty()) markIds[k] = ids.at(marks[k]);
+        if (!marks[k].empty())
+            markIds[k] = ids.at(marks[k]);
     struct MarkerAt {
         std::size_t offset, closes, opens;
     };
     std::vector<MarkerAt> markerPlaces;
     MarkerPlaces taken(text.Size() + 1);
-    std::vector<std::size_t> next(distinct.size(), 0); // earlier ones hold a marker
-    std::size_t resume = 0; // the marks before it are placed
+    std::vector<std::size_t> next(distinct.size(), 0);  // earlier ones hold a marker
+    std::size_t resume = 0;                             // the marks before it are placed
     while (true) {
         std::vector<std::string_view> texts;
         std::vector<std::size_t> from;
@@ -355,15 +379,18 @@ bool FindMarkerRuns(std::span<const std::string_view> lines, const std::vector<s
         std::vector<std::pair<std::size_t, std::size_t>> nextBefore;
         for (std::size_t k = resume; k < marks.size(); ++k) {
             const std::size_t id = markIds[k];
-            if (id == kNoMark) continue;
+            if (id == kNoMark)
+                continue;
             const std::vector<std::size_t>& known = occurrences[id];
-            if (!needing.empty()) nextBefore.emplace_back(id, next[id]);
+            if (!needing.empty())
+                nextBefore.emplace_back(id, next[id]);
             for (; next[id] < known.size(); ++next[id]) {
                 const std::size_t at = known[next[id]];
                 const std::size_t end = at + marks[k].size();
                 if (!taken.AnyInside(at, end)) {
                     for (const std::size_t place : {at, end})
-                        if (taken.Add(place) && !needing.empty()) takenAfter.push_back(place);
+                        if (taken.Add(place) && !needing.empty())
+                            takenAfter.push_back(place);
                     markerPlaces.push_back({at, 0, 1});
                     markerPlaces.push_back({end, 1, 0});
                     break;
@@ -374,14 +401,17 @@ bool FindMarkerRuns(std::span<const std::string_view> lines, const std::vector<s
                     resume = k;
                     markersBefore = markerPlaces.size();
                 }
-                complete[id] = true; // until it is sought again
+                complete[id] = true;  // until it is sought again
                 needing.push_back(id);
             }
         }
-        if (needing.empty()) break;
+        if (needing.empty())
+            break;
         markerPlaces.resize(markersBefore);
-        for (const std::size_t place : takenAfter) taken.Remove(place);
-        for (auto undo = nextBefore.rbegin(); undo != nextBefore.rend(); ++undo) next[undo->first] = undo->second;
+        for (const std::size_t place : takenAfter)
+            taken.Remove(place);
+        for (auto undo = nextBefore.rbegin(); undo != nextBefore.rend(); ++undo)
+            next[undo->first] = undo->second;
     }
     std::vector<MarkerRun> markers;
     markers.reserve(markerPlaces.size());

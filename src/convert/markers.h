@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Marked passages become « » markers around the first occurrence of each
 // marked text; the highlighter turns the markers into red font tags.
@@ -9,8 +10,8 @@
 
 namespace veltrano {
 
-inline constexpr std::string_view MarkOpen = "\xC2\xAB";  // «
-inline constexpr std::string_view MarkClose = "\xC2\xBB"; // »
+inline constexpr std::string_view MarkOpen = "\xC2\xAB";   // «
+inline constexpr std::string_view MarkClose = "\xC2\xBB";  // »
 
 // Whether the text, or one of the lines, holds « or » itself. A document
 // that does uses its own markers and no marks.
@@ -26,8 +27,8 @@ std::string InsertMarkers(std::string text, const std::vector<std::string>& mark
 // first, then the opening ones. That is the order marks leave there: each
 // mark's « goes directly before its text and its » directly behind it.
 struct MarkerRun {
-    std::size_t line = 0;   // the number of lines for a place behind the last line
-    std::size_t offset = 0; // in bytes; the line's length + 1 is between the CR and LF that end it
+    std::size_t line = 0;    // the number of lines for a place behind the last line
+    std::size_t offset = 0;  // in bytes; the line's length + 1 is between the CR and LF that end it
     std::size_t closes = 0;
     std::size_t opens = 0;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/page_builder.h"
 
 #include <algorithm>
@@ -26,7 +27,8 @@ public:
 
     // The line's length for a column past its end.
     std::size_t OffsetOf(std::size_t column) {
-        if (column < column_) column_ = offset_ = 0;
+        if (column < column_)
+            column_ = offset_ = 0;
         for (; column_ < column && offset_ < line_.size(); ++column_) {
             ++offset_;
             while (offset_ < line_.size() && (static_cast<unsigned char>(line_[offset_]) & 0xC0) == 0x80)
@@ -53,11 +55,13 @@ std::vector<MarkerRun> RangeRuns(std::span<const std::string_view> lines, const 
         return walker.OffsetOf(column);
     };
     for (const MarkRange& range : ranges) {
-        if (range.line >= lines.size() || range.endLine >= lines.size()) continue;
+        if (range.line >= lines.size() || range.endLine >= lines.size())
+            continue;
         const std::size_t begin = offset(range.line, range.column);
         const std::size_t end = offset(range.endLine, range.endColumn);
         // An empty range, or one that ends before it begins, marks nothing.
-        if (std::pair(range.endLine, end) <= std::pair(range.line, begin)) continue;
+        if (std::pair(range.endLine, end) <= std::pair(range.line, begin))
+            continue;
         markers.push_back({range.line, begin, 0, 1});
         markers.push_back({range.endLine, end, 1, 0});
     }
@@ -69,9 +73,11 @@ std::vector<MarkerRun> RangeRuns(std::span<const std::string_view> lines, const 
 std::vector<std::string_view> MarkedText(std::span<const std::string_view> lines, const MarkTexts& marks,
                                          std::string& text) {
     std::size_t size = 0;
-    for (std::string_view line : lines) size += line.size() + 2;
+    for (std::string_view line : lines)
+        size += line.size() + 2;
     text.reserve(size);
-    for (std::string_view line : lines) text.append(line).append("\r\n");
+    for (std::string_view line : lines)
+        text.append(line).append("\r\n");
     text = InsertMarkers(std::move(text), marks);
     std::vector<std::string_view> marked;
     ForEachLine(text, [&](std::string_view line) { marked.push_back(line); });
@@ -84,11 +90,11 @@ std::vector<std::string_view> MarkedText(std::span<const std::string_view> lines
 // markers is split into lines again.
 class MarkedLines {
 public:
-    MarkedLines(std::span<const std::string_view> lines, std::span<const MarkerRun> runs)
-        : lines_(lines), runs_(runs) {
+    MarkedLines(std::span<const std::string_view> lines, std::span<const MarkerRun> runs) : lines_(lines), runs_(runs) {
         count_ = lines.size();
         for (const MarkerRun& run : runs)
-            if (run.line == lines.size() || run.offset > lines[run.line].size()) ++count_;
+            if (run.line == lines.size() || run.offset > lines[run.line].size())
+                ++count_;
     }
 
     std::size_t size() const { return count_; }
@@ -101,15 +107,19 @@ public:
         for (std::size_t i = 0; i <= lines_.size(); ++i) {
             const std::string_view line = i < lines_.size() ? lines_[i] : std::string_view();
             std::size_t end = next;
-            while (end < runs_.size() && runs_[end].line == i && runs_[end].offset <= line.size()) ++end;
+            while (end < runs_.size() && runs_[end].line == i && runs_[end].offset <= line.size())
+                ++end;
             if (i < lines_.size() && end == next) {
-                if (!onLine(line)) return false;
+                if (!onLine(line))
+                    return false;
             } else if (i < lines_.size() || end > next) {
-                if (!onLine(WithMarkers(line, runs_.subspan(next, end - next)))) return false;
+                if (!onLine(WithMarkers(line, runs_.subspan(next, end - next))))
+                    return false;
             }
             next = end;
             if (next < runs_.size() && runs_[next].line == i) {
-                if (!onLine(WithMarkers({}, runs_.subspan(next, 1)))) return false;
+                if (!onLine(WithMarkers({}, runs_.subspan(next, 1))))
+                    return false;
                 ++next;
             }
         }
@@ -123,8 +133,10 @@ private:
         for (const MarkerRun& run : runs) {
             const std::size_t at = std::min(run.offset, line.size());
             scratch_.append(line.substr(from, at - from));
-            for (std::size_t k = 0; k < run.closes; ++k) scratch_.append(MarkClose);
-            for (std::size_t k = 0; k < run.opens; ++k) scratch_.append(MarkOpen);
+            for (std::size_t k = 0; k < run.closes; ++k)
+                scratch_.append(MarkClose);
+            for (std::size_t k = 0; k < run.opens; ++k)
+                scratch_.append(MarkOpen);
             from = at;
         }
         scratch_.append(line.substr(from));
@@ -155,9 +167,8 @@ void AppendPageFoot(const PageOptions& options, std::string& page) {
         page += options.fragment ? kFragmentFoot : DocumentFoot();
 }
 
-bool AppendPageLines(std::span<const std::string_view> lines, const PageOptions& options,
-                     const Marks& marks, CommentState& state, std::string& page,
-                     const PageProgress& progress) {
+bool AppendPageLines(std::span<const std::string_view> lines, const PageOptions& options, const Marks& marks,
+                     CommentState& state, std::string& page, const PageProgress& progress) {
     std::string markedText;
     std::vector<std::string_view> markedLines;
     std::vector<MarkerRun> runs;
@@ -177,7 +188,8 @@ bool AppendPageLines(std::span<const std::string_view> lines, const PageOptions&
     const std::size_t total = marked.size();
     std::size_t done = 0;
     return marked.ForEach([&](std::string_view line) {
-        if (progress && !progress(done, total)) return false;
+        if (progress && !progress(done, total))
+            return false;
         const std::size_t start = page.size();
         const auto number = options.firstNumber + options.firstLineIndex + static_cast<std::int64_t>(done);
         highlighter.AppendMarkup(line, number, options.numbering, state, page);
@@ -192,7 +204,8 @@ bool AppendPageLines(std::span<const std::string_view> lines, const PageOptions&
 
 bool AppendPageLines(std::span<const std::string_view> lines, const PageOptions& options, const Marks& marks,
                      StyleState& state, std::string& page, const PageProgress& progress) {
-    if (options.style == PageStyle::Classic) return AppendPageLines(lines, options, marks, state.comment, page, progress);
+    if (options.style == PageStyle::Classic)
+        return AppendPageLines(lines, options, marks, state.comment, page, progress);
     PageOptions classic;
     std::string markup;
     const bool finished = AppendPageLines(lines, classic, marks, state.comment, markup, progress);
@@ -207,7 +220,8 @@ bool BuildPage(std::span<const std::string_view> lines, std::string_view title, 
     look.comment = state;
     const bool finished = AppendPageLines(lines, options, marks, look, page, progress);
     state = look.comment;
-    if (!finished) return false;
+    if (!finished)
+        return false;
     AppendPageFoot(options, page);
     return true;
 }

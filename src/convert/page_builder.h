@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way a page is made from a document's lines. The command-line
 // converter and the window both come here; they differ only in how they say
@@ -72,22 +73,19 @@ void AppendPageHead(std::string_view title, const PageOptions& options, std::str
 // progress stopped the run; page then holds the lines done so far.
 // The lines hold no line break and no NUL, and stay as they are until the
 // call returns (progress may let other code run).
-bool AppendPageLines(std::span<const std::string_view> lines, const PageOptions& options,
-                     const Marks& marks, CommentState& state, std::string& page,
-                     const PageProgress& progress = {});
+bool AppendPageLines(std::span<const std::string_view> lines, const PageOptions& options, const Marks& marks,
+                     CommentState& state, std::string& page, const PageProgress& progress = {});
 // The same for a page in any style: state carries, besides the comment
 // state, what the classic page's lines left open, which the other styles
 // show as the classic page does. The first line given starts a page from a
 // default-made state.
-bool AppendPageLines(std::span<const std::string_view> lines, const PageOptions& options,
-                     const Marks& marks, StyleState& state, std::string& page,
-                     const PageProgress& progress = {});
+bool AppendPageLines(std::span<const std::string_view> lines, const PageOptions& options, const Marks& marks,
+                     StyleState& state, std::string& page, const PageProgress& progress = {});
 void AppendPageFoot(const PageOptions& options, std::string& page);
 
 // Head, lines and foot in one go: the page as Convert to HTML shows it (no
 // line break after the foot). False when progress stopped the run.
-bool BuildPage(std::span<const std::string_view> lines, std::string_view title,
-               const PageOptions& options, const Marks& marks, CommentState& state,
-               std::string& page, const PageProgress& progress = {});
+bool BuildPage(std::span<const std::string_view> lines, std::string_view title, const PageOptions& options,
+               const Marks& marks, CommentState& state, std::string& page, const PageProgress& progress = {});
 
 }  // namespace veltrano

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/page_style.h"
 
 #include <array>
@@ -55,20 +56,29 @@ constexpr std::string_view kInlineNumber =
 void AppendClasses(const CharStyle& style, std::string& page) {
     std::size_t before = page.size();
     auto add = [&](std::string_view name) {
-        if (page.size() > before) page += ' ';
+        if (page.size() > before)
+            page += ' ';
         page += name;
     };
-    if (style.bold) add("k");
-    if (style.italic) add(style.colour == StyleColour::Plain ? "i" : "c");
-    if (style.colour == StyleColour::Red) add("m");
-    if (style.colour == StyleColour::Navy && !style.italic) add("n");
+    if (style.bold)
+        add("k");
+    if (style.italic)
+        add(style.colour == StyleColour::Plain ? "i" : "c");
+    if (style.colour == StyleColour::Red)
+        add("m");
+    if (style.colour == StyleColour::Navy && !style.italic)
+        add("n");
 }
 
 void AppendDeclarations(const CharStyle& style, std::string& page) {
-    if (style.bold) page += "font-weight: bold; ";
-    if (style.italic) page += "font-style: italic; ";
-    if (style.colour == StyleColour::Navy) page += "color: navy; ";
-    if (style.colour == StyleColour::Red) page += "color: red; ";
+    if (style.bold)
+        page += "font-weight: bold; ";
+    if (style.italic)
+        page += "font-style: italic; ";
+    if (style.colour == StyleColour::Navy)
+        page += "color: navy; ";
+    if (style.colour == StyleColour::Red)
+        page += "color: red; ";
     page.pop_back();
 }
 
@@ -76,7 +86,8 @@ void AppendPreTag(const PageOptions& options, std::string& page) {
     if (options.style == PageStyle::Inline) {
         page += "<pre style=\"";
         page += kInlinePre;
-        if (options.numbering) page += " padding-left: 7ch;";
+        if (options.numbering)
+            page += " padding-left: 7ch;";
     } else {
         page += options.numbering ? "<pre class=\"veltrano numbered" : "<pre class=\"veltrano";
     }
@@ -102,8 +113,8 @@ void AppendStyledHead(std::string_view title, const PageOptions& options, std::s
             page += kPageStyleSheet;
         }
         page += "</head>\r\n";
-        page += options.style == PageStyle::Inline ? "<body style=\"color: black; background: white;\">\r\n"
-                                                   : "<body>\r\n";
+        page +=
+            options.style == PageStyle::Inline ? "<body style=\"color: black; background: white;\">\r\n" : "<body>\r\n";
     } else if (options.style == PageStyle::Modern) {
         page += kStyleSheet;
         page += "</style>\r\n";
@@ -115,19 +126,21 @@ void AppendStyledFoot(const PageOptions& options, std::string& page) {
     page += options.fragment ? "</pre>" : "</pre>\r\n</body>\r\n</html>";
 }
 
-void AppendStyledLines(std::string_view markup, const PageOptions& options, std::int64_t firstNumber,
-                       StyleState& look, std::string& page) {
+void AppendStyledLines(std::string_view markup, const PageOptions& options, std::int64_t firstNumber, StyleState& look,
+                       std::string& page) {
     std::vector<ShownRun> runs;
     std::int64_t number = firstNumber;
     for (std::size_t start = 0; start < markup.size(); ++number) {
         std::size_t end = markup.find("\r\n", start);
-        if (end == std::string_view::npos) end = markup.size();
+        if (end == std::string_view::npos)
+            end = markup.size();
         ReadPageLine(markup.substr(start, end - start), look, runs);
         start = end + 2;
 
         const std::string shown = std::to_string(number);
         page += "<span id=\"L" + shown + "\"";
-        if (options.numbering && options.style == PageStyle::Modern) page += " data-n=\"" + shown + "\"";
+        if (options.numbering && options.style == PageStyle::Modern)
+            page += " data-n=\"" + shown + "\"";
         page += '>';
         if (options.numbering && options.style == PageStyle::Inline) {
             page += "<span style=\"";
@@ -146,8 +159,10 @@ void AppendStyledLines(std::string_view markup, const PageOptions& options, std:
                     AppendDeclarations(style, page);
                 page += "\">";
             }
-            for (; i < runs.size() && runs[i].style == style; ++i) page += runs[i].text;
-            if (!plain) page += "</span>";
+            for (; i < runs.size() && runs[i].style == style; ++i)
+                page += runs[i].text;
+            if (!plain)
+                page += "</span>";
         }
         page += "</span>\r\n";
     }
@@ -178,7 +193,8 @@ void ExpandTabs(std::string& markup, std::size_t from, int width) {
             expanded.append(markup, i + 1, end - i - 1);
             i = end - 1;
         }
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++column;
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++column;
     }
     markup.replace(from, markup.size() - from, expanded);
 }
@@ -186,9 +202,11 @@ void ExpandTabs(std::string& markup, std::size_t from, int width) {
 std::optional<PageStyle> PageStyleNamed(std::string_view name) {
     std::optional<PageStyle> found;
     for (const auto& [styleName, style] : kStyleNames) {
-        if (styleName == name) return style;
+        if (styleName == name)
+            return style;
         if (!name.empty() && styleName.starts_with(name)) {
-            if (found) return std::nullopt;
+            if (found)
+                return std::nullopt;
             found = style;
         }
     }

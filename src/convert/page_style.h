@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The looks a page can be written in. The classic page is the HTML 3.2 one
 // with <font> and <b>; the modern ones show every character exactly as the
@@ -14,9 +15,9 @@ struct PageOptions;
 class StyleState;
 
 enum class PageStyle {
-    Classic, // HTML 3.2: <font>, <b>, <i>
-    Modern,  // HTML5, CSS classes in one <style> block, a dark scheme
-    Inline,  // HTML5, style= attributes only: for mail and sites that drop style sheets
+    Classic,  // HTML 3.2: <font>, <b>, <i>
+    Modern,   // HTML5, CSS classes in one <style> block, a dark scheme
+    Inline,   // HTML5, style= attributes only: for mail and sites that drop style sheets
 };
 
 // The style a name stands for: its exact name ("modern") or a prefix of only
@@ -37,8 +38,8 @@ void AppendStyledFoot(const PageOptions& options, std::string& page);
 // markup: classic lines, each followed by CR LF; the first is numbered
 // firstNumber. look carries what the classic lines left open, as for a
 // browser reading the classic page.
-void AppendStyledLines(std::string_view markup, const PageOptions& options, std::int64_t firstNumber,
-                       StyleState& look, std::string& page);
+void AppendStyledLines(std::string_view markup, const PageOptions& options, std::int64_t firstNumber, StyleState& look,
+                       std::string& page);
 
 // The classic page's tabs: each tab of the markup from from on becomes the
 // blanks up to the next multiple of width columns of the characters shown

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/reserved_word_index.h"
 
 #include <array>
@@ -11,21 +12,23 @@
 namespace veltrano {
 namespace {
 
-constexpr std::size_t kShortest = 2, kLongest = 14; // the table's word lengths
+constexpr std::size_t kShortest = 2, kLongest = 14;  // the table's word lengths
 constexpr std::uint8_t kEmpty = 0xFF;
 
 constexpr char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
 
 bool EqualsFolded(const char* text, std::string_view lowerWord) {
     for (std::size_t i = 0; i < lowerWord.size(); ++i)
-        if (Lower(text[i]) != lowerWord[i]) return false;
+        if (Lower(text[i]) != lowerWord[i])
+            return false;
     return true;
 }
 
 // 0 to 25 for a letter of either case, 26 for the full stop, else -1.
 constexpr int LetterOf(char c) {
     const char lower = Lower(c);
-    if (lower >= 'a' && lower <= 'z') return lower - 'a';
+    if (lower >= 'a' && lower <= 'z')
+        return lower - 'a';
     return c == '.' ? 26 : -1;
 }
 
@@ -82,18 +85,21 @@ struct WordIndex {
     }
 
     constexpr WordIndex() {
-        for (auto& slot : byKey) slot = {kEmpty, kEmpty};
+        for (auto& slot : byKey)
+            slot = {kEmpty, kEmpty};
         std::size_t listed = 0;
         for (std::size_t w = 0; w < ReservedWords.size(); ++w) {
             const std::string_view word = ReservedWords[w];
             auto& slot = byKey[Key(word.size(), LetterOf(word.front()), LetterOf(word.back()))];
             slot[slot[0] == kEmpty ? 0 : 1] = static_cast<std::uint8_t>(w);
-            for (char c : word) letters[w] |= std::uint32_t{1} << LetterOf(c);
+            for (char c : word)
+                letters[w] |= std::uint32_t{1} << LetterOf(c);
             const std::size_t size = word.size() >= 8 ? 8 : word.size() >= 4 ? 4 : 2;
             ends[w] = {ConstLoad(word, 0, size), ConstLoad(word, word.size() - size, size)};
             endingStart[w] = listed;
             for (std::size_t other = 0; other < ReservedWords.size(); ++other)
-                if (ReservedWords[other].ends_with(word)) words[listed++] = static_cast<std::uint8_t>(other);
+                if (ReservedWords[other].ends_with(word))
+                    words[listed++] = static_cast<std::uint8_t>(other);
         }
         endingStart[ReservedWords.size()] = listed;
     }
@@ -105,31 +111,36 @@ constexpr WordIndex kIndex;
 
 int ReservedWordIndex(std::string_view identifier) {
     const std::size_t length = identifier.size();
-    if (length < kShortest || length > kLongest) return kNoReservedWord;
+    if (length < kShortest || length > kLongest)
+        return kNoReservedWord;
     const std::uint8_t first = kLetterOf[static_cast<unsigned char>(identifier.front())];
     const std::uint8_t last = kLetterOf[static_cast<unsigned char>(identifier.back())];
-    if (first >= 26 || last == 0xFF) return kNoReservedWord;
+    if (first >= 26 || last == 0xFF)
+        return kNoReservedWord;
     // OR 0x20 folds A-Z into a-z and turns no other byte into a letter (nor
     // into the full stop, but 0x0E: "end." has its full stop last, and the
     // last byte was checked above).
     Ends ends = EndsOf(identifier.data(), length);
     ends.head |= 0x2020202020202020u;
     ends.tail |= 0x2020202020202020u;
-    if (length < 8) { // only the bytes read count
+    if (length < 8) {  // only the bytes read count
         const std::uint64_t used = (std::uint64_t{1} << (8 * (length >= 4 ? 4 : 2))) - 1;
         ends.head &= used;
         ends.tail &= used;
     }
     for (std::uint8_t w : kIndex.byKey[WordIndex::Key(length, first, last)]) {
-        if (w == kEmpty) break;
-        if (kIndex.ends[w] == ends) return w;
+        if (w == kEmpty)
+            break;
+        if (kIndex.ends[w] == ends)
+            return w;
     }
     return kNoReservedWord;
 }
 
 std::size_t FindFolded(std::string_view text, std::string_view lowerWord, std::size_t from) {
     const std::size_t length = lowerWord.size();
-    if (text.size() < length || from > text.size() - length) return std::string_view::npos;
+    if (text.size() < length || from > text.size() - length)
+        return std::string_view::npos;
     const std::size_t lastStart = text.size() - length;
     const char* const p = text.data();
 #if defined(BYTE_SCAN_16)
@@ -155,7 +166,8 @@ std::size_t FindFolded(std::string_view text, std::string_view lowerWord, std::s
     return found;
 #else
     for (std::size_t i = from; i <= lastStart; ++i)
-        if (Lower(p[i]) == lowerWord[0] && EqualsFolded(p + i, lowerWord)) return i;
+        if (Lower(p[i]) == lowerWord[0] && EqualsFolded(p + i, lowerWord))
+            return i;
     return std::string_view::npos;
 #endif
 }
@@ -164,7 +176,8 @@ std::uint32_t LetterSet(std::string_view text) {
     std::uint32_t set = 0;
     for (char c : text) {
         const int letter = LetterOf(c);
-        if (letter >= 0) set |= std::uint32_t{1} << letter;
+        if (letter >= 0)
+            set |= std::uint32_t{1} << letter;
     }
     return set;
 }
@@ -173,12 +186,14 @@ std::array<std::uint64_t, 2> WordsWithin(std::uint32_t letterSet) {
     static_assert(ReservedWords.size() <= 128);
     std::array<std::uint64_t, 2> words{};
     for (std::size_t w = 0; w < ReservedWords.size(); ++w)
-        if (!(kIndex.letters[w] & ~letterSet)) words[w / 64] |= std::uint64_t{1} << (w % 64);
+        if (!(kIndex.letters[w] & ~letterSet))
+            words[w / 64] |= std::uint64_t{1} << (w % 64);
     return words;
 }
 
 std::span<const std::uint8_t> WordsEndingWith(std::size_t word) {
-    return std::span(kIndex.words).subspan(kIndex.endingStart[word], kIndex.endingStart[word + 1] - kIndex.endingStart[word]);
+    return std::span(kIndex.words)
+        .subspan(kIndex.endingStart[word], kIndex.endingStart[word + 1] - kIndex.endingStart[word]);
 }
 
 }  // namespace veltrano

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lookups over the reserved word table that the highlighter makes per line:
 // which word a whole identifier is, where a word next occurs, and which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/text_format.h"
 
 #include "convert/byte_scan.h"
@@ -7,9 +8,12 @@ namespace {
 
 std::string_view BreakOf(LineBreak lineBreak) {
     switch (lineBreak) {
-    case LineBreak::Lf: return "\n";
-    case LineBreak::CrLf: return "\r\n";
-    case LineBreak::Cr: return "\r";
+        case LineBreak::Lf:
+            return "\n";
+        case LineBreak::CrLf:
+            return "\r\n";
+        case LineBreak::Cr:
+            return "\r";
     }
     return "\r\n";
 }
@@ -61,37 +65,41 @@ std::optional<char> Windows1252Byte(char32_t cp) {
 // the character, when the encoding cannot hold one of it.
 bool AppendEncoded(std::string& out, std::string_view utf8, TextEncoding encoding, char32_t& unencodable) {
     switch (encoding) {
-    case TextEncoding::Utf8:
-    case TextEncoding::Utf8WithBom:
-        out.append(utf8);
-        return true;
-    case TextEncoding::Utf16Le:
-    case TextEncoding::Utf16Be:
-        for (std::size_t at = 0; at < utf8.size();)
-            AppendUtf16(out, NextCodePoint(utf8, at), encoding == TextEncoding::Utf16Be);
-        return true;
-    case TextEncoding::Windows1252:
-        for (std::size_t at = 0; at < utf8.size();) {
-            const char32_t cp = NextCodePoint(utf8, at);
-            const std::optional<char> byte = Windows1252Byte(cp);
-            if (!byte) {
-                unencodable = cp;
-                return false;
+        case TextEncoding::Utf8:
+        case TextEncoding::Utf8WithBom:
+            out.append(utf8);
+            return true;
+        case TextEncoding::Utf16Le:
+        case TextEncoding::Utf16Be:
+            for (std::size_t at = 0; at < utf8.size();)
+                AppendUtf16(out, NextCodePoint(utf8, at), encoding == TextEncoding::Utf16Be);
+            return true;
+        case TextEncoding::Windows1252:
+            for (std::size_t at = 0; at < utf8.size();) {
+                const char32_t cp = NextCodePoint(utf8, at);
+                const std::optional<char> byte = Windows1252Byte(cp);
+                if (!byte) {
+                    unencodable = cp;
+                    return false;
+                }
+                out += *byte;
             }
-            out += *byte;
-        }
-        return true;
+            return true;
     }
     return false;
 }
 
 std::string_view ByteOrderMark(TextEncoding encoding) {
     switch (encoding) {
-    case TextEncoding::Utf8WithBom: return "\xEF\xBB\xBF";
-    case TextEncoding::Utf16Le: return "\xFF\xFE";
-    case TextEncoding::Utf16Be: return "\xFE\xFF";
-    case TextEncoding::Utf8:
-    case TextEncoding::Windows1252: return {};
+        case TextEncoding::Utf8WithBom:
+            return "\xEF\xBB\xBF";
+        case TextEncoding::Utf16Le:
+            return "\xFF\xFE";
+        case TextEncoding::Utf16Be:
+            return "\xFE\xFF";
+        case TextEncoding::Utf8:
+        case TextEncoding::Windows1252:
+            return {};
     }
     return {};
 }
@@ -100,11 +108,16 @@ std::string_view ByteOrderMark(TextEncoding encoding) {
 
 std::string_view EncodingName(TextEncoding encoding) {
     switch (encoding) {
-    case TextEncoding::Utf8: return "UTF-8";
-    case TextEncoding::Utf8WithBom: return "UTF-8 with BOM";
-    case TextEncoding::Utf16Le: return "UTF-16 LE";
-    case TextEncoding::Utf16Be: return "UTF-16 BE";
-    case TextEncoding::Windows1252: return "Windows-1252";
+        case TextEncoding::Utf8:
+            return "UTF-8";
+        case TextEncoding::Utf8WithBom:
+            return "UTF-8 with BOM";
+        case TextEncoding::Utf16Le:
+            return "UTF-16 LE";
+        case TextEncoding::Utf16Be:
+            return "UTF-16 BE";
+        case TextEncoding::Windows1252:
+            return "Windows-1252";
     }
     return {};
 }
@@ -115,7 +128,7 @@ DecodedText DecodeTextAndFormat(std::string_view bytes) {
     const std::string_view text = TextBeforeNul(decoded.text);
     const std::size_t first = FindLineBreak(text, 0);
     if (first != std::string_view::npos) {
-        decoded.format.lineBreak = text[first] == '\n'                                       ? LineBreak::Lf
+        decoded.format.lineBreak = text[first] == '\n'                                  ? LineBreak::Lf
                                    : first + 1 < text.size() && text[first + 1] == '\n' ? LineBreak::CrLf
                                                                                         : LineBreak::Cr;
     }
@@ -132,9 +145,9 @@ EncodedText EncodeText(std::string_view text, const TextFormat& format) {
     std::size_t line = 1;
     for (std::size_t start = 0; start < text.size(); ++line) {
         const std::size_t end = FindLineBreak(text, start);
-        const std::size_t next = end == std::string_view::npos ? text.size()
+        const std::size_t next = end == std::string_view::npos                                         ? text.size()
                                  : text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2
-                                                                                                      : end + 1;
+                                                                                                       : end + 1;
         char32_t unencodable = 0;
         if (!AppendEncoded(out, text.substr(start, end - start), format.encoding, unencodable)) {
             encoded.bytes.clear();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a text file was written, so that it can be written back the same way:
 // its encoding, its line breaks and whether its last line ends in one.

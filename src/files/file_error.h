@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file that could not be opened or written, with the system's reason: the
 // one form in which the converter and the window tell of a failed file, and

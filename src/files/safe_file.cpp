@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The writer's buffering, its temporary names and the registry of temporary
 // files; what the system does with them is in safe_file_posix.cpp and
 // safe_file_win.cpp.
@@ -29,7 +30,8 @@ std::array<Slot, kMaxTrackedTempFiles> slots;
 }  // namespace
 
 int RegisterTemp(const std::string& path) {
-    if (path.size() >= sizeof(Slot::path)) return -1;
+    if (path.size() >= sizeof(Slot::path))
+        return -1;
     for (int i = 0; i < static_cast<int>(slots.size()); ++i) {
         bool expected = false;
         if (slots[i].taken.compare_exchange_strong(expected, true)) {
@@ -38,11 +40,12 @@ int RegisterTemp(const std::string& path) {
             return i;
         }
     }
-    return -1; // more files in flight than slots: this one is not cleaned up on a signal
+    return -1;  // more files in flight than slots: this one is not cleaned up on a signal
 }
 
 void UnregisterTemp(int& slot) {
-    if (slot < 0) return;
+    if (slot < 0)
+        return;
     slots[slot].active.store(false, std::memory_order_release);
     slots[slot].taken.store(false);
     slot = -1;
@@ -50,7 +53,8 @@ void UnregisterTemp(int& slot) {
 
 void RemoveRegisteredTemps() {
     for (Slot& slot : slots)
-        if (slot.active.load(std::memory_order_acquire)) RemoveFile(slot.path);
+        if (slot.active.load(std::memory_order_acquire))
+            RemoveFile(slot.path);
 }
 
 // A per-run random tag and a counter. The page's name is cut so that the
@@ -70,7 +74,8 @@ std::string TempPathBeside(const std::string& target) {
     if (base.size() > room) {
         std::size_t cut = room;
         // Not inside a UTF-8 sequence, so that the name stays readable.
-        while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
+        while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80)
+            --cut;
         base.resize(cut);
     }
     return folder + "." + base + suffix;
@@ -89,7 +94,8 @@ constexpr std::size_t kBufferSize = 1 << 20;
 FileWriter::~FileWriter() { Discard(); }
 
 bool FileWriter::Fail(int error) {
-    if (!error_) error_ = error ? error : EIO;
+    if (!error_)
+        error_ = error ? error : EIO;
     return false;
 }
 
@@ -107,47 +113,60 @@ bool FileWriter::WriteOut(std::string_view bytes) {
 }
 
 bool FileWriter::Flush() {
-    if (buffer_.empty()) return true;
+    if (buffer_.empty())
+        return true;
     const bool ok = WriteOut(buffer_);
     buffer_.clear();
     return ok;
 }
 
 bool FileWriter::Write(std::string_view bytes) {
-    if (mode_ == Mode::Closed) return Fail(EBADF);
-    if (error_) return false;
+    if (mode_ == Mode::Closed)
+        return Fail(EBADF);
+    if (error_)
+        return false;
     // In place, nothing is written before the whole content is known.
     if (mode_ == Mode::InPlace) {
         buffer_.append(bytes);
         return true;
     }
     if (buffer_.size() + bytes.size() <= kBufferSize) {
-        if (buffer_.capacity() < kBufferSize) buffer_.reserve(kBufferSize);
+        if (buffer_.capacity() < kBufferSize)
+            buffer_.reserve(kBufferSize);
         buffer_.append(bytes);
         return true;
     }
-    if (!Flush()) return false;
-    if (bytes.size() >= kBufferSize) return WriteOut(bytes);
+    if (!Flush())
+        return false;
+    if (bytes.size() >= kBufferSize)
+        return WriteOut(bytes);
     buffer_.append(bytes);
     return true;
 }
 
 bool FileWriter::Commit() {
-    if (mode_ == Mode::Closed) return Fail(EBADF);
+    if (mode_ == Mode::Closed)
+        return Fail(EBADF);
     bool ok = !error_;
     if (ok) {
         switch (mode_) {
-        case Mode::Replace: ok = CommitReplace(); break;
-        case Mode::InPlace: ok = CommitInPlace(); break;
-        case Mode::Direct:
-            ok = Flush();
-            if (ownsFd_) {
-                const int fd = fd_;
-                fd_ = -1;
-                if (files::CloseFile(fd) != 0 && errno != EINTR) ok = Fail(errno);
-            }
-            break;
-        case Mode::Closed: break;
+            case Mode::Replace:
+                ok = CommitReplace();
+                break;
+            case Mode::InPlace:
+                ok = CommitInPlace();
+                break;
+            case Mode::Direct:
+                ok = Flush();
+                if (ownsFd_) {
+                    const int fd = fd_;
+                    fd_ = -1;
+                    if (files::CloseFile(fd) != 0 && errno != EINTR)
+                        ok = Fail(errno);
+                }
+                break;
+            case Mode::Closed:
+                break;
         }
     }
     if (!ok) {
@@ -160,10 +179,12 @@ bool FileWriter::Commit() {
 }
 
 void FileWriter::Discard() {
-    if (fd_ >= 0 && ownsFd_) files::CloseFile(fd_);
+    if (fd_ >= 0 && ownsFd_)
+        files::CloseFile(fd_);
     fd_ = -1;
     ownsFd_ = false;
-    if (!temp_.empty()) files::RemoveFile(temp_.c_str());
+    if (!temp_.empty())
+        files::RemoveFile(temp_.c_str());
     temp_.clear();
     files::UnregisterTemp(tempSlot_);
     std::string().swap(buffer_);
@@ -175,7 +196,8 @@ bool WriteFileSafely(const std::string& path, std::string_view bytes, int* error
     writer.SetSyncOnCommit(sync);
     writer.SetRegularFilesOnly(true);
     const bool ok = writer.Open(path) && writer.Write(bytes) && writer.Commit();
-    if (error) *error = ok ? 0 : writer.Error();
+    if (error)
+        *error = ok ? 0 : writer.Error();
     return ok;
 }
 

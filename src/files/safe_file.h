@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing a file the way a careful Unix tool does, shared by the converter and
 // the window (plain C++, no Qt).
@@ -34,7 +35,7 @@ std::string ErrorText(int error);
 class FileWriter {
 public:
     FileWriter() = default;
-    ~FileWriter(); // an uncommitted file is discarded
+    ~FileWriter();  // an uncommitted file is discarded
     FileWriter(const FileWriter&) = delete;
     FileWriter& operator=(const FileWriter&) = delete;
 
@@ -98,8 +99,8 @@ private:
 // Creates or replaces the regular file at path with bytes, by the rules above
 // (anything else is refused with kNotRegularFile). False when it cannot;
 // error (when given) then holds the errno.
-[[nodiscard]] bool WriteFileSafely(const std::string& path, std::string_view bytes,
-                                   int* error = nullptr, bool sync = false);
+[[nodiscard]] bool WriteFileSafely(const std::string& path, std::string_view bytes, int* error = nullptr,
+                                   bool sync = false);
 
 // From now on, a signal that would end the process removes the temporary
 // files still being written before it ends the process as it would have

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file writer on POSIX systems: modes, owners, hard links and signals.
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -30,10 +31,12 @@ int WriteFully(int fd, const char* data, std::size_t size, std::int64_t offset, 
     while (size > 0) {
         const ssize_t done = positioned ? pwrite(fd, data, size, offset) : write(fd, data, size);
         if (done < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return errno;
         }
-        if (done == 0) return ENOSPC; // a short write that names no reason
+        if (done == 0)
+            return ENOSPC;  // a short write that names no reason
         data += done;
         size -= static_cast<std::size_t>(done);
         offset += done;
@@ -83,7 +86,8 @@ extern "C" void RemoveTempFilesAndEnd(int signal, siginfo_t* info, void*) {
     // A fault raised by the processor recurs when the handler returns, now
     // reaching the previous handler with its true context; anything else is
     // sent again.
-    if (IsFault(signal) && info && info->si_code > 0) return;
+    if (IsFault(signal) && info && info->si_code > 0)
+        return;
     raise(signal);
 }
 
@@ -93,7 +97,8 @@ void HandleUnlessIgnored(int signal) {
     action.sa_flags = SA_SIGINFO;
     sigemptyset(&action.sa_mask);
     struct sigaction previous {};
-    if (sigaction(signal, &action, &previous) != 0) return;
+    if (sigaction(signal, &action, &previous) != 0)
+        return;
     if (previous.sa_handler == SIG_IGN && !(previous.sa_flags & SA_SIGINFO))
         sigaction(signal, &previous, nullptr);
     else
@@ -107,25 +112,31 @@ void HandleUnlessIgnored(int signal) {
 std::optional<int> DescriptorNamed(const std::string& path) {
     std::string_view name = path;
     int fd = -1;
-    if (name == "/dev/stdin") fd = 0;
-    else if (name == "/dev/stdout") fd = 1;
-    else if (name == "/dev/stderr") fd = 2;
+    if (name == "/dev/stdin")
+        fd = 0;
+    else if (name == "/dev/stdout")
+        fd = 1;
+    else if (name == "/dev/stderr")
+        fd = 2;
     else {
         const std::string self = "/proc/" + std::to_string(getpid()) + "/fd/";
         bool named = false;
-        for (std::string_view prefix : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/"),
-                                        std::string_view(self)}) {
+        for (std::string_view prefix :
+             {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/"), std::string_view(self)}) {
             if (name.starts_with(prefix)) {
                 name.remove_prefix(prefix.size());
                 named = true;
                 break;
             }
         }
-        if (!named || name.empty()) return std::nullopt;
+        if (!named || name.empty())
+            return std::nullopt;
         const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), fd);
-        if (error != std::errc() || end != name.data() + name.size() || fd < 0) return std::nullopt;
+        if (error != std::errc() || end != name.data() + name.size() || fd < 0)
+            return std::nullopt;
     }
-    if (fcntl(fd, F_GETFD) < 0) return std::nullopt;
+    if (fcntl(fd, F_GETFD) < 0)
+        return std::nullopt;
     return fd;
 }
 
@@ -134,18 +145,18 @@ std::optional<int> DescriptorNamed(const std::string& path) {
 // of blocking. The descriptor is made blocking again for the writes.
 int OpenExistingForWriting(const char* path, bool read) {
     const int fd = open(path, (read ? (kWriteFlags & ~O_WRONLY) | O_RDWR : kWriteFlags) | O_NONBLOCK);
-    if (fd < 0) return -1;
+    if (fd < 0)
+        return -1;
     const int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (flags >= 0)
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return fd;
 }
 
 // The extended attributes a replacement must carry over: the access ACL and
 // the user's own attributes. Others (security.*, trusted.*) are the
 // system's to set.
-bool IsCarried(std::string_view name) {
-    return name.starts_with("user.") || name == "system.posix_acl_access";
-}
+bool IsCarried(std::string_view name) { return name.starts_with("user.") || name == "system.posix_acl_access"; }
 
 // Copies the carried attributes of the file at from onto fd; false when one
 // cannot be set (the file system or the user does not allow it).
@@ -153,26 +164,32 @@ bool CopyAttributes(const char* from, int fd) {
     std::vector<char> names;
     for (;;) {
         const ssize_t size = listxattr(from, nullptr, 0);
-        if (size < 0) return errno == ENOTSUP || errno == ENOSYS; // none to copy
-        if (size == 0) return true;
+        if (size < 0)
+            return errno == ENOTSUP || errno == ENOSYS;  // none to copy
+        if (size == 0)
+            return true;
         names.resize(static_cast<std::size_t>(size));
         const ssize_t got = listxattr(from, names.data(), names.size());
         if (got >= 0) {
             names.resize(static_cast<std::size_t>(got));
             break;
         }
-        if (errno != ERANGE) return false;
+        if (errno != ERANGE)
+            return false;
     }
     std::vector<char> value;
     for (std::size_t at = 0; at < names.size();) {
         const char* name = names.data() + at;
         at += std::strlen(name) + 1;
-        if (!IsCarried(name)) continue;
+        if (!IsCarried(name))
+            continue;
         ssize_t size = getxattr(from, name, nullptr, 0);
-        if (size < 0) return false;
+        if (size < 0)
+            return false;
         value.resize(static_cast<std::size_t>(size));
         size = getxattr(from, name, value.data(), value.size());
-        if (size < 0 || fsetxattr(fd, name, value.data(), static_cast<std::size_t>(size), 0) != 0) return false;
+        if (size < 0 || fsetxattr(fd, name, value.data(), static_cast<std::size_t>(size), 0) != 0)
+            return false;
     }
     return true;
 }
@@ -180,7 +197,8 @@ bool CopyAttributes(const char* from, int fd) {
 // A symbolic link stays in place: the file it points to is written.
 std::string ResolveLink(const std::string& path) {
     std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
+    if (!fs::is_symlink(fs::symlink_status(path, ec)))
+        return path;
     const fs::path target = fs::weakly_canonical(path, ec);
     return ec ? path : target.string();
 }
@@ -190,13 +208,15 @@ bool MayNotReplace(int error) { return error == EACCES || error == EPERM || erro
 }  // namespace
 
 std::string ErrorText(int error) {
-    if (error == kNotRegularFile) return "Not a regular file";
+    if (error == kNotRegularFile)
+        return "Not a regular file";
     char buffer[256];
     // The GNU strerror_r may return a static string instead of filling buffer.
 #if defined(__GLIBC__) && defined(_GNU_SOURCE)
     return strerror_r(error, buffer, sizeof buffer);
 #else
-    if (strerror_r(error, buffer, sizeof buffer) != 0) return "Unknown error " + std::to_string(error);
+    if (strerror_r(error, buffer, sizeof buffer) != 0)
+        return "Unknown error " + std::to_string(error);
     return buffer;
 #endif
 }
@@ -205,33 +225,39 @@ bool FileWriter::Open(const std::string& path) {
     Discard();
     error_ = 0;
     haveOld_ = false;
-    if (path.empty()) return Fail(ENOENT);
+    if (path.empty())
+        return Fail(ENOENT);
     // An open descriptor is written through, as "-" writes standard output:
     // behind ">> log" it appends, and the file it leads to is not replaced.
     if (const std::optional<int> fd = DescriptorNamed(path)) {
         struct stat status {};
-        if (regularOnly_ && (fstat(*fd, &status) != 0 || !S_ISREG(status.st_mode))) return Fail(kNotRegularFile);
+        if (regularOnly_ && (fstat(*fd, &status) != 0 || !S_ISREG(status.st_mode)))
+            return Fail(kNotRegularFile);
         OpenDescriptor(*fd);
         return true;
     }
     target_ = ResolveLink(path);
     struct stat old {};
     if (stat(target_.c_str(), &old) != 0) {
-        if (errno != ENOENT) return Fail(errno);
+        if (errno != ENOENT)
+            return Fail(errno);
     } else if (S_ISDIR(old.st_mode)) {
         return Fail(EISDIR);
     } else if (!S_ISREG(old.st_mode)) {
-        if (regularOnly_) return Fail(kNotRegularFile);
+        if (regularOnly_)
+            return Fail(kNotRegularFile);
         // Replacing a device or pipe by a regular file would break it.
         fd_ = OpenFile(target_.c_str(), kWriteFlags);
-        if (fd_ < 0) return Fail(errno);
+        if (fd_ < 0)
+            return Fail(errno);
         ownsFd_ = true;
         mode_ = Mode::Direct;
         return true;
     } else {
         // What a shell redirect may not overwrite is not replaced either,
         // even where the folder would allow the rename.
-        if (faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) return Fail(errno);
+        if (faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
+            return Fail(errno);
         haveOld_ = true;
         oldUid_ = old.st_uid;
         oldGid_ = old.st_gid;
@@ -242,9 +268,11 @@ bool FileWriter::Open(const std::string& path) {
     const bool root = geteuid() == 0;
     if (!haveOld_ || (old.st_nlink <= 1 && (root || old.st_uid == geteuid()))) {
         const int error = OpenReplacement();
-        if (error == 0) return true;
+        if (error == 0)
+            return true;
         // A writable file in a folder that is not: write the file itself.
-        if (error > 0 && (!haveOld_ || !MayNotReplace(error))) return Fail(error);
+        if (error > 0 && (!haveOld_ || !MayNotReplace(error)))
+            return Fail(error);
     }
     return OpenInPlace();
 }
@@ -254,7 +282,8 @@ int FileWriter::OpenReplacement() {
         temp_ = TempPathBeside(target_);
         tempSlot_ = RegisterTemp(temp_);
         fd_ = OpenFile(temp_.c_str(), kCreateFlags, haveOld_ ? 0600 : 0666);
-        if (fd_ >= 0 || errno != EEXIST) break;
+        if (fd_ >= 0 || errno != EEXIST)
+            break;
         UnregisterTemp(tempSlot_);
     }
     if (fd_ < 0) {
@@ -265,13 +294,13 @@ int FileWriter::OpenReplacement() {
     }
     ownsFd_ = true;
     mode_ = Mode::Replace;
-    if (!haveOld_) return 0;
+    if (!haveOld_)
+        return 0;
     const bool root = geteuid() == 0;
     // Not a member of the file's group: a replacement would hand the file to
     // another group. An ACL or attribute the new file cannot take would be
     // lost. Either way the file is written in place.
-    if ((oldGid_ != static_cast<gid_t>(-1) &&
-         fchown(fd_, root ? oldUid_ : static_cast<uid_t>(-1), oldGid_) != 0) ||
+    if ((oldGid_ != static_cast<gid_t>(-1) && fchown(fd_, root ? oldUid_ : static_cast<uid_t>(-1), oldGid_) != 0) ||
         !CopyAttributes(target_.c_str(), fd_)) {
         Discard();
         return -1;
@@ -283,28 +312,37 @@ bool FileWriter::OpenInPlace() {
     // Read as well, where the user may, to put the old content back should
     // a write fail part-way.
     fd_ = OpenExistingForWriting(target_.c_str(), true);
-    if (fd_ < 0) fd_ = OpenExistingForWriting(target_.c_str(), false);
-    if (fd_ < 0) return Fail(errno);
+    if (fd_ < 0)
+        fd_ = OpenExistingForWriting(target_.c_str(), false);
+    if (fd_ < 0)
+        return Fail(errno);
     ownsFd_ = true;
     struct stat now {};
-    if (fstat(fd_, &now) != 0) return Fail(errno);
+    if (fstat(fd_, &now) != 0)
+        return Fail(errno);
     // Swapped for a pipe or device since it was looked at.
-    if (!S_ISREG(now.st_mode)) return Fail(kNotRegularFile);
+    if (!S_ISREG(now.st_mode))
+        return Fail(kNotRegularFile);
     mode_ = Mode::InPlace;
     return true;
 }
 
 bool FileWriter::CommitReplace() {
-    if (!Flush()) return false;
+    if (!Flush())
+        return false;
     if (haveOld_) {
         // fchmod after fchown: a change of owner clears set-user-ID bits.
-        if (fchmod(fd_, oldMode_) != 0 && errno != EPERM && errno != ENOTSUP) return Fail(errno);
+        if (fchmod(fd_, oldMode_) != 0 && errno != EPERM && errno != ENOTSUP)
+            return Fail(errno);
     }
-    if (sync_ && SyncFile(fd_) != 0 && errno != EINVAL) return Fail(errno);
+    if (sync_ && SyncFile(fd_) != 0 && errno != EINVAL)
+        return Fail(errno);
     const int fd = fd_;
     fd_ = -1;
-    if (CloseFile(fd) != 0 && errno != EINTR) return Fail(errno);
-    if (rename(temp_.c_str(), target_.c_str()) != 0) return Fail(errno);
+    if (CloseFile(fd) != 0 && errno != EINTR)
+        return Fail(errno);
+    if (rename(temp_.c_str(), target_.c_str()) != 0)
+        return Fail(errno);
     UnregisterTemp(tempSlot_);
     temp_.clear();
     return true;
@@ -318,11 +356,11 @@ int CheckRoom(int fd, const struct stat& now, std::size_t size) {
     struct statvfs disk {};
     if (fstatvfs(fd, &disk) == 0 && disk.f_frsize > 0) {
         const unsigned long long blocks = geteuid() == 0 ? disk.f_bfree : disk.f_bavail;
-        const unsigned long long room =
-            blocks * disk.f_frsize + static_cast<unsigned long long>(now.st_blocks) * 512;
-        if (size > room) return ENOSPC;
+        const unsigned long long room = blocks * disk.f_frsize + static_cast<unsigned long long>(now.st_blocks) * 512;
+        if (size > room)
+            return ENOSPC;
     }
-    rlimit limit {};
+    rlimit limit{};
     if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur)
         return EFBIG;
     return 0;
@@ -334,8 +372,10 @@ std::optional<std::string> ReadContent(int fd, const struct stat& now) {
     std::size_t done = 0;
     while (done < content.size()) {
         const ssize_t got = pread(fd, content.data() + done, content.size() - done, static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return std::nullopt;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return std::nullopt;
         done += static_cast<std::size_t>(got);
     }
     return content;
@@ -349,22 +389,28 @@ bool PutBack(int fd, const std::string& old) {
 
 bool FileWriter::CommitInPlace() {
     struct stat now {};
-    if (fstat(fd_, &now) != 0) return Fail(errno);
-    if (const int error = CheckRoom(fd_, now, buffer_.size())) return Fail(error);
+    if (fstat(fd_, &now) != 0)
+        return Fail(errno);
+    if (const int error = CheckRoom(fd_, now, buffer_.size()))
+        return Fail(error);
     // Kept until the new content is whole: a write that still fails (a
     // quota, a device error) puts it back, so the file is old or new.
     const std::optional<std::string> old = ReadContent(fd_, now);
     int error = WriteFully(fd_, buffer_.data(), buffer_.size(), 0, true);
-    if (!error && ftruncate(fd_, static_cast<off_t>(buffer_.size())) != 0) error = errno;
+    if (!error && ftruncate(fd_, static_cast<off_t>(buffer_.size())) != 0)
+        error = errno;
     if (error) {
-        if (old) PutBack(fd_, *old);
+        if (old)
+            PutBack(fd_, *old);
         return Fail(error);
     }
     std::string().swap(buffer_);
-    if (sync_ && SyncFile(fd_) != 0 && errno != EINVAL) return Fail(errno);
+    if (sync_ && SyncFile(fd_) != 0 && errno != EINVAL)
+        return Fail(errno);
     const int fd = fd_;
     fd_ = -1;
-    if (CloseFile(fd) != 0 && errno != EINTR) return Fail(errno);
+    if (CloseFile(fd) != 0 && errno != EINTR)
+        return Fail(errno);
     return true;
 }
 
@@ -372,19 +418,38 @@ namespace {
 
 void InstallSignalHandlers() {
     std::signal(SIGXFSZ, SIG_IGN);
-    for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1,
-                       SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF,
-                       SIGIO, SIGSYS
+    for (int signal : {SIGHUP,
+                       SIGINT,
+                       SIGQUIT,
+                       SIGILL,
+                       SIGTRAP,
+                       SIGABRT,
+                       SIGBUS,
+                       SIGFPE,
+                       SIGUSR1,
+                       SIGSEGV,
+                       SIGUSR2,
+                       SIGPIPE,
+                       SIGALRM,
+                       SIGTERM,
+                       SIGXCPU,
+                       SIGVTALRM,
+                       SIGPROF,
+                       SIGIO,
+                       SIGSYS
 #ifdef SIGSTKFLT
-                       , SIGSTKFLT
+                       ,
+                       SIGSTKFLT
 #endif
 #ifdef SIGPWR
-                       , SIGPWR
+                       ,
+                       SIGPWR
 #endif
          })
         HandleUnlessIgnored(signal);
 #ifdef SIGRTMIN
-    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) HandleUnlessIgnored(signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+        HandleUnlessIgnored(signal);
 #endif
 }
 

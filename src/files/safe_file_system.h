@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Inside the file writer: what safe_file.cpp shares with the system's half of
 // the writer (safe_file_posix.cpp or safe_file_win.cpp).

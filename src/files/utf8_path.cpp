@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/utf8_path.h"
 
 #ifdef _WIN32
@@ -29,8 +30,8 @@ void DecodeUtf8(std::string_view text, Emit emit) {
                 length = 3;
             }
         } else if (lead >= 0xF0 && lead < 0xF5 && follows(i + 1) && follows(i + 2) && follows(i + 3)) {
-            const char32_t decoded = (lead & 0x07u) << 18 | (byte(i + 1) & 0x3Fu) << 12 |
-                                     (byte(i + 2) & 0x3Fu) << 6 | (byte(i + 3) & 0x3Fu);
+            const char32_t decoded =
+                (lead & 0x07u) << 18 | (byte(i + 1) & 0x3Fu) << 12 | (byte(i + 2) & 0x3Fu) << 6 | (byte(i + 3) & 0x3Fu);
             if (decoded >= 0x10000 && decoded <= 0x10FFFF) {
                 c = decoded;
                 length = 4;
@@ -100,10 +101,12 @@ std::wstring WideFromUtf8(std::string_view text) {
 bool WideFromUtf8(std::string_view text, wchar_t* out, std::size_t capacity) {
     std::size_t length = 0;
     DecodeUtf8(text, [&](char16_t unit) {
-        if (length < capacity) out[length] = static_cast<wchar_t>(unit);
+        if (length < capacity)
+            out[length] = static_cast<wchar_t>(unit);
         ++length;
     });
-    if (length >= capacity) return false;
+    if (length >= capacity)
+        return false;
     out[length] = L'\0';
     return true;
 }
@@ -115,7 +118,8 @@ std::wstring SystemPath(std::string_view name) {
     std::wstring full(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-        if (length == 0) return path;
+        if (length == 0)
+            return path;
         if (length < full.size()) {
             full.resize(length);
             break;
@@ -123,8 +127,10 @@ std::wstring SystemPath(std::string_view name) {
         full.resize(length);
     }
     // Short enough, or in a form that takes any length already.
-    if (full.size() < MAX_PATH || full.starts_with(L"\\\\?\\") || full.starts_with(L"\\\\.\\")) return full;
-    if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC" + full.substr(1); // \\server\share
+    if (full.size() < MAX_PATH || full.starts_with(L"\\\\?\\") || full.starts_with(L"\\\\.\\"))
+        return full;
+    if (full.starts_with(L"\\\\"))
+        return L"\\\\?\\UNC" + full.substr(1);  // \\server\share
     return L"\\\\?\\" + full;
 }
 
@@ -137,9 +143,9 @@ std::filesystem::path ComparablePath(const std::filesystem::path& path) {
     // The invariant upper case is the one NTFS's case table follows.
     if (!name.empty()) {
         std::wstring upper(name.size(), L'\0');
-        const int length = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, name.data(),
-                                         static_cast<int>(name.size()), upper.data(),
-                                         static_cast<int>(upper.size()), nullptr, nullptr, 0);
+        const int length =
+            LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, name.data(), static_cast<int>(name.size()),
+                          upper.data(), static_cast<int>(upper.size()), nullptr, nullptr, 0);
         if (length > 0) {
             upper.resize(static_cast<std::size_t>(length));
             name = std::move(upper);

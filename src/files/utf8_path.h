@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File names are UTF-8 text throughout the program. POSIX takes them as the
 // bytes they are; Windows names files in UTF-16, and std::filesystem there

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop's own event sounds, by their freedesktop sound-theme names
 // ("window-minimized", "dialog-information", ...). Where the desktop has no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/get_dirs.h"
 
 #include <QCoreApplication>
@@ -5,16 +6,12 @@
 
 namespace veltrano {
 
-QString GetProgramDir() {
-    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
-}
+QString GetProgramDir() { return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()); }
 
 QString GetSpecialFolder(QStandardPaths::StandardLocation folder) {
     return QDir::toNativeSeparators(QStandardPaths::writableLocation(folder));
 }
 
-QString GetDesktopDir() {
-    return GetSpecialFolder(QStandardPaths::DesktopLocation);
-}
+QString GetDesktopDir() { return GetSpecialFolder(QStandardPaths::DesktopLocation); }
 
 }  // namespace veltrano

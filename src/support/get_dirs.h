@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The folders the program works in. Paths come in the platform's own form
 // ("/" on Linux, "\" on Windows), without a final separator unless they are a

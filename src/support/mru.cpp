@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/mru.h"
 
 #include <QAction>
@@ -65,9 +66,7 @@ void TMru::AddFile(QString fileName) {
         // Deleted later: the entry may be the one whose click led here.
         entry->deleteLater();
     }
-    FFiles.removeIf([&](const QString& listed) {
-        return listed.compare(fileName, Qt::CaseInsensitive) == 0;
-    });
+    FFiles.removeIf([&](const QString& listed) { return listed.compare(fileName, Qt::CaseInsensitive) == 0; });
     FFiles.prepend(fileName);
     while (FFiles.size() > FCapacity)
         FFiles.removeLast();

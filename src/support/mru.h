@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The list of recently opened files, mirrored as numbered entries in a menu:
 // newest first, at most Capacity() of them, no two names equal without regard

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/progress_form.h"
 
 #include "convert/version.h"
@@ -22,9 +23,8 @@ const char* const kBonusIcon = ":/icons/bonusicon.svg";
 }  // namespace
 
 TProgressForm::TProgressForm(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint) {
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName("ProgressForm");
     // Closing it hides it; it never ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);

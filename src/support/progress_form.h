@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The small stay-on-top window a long conversion shows while it works through
 // the document: a two-line progress text, a bar, an icon and an Abort button.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/rich_text_snapshot.h"
 
 #include <QColor>
@@ -160,8 +161,7 @@ private:
             FState.destination = Destination::ColourTable;
             FColours.clear();
             FEntry = {};
-        } else if (word == "fonttbl" || word == "stylesheet" || word == "info" ||
-                   word == "pict") {
+        } else if (word == "fonttbl" || word == "stylesheet" || word == "info" || word == "pict") {
             FState.destination = Destination::Skipped;
         }
     }
@@ -185,19 +185,19 @@ private:
             return;
         }
         switch (FState.destination) {
-        case Destination::Skipped:
-            return;
-        case Destination::ColourTable:
-            if (ch == ';') {
-                FColours.push_back(FEntry.given ? std::optional(qRgb(FEntry.red, FEntry.green, FEntry.blue))
-                                                : std::nullopt);
-                FEntry = {};
-            }
-            return;
-        case Destination::Text:
-            if (FRuns.empty() || FRuns.back().colourIndex != FState.colourIndex)
-                FRuns.push_back({FText.size(), FState.colourIndex});
-            FText += ch;
+            case Destination::Skipped:
+                return;
+            case Destination::ColourTable:
+                if (ch == ';') {
+                    FColours.push_back(FEntry.given ? std::optional(qRgb(FEntry.red, FEntry.green, FEntry.blue))
+                                                    : std::nullopt);
+                    FEntry = {};
+                }
+                return;
+            case Destination::Text:
+                if (FRuns.empty() || FRuns.back().colourIndex != FState.colourIndex)
+                    FRuns.push_back({FText.size(), FState.colourIndex});
+                FText += ch;
         }
     }
 
@@ -247,8 +247,8 @@ QByteArray TextToRichText(std::string_view text, const TextRuns& marks) {
     QByteArray body;
     // With room for the head and the end, and for the line breaks' \par.
     body.reserve(qsizetype(text.size() + text.size() / 8 + 4096));
-    bool red = false;     // the colour written last
-    bool usedRed = false; // the colour table holds red
+    bool red = false;      // the colour written last
+    bool usedRed = false;  // the colour table holds red
     std::size_t nextMark = 0;
     std::size_t at = 0;
     while (at < text.size()) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text file of the conversion snapshot (lines.tmp): a document's text
 // with its marks, as a plain Rich Text Format document (\rtf1\ansi, a colour

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/settings_store.h"
 
 #include <QStringList>
@@ -13,8 +14,7 @@ void KeepFirst(QHash<QString, QString>& spellings, const QString& lowerCase, con
 }  // namespace
 
 SettingsStore::SettingsStore()
-    : FStore(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tamsworth"),
-             QStringLiteral("Veltrano")) {}
+    : FStore(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tamsworth"), QStringLiteral("Veltrano")) {}
 
 void SettingsStore::ReadSpellings() {
     FSpellingsRead = true;
@@ -41,8 +41,7 @@ QString SettingsStore::KeyOf(const QString& section, const QString& name) {
     return group + u'/' + KeysOf(group).value(name.toLower(), name);
 }
 
-QString SettingsStore::ReadString(const QString& section, const QString& name,
-                                   const QString& defaultValue) {
+QString SettingsStore::ReadString(const QString& section, const QString& name, const QString& defaultValue) {
     const QVariant stored = FStore.value(KeyOf(section, name));
     return stored.isValid() ? stored.toString() : defaultValue;
 }
@@ -57,8 +56,7 @@ bool SettingsStore::ReadBool(const QString& section, const QString& name, bool d
     return ReadInteger(section, name, defaultValue ? 1 : 0) != 0;
 }
 
-void SettingsStore::WriteString(const QString& section, const QString& name,
-                                 const QString& value) {
+void SettingsStore::WriteString(const QString& section, const QString& name, const QString& value) {
     const QString key = KeyOf(section, name);
     FStore.setValue(key, value);
     // Written first here, this spelling is the stored one from now on.

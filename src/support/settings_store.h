@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's settings: named text values in sections, kept in the user's
 // native store for organisation "Tamsworth" and application "Veltrano" (the
@@ -37,8 +38,8 @@ private:
 
     QSettings FStore;
     bool FSpellingsRead = false;
-    QHash<QString, QString> FSections;                // a section's spelling
-    QHash<QString, QHash<QString, QString>> FKeys;    // by section: a value's spelling
+    QHash<QString, QString> FSections;              // a section's spelling
+    QHash<QString, QHash<QString, QString>> FKeys;  // by section: a value's spelling
 };
 
 }  // namespace veltrano

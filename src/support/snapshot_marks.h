@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The marks of the conversion snapshot (marked.tmp): one mark a line, each
 // followed by CR LF, in UTF-8.

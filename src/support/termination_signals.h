@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SIGTERM, SIGHUP, SIGINT and the other signals that end a program from
 // outside (SIGQUIT, SIGUSR1, SIGALRM...) as a Qt signal on the event loop. The handler

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Passages of a UTF-8 text by place: what the editor's marks are.
 #include <cstddef>

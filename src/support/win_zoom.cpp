@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/win_zoom.h"
 
 #include <QEvent>
@@ -17,14 +18,12 @@ const char* const kRestoreDownSound = "window-unmaximized";
 }  // namespace
 
 TWinZoom::TWinZoom(QWidget* form, SoundPlayer playSound)
-    : QObject(form), FForm(form),
-      FPlaySound(playSound ? std::move(playSound) : SoundPlayer(PlayEventSound)) {
+    : QObject(form), FForm(form), FPlaySound(playSound ? std::move(playSound) : SoundPlayer(PlayEventSound)) {
     setObjectName("WinZoom1");
     for (const TWinZoom* other : form->findChildren<TWinZoom*>(Qt::FindDirectChildrenOnly)) {
         if (other != this)
-            throw WinZoomDuplicateError(QString("%1 already contains a Winzoom component.")
-                                        .arg(form->objectName())
-                                        .toStdString());
+            throw WinZoomDuplicateError(
+                QString("%1 already contains a Winzoom component.").arg(form->objectName()).toStdString());
     }
     form->installEventFilter(this);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Watches a window being minimized, maximized and restored: plays the
 // desktop's sound for each change and reports it. A restore is reported as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/working_folder.h"
 
 #include <QDir>
@@ -43,9 +44,7 @@ WorkingFolder::WorkingFolder(const QString& parent) {
     FLock = std::move(lock);
 }
 
-WorkingFolder::~WorkingFolder() {
-    remove();
-}
+WorkingFolder::~WorkingFolder() { remove(); }
 
 QString WorkingFolder::filePath(const QString& name) const {
     return FFolder ? QDir::toNativeSeparators(QDir(FFolder->path()).filePath(name)) : QString();
@@ -59,8 +58,8 @@ void WorkingFolder::remove() {
 void WorkingFolder::RemoveAbandoned(const QString& parent) {
     if (parent.isEmpty())
         return;
-    const QFileInfoList entries =
-        QDir(parent).entryInfoList({kPrefix + QStringLiteral("??????")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QFileInfoList entries = QDir(parent).entryInfoList({kPrefix + QStringLiteral("??????")},
+                                                             QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QFileInfo& entry : entries) {
         const QString lockPath = QDir(entry.filePath()).filePath(kLockName);
         if (!IsOwnFolder(entry) || !QFileInfo::exists(lockPath))

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A running copy's own folder for its working files, in the system's folder
 // for temporary files, named "veltrano-" and six random characters. A lock

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Conversions in the window as its user gives them, with a way to act in the
 // middle of a run as a user would while it works.
@@ -32,8 +33,7 @@ protected:
 class StatusBarRecord {
 public:
     explicit StatusBarRecord(QStatusBar& bar) {
-        QObject::connect(&bar, &QStatusBar::messageChanged, &FContext,
-                         [this](const QString& text) { texts << text; });
+        QObject::connect(&bar, &QStatusBar::messageChanged, &FContext, [this](const QString& text) { texts << text; });
     }
     QStringList texts;
 

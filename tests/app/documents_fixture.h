@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Documents on disk for the window's tests, and windows brought into a state
 // the way a user brings them there: a file loaded, a conversion run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's text as tests read and set it: through these helpers only, so
 // that the tests say what a user sees and does, not how the editor keeps it.
@@ -41,13 +42,9 @@ inline void SelectRange(TMainForm& form, std::size_t anchor, std::size_t caret) 
     form.Editor->SelectBytes(anchor, caret);
 }
 
-inline void MoveCaretTo(TMainForm& form, std::size_t position) {
-    form.Editor->SelectBytes(position, position);
-}
+inline void MoveCaretTo(TMainForm& form, std::size_t position) { form.Editor->SelectBytes(position, position); }
 
-inline void MoveCaretToEnd(TMainForm& form) {
-    MoveCaretTo(form, form.Editor->TextLength());
-}
+inline void MoveCaretToEnd(TMainForm& form) { MoveCaretTo(form, form.Editor->TextLength()); }
 
 // The middle of the character at position, where the editor shows it.
 inline QPoint PointOf(const TMainForm& form, std::size_t position) {
@@ -57,12 +54,8 @@ inline QPoint PointOf(const TMainForm& form, std::size_t position) {
     return {x + 2, y + height / 2};
 }
 
-inline QString SelectedText(const TMainForm& form) {
-    return form.Editor->selectedText();
-}
+inline QString SelectedText(const TMainForm& form) { return form.Editor->selectedText(); }
 
-inline std::vector<std::string> Looks(TMainForm& form) {
-    return Looks(*form.Editor, *form.EditorHighlighter);
-}
+inline std::vector<std::string> Looks(TMainForm& form) { return Looks(*form.Editor, *form.EditorHighlighter); }
 
 }  // namespace veltrano

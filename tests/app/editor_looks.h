@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the editor shows: the look of every character, as tests compare it.
 #include <string>

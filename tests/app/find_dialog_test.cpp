@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/find_dialog.h"
 
 #include <QApplication>
@@ -98,8 +99,7 @@ TEST_F(FindDialogTest, UserChoicesShowInTheOptions) {
     EXPECT_EQ(dialog.options(), Options(TFindDialog::frMatchCase));
     button<QRadioButton>("&Down")->click();
     button<QCheckBox>("Match &whole word only")->click();
-    EXPECT_EQ(dialog.options(),
-              TFindDialog::frDown | TFindDialog::frMatchCase | TFindDialog::frWholeWord);
+    EXPECT_EQ(dialog.options(), TFindDialog::frDown | TFindDialog::frMatchCase | TFindDialog::frWholeWord);
 }
 
 TEST_F(FindDialogTest, FindNextReportsTextAndOptionsAndKeepsTheDialogOpen) {
@@ -129,7 +129,8 @@ TEST_F(FindDialogTest, EveryWayOfClosingReportsOneClose) {
         {"Cancel", [](FindDialogTest& t) { t.button("Cancel")->click(); }},
         {"Escape", [](FindDialogTest& t) { PressKey(t.edit(), Qt::Key_Escape); }},
         {"close box", [](FindDialogTest& t) { t.dialog.close(); }},
-        {"request", [](FindDialogTest& t) {
+        {"request",
+         [](FindDialogTest& t) {
              t.dialog.closeDialog();
              EXPECT_TRUE(t.dialog.isVisible()) << "the request waits for the event loop";
              QCoreApplication::processEvents();

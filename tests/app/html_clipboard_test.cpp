@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What Copy as HTML puts on the clipboard.
 #include <QMimeData>
 #include <gtest/gtest.h>
@@ -63,10 +64,7 @@ TEST(CopiedPage, SpanLooksAsInTheWholePage) {
          {{"x", "{ a", "begin", "b }", "begin"}, {}, "u.pas", true},
          {2, 3},
          {std::string(kNavyOpen) + "2     begin", "3     b }</i></font>"}},
-        {"after a closed comment, nothing carried",
-         {{"{ a }", "begin"}, {}, "u.pas", false},
-         {1, 1},
-         {"<b>begin</b>"}},
+        {"after a closed comment, nothing carried", {{"{ a }", "begin"}, {}, "u.pas", false}, {1, 1}, {"<b>begin</b>"}},
         {"a brace in a string keeps the words plain without a font",
          {{"s := '{';", "begin", "}"}, {}, "u.pas", false},
          {1, 1},
@@ -84,13 +82,15 @@ TEST(CopiedPage, SpanLooksAsInTheWholePage) {
          {1, 1},
          {"1     bb"}},
         {"a document holding its own markers uses no marks",
-         {{"aa", "b\xC2\xAB" "b\xC2\xBB"}, {{0, 0, 0, 1}}, "u.pas", false},
+         {{"aa",
+           "b\xC2\xAB"
+           "b\xC2\xBB"},
+          {{0, 0, 0, 1}},
+          "u.pas",
+          false},
          {0, 0},
          {"aa"}},
-        {"a span past the end is cut at it",
-         {{"a", "end."}, {}, "u.pas", false},
-         {1, 9},
-         {"<b>end.</b>"}},
+        {"a span past the end is cut at it", {{"a", "end."}, {}, "u.pas", false}, {1, 9}, {"<b>end.</b>"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CopiedPage(c.source, c.span), PageOf(c.source.title, c.source.numbering, c.markup)) << c.name;
@@ -102,11 +102,20 @@ TEST(SelectedLines, LinesAsTheConversionCountsThem) {
         std::size_t start, end;
         LineSpan lines;
     } cases[] = {
-        {"ab\ncd\nef", 0, 1, {0, 0}}, {"ab\ncd\nef", 1, 4, {0, 1}}, {"ab\ncd\nef", 4, 1, {0, 1}},
-        {"ab\ncd\nef", 1, 3, {0, 0}}, {"ab\ncd\nef", 3, 3, {1, 1}}, {"ab\ncd\nef", 2, 3, {0, 0}},
+        {"ab\ncd\nef", 0, 1, {0, 0}},
+        {"ab\ncd\nef", 1, 4, {0, 1}},
+        {"ab\ncd\nef", 4, 1, {0, 1}},
+        {"ab\ncd\nef", 1, 3, {0, 0}},
+        {"ab\ncd\nef", 3, 3, {1, 1}},
+        {"ab\ncd\nef", 2, 3, {0, 0}},
         {"ab\ncd\nef", 0, 8, {0, 2}},
         // CR LF is one break, a lone CR one too; a line separator is a character.
-        {"a\r\nb\rc", 0, 6, {0, 2}}, {"a\xE2\x80\xA8" "b\nc", 0, 7, {0, 1}},
+        {"a\r\nb\rc", 0, 6, {0, 2}},
+        {"a\xE2\x80\xA8"
+         "b\nc",
+         0,
+         7,
+         {0, 1}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SelectedLines(c.text, c.start, c.end), c.lines) << c.text << " " << c.start << "-" << c.end;
@@ -118,7 +127,7 @@ TEST(HtmlMimeData, FromTheEditorWithAndWithoutASelection) {
     const std::string text = "{ note\nbegin x := 1;\n} end.";
     HtmlCopySource source;
     source.lines = SplitLines(text);
-    source.marks = RedRuns(text, {{13, 19}}); // "x := 1"
+    source.marks = RedRuns(text, {{13, 19}});  // "x := 1"
     source.title = "main.pas";
     source.numbering = true;
     const QString plain = QString::fromStdString(text);
@@ -129,12 +138,12 @@ TEST(HtmlMimeData, FromTheEditorWithAndWithoutASelection) {
     EXPECT_TRUE(whole->hasFormat("text/html"));
     EXPECT_TRUE(whole->hasFormat("text/plain"));
 
-    const auto part = HtmlMimeData(CopiedPage(source, SelectedLines(text, 11, text.size())),
-                                   QString::fromStdString(text.substr(11)));
-    EXPECT_EQ(part->html().toStdString(),
-              PageOf("main.pas", true,
-                     {std::string(kNavyOpen) + "1     begin <font color=\"red\">x := 1</font>;",
-                      "2     }</i></font> end."}));
+    const auto part =
+        HtmlMimeData(CopiedPage(source, SelectedLines(text, 11, text.size())), QString::fromStdString(text.substr(11)));
+    EXPECT_EQ(
+        part->html().toStdString(),
+        PageOf("main.pas", true,
+               {std::string(kNavyOpen) + "1     begin <font color=\"red\">x := 1</font>;", "2     }</i></font> end."}));
     EXPECT_EQ(part->text(), QString::fromUtf8("n x := 1;\n} end."));
     EXPECT_EQ(part->data("text/html"), QByteArray::fromStdString(part->html().toStdString()));
 }

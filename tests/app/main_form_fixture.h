@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A main window started as the program starts it, on an empty settings store
 // of its own, with a scripted user interface.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closing: the close request stores the settings and removes the working files.
 #include <QAction>
 #include <QDir>
@@ -24,13 +25,12 @@ TEST_F(MainFormTest, FirstCloseOnAnEmptyStoreWritesBothSectionsWithEveryValue) {
 
     EXPECT_TRUE(form->close());
 
-    const QString desktop =
-        QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    const QString desktop = QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     const QStringList names = SettingsSandbox::Keys(QStringLiteral("settings"));
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()),
-              (QSet<QString>{"Toolbar", "WordWrap", "ShowLineNumbers", "LineNumbering", "ColourSource", "PageStyle", "NumberFrom",
-                             "InitialDir", "FrmWindowState",
-                             "FrmLeft", "FrmTop", "AppVersion", "FrmWidth", "FrmHeight"}));
+              (QSet<QString>{"Toolbar", "WordWrap", "ShowLineNumbers", "LineNumbering", "ColourSource", "PageStyle",
+                             "NumberFrom", "InitialDir", "FrmWindowState", "FrmLeft", "FrmTop", "AppVersion",
+                             "FrmWidth", "FrmHeight"}));
     const struct {
         const char* key;
         QString text;
@@ -151,7 +151,7 @@ TEST_F(MainFormTest, ExitWhileAConversionRunsIsRefusedAndStoresNothing) {
     ASSERT_TRUE(tried);
     ASSERT_TRUE(form->documentState().FConverted);
 
-    ui.answers = {Answer::No}; // do not save the converted text
+    ui.answers = {Answer::No};  // do not save the converted text
     form->ActionFileExit->trigger();
 
     EXPECT_FALSE(form->isVisible());

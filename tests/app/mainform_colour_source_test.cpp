@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colour Source: the editor shows the source as the page will, follows the
 // edits and the marks, and stays off for a page.
 #include <QAction>
@@ -15,11 +16,12 @@ namespace {
 using Lines = std::vector<std::string>;
 
 TEST_F(DocumentsTest, ColourSourceShowsReservedWordsBoldCommentsNavyItalicAndMarksRed) {
-    auto form = StartWith(QStringLiteral("begin x := 1;\n"
-                                         "{ open\n"
-                                         "end\n"
-                                         "} y\n"
-                                         "end. if x { c }"));
+    auto form =
+        StartWith(QStringLiteral("begin x := 1;\n"
+                                 "{ open\n"
+                                 "end\n"
+                                 "} y\n"
+                                 "end. if x { c }"));
     // Inside the comment a reserved word stays plain; on a line with a
     // comment, and in "end.", the words look as the page's rules make them.
     EXPECT_EQ(Looks(*form), (Lines{"bbbbb........", "cccccc", "ccc", "c..", "..........ccccc"}));
@@ -49,7 +51,7 @@ TEST_F(DocumentsTest, ColourSourceShowsReservedWordsBoldCommentsNavyItalicAndMar
 TEST_F(DocumentsTest, MarksLookAsThePageShowsThem) {
     const struct {
         const char* text;
-        std::size_t from, to; // the marked bytes
+        std::size_t from, to;  // the marked bytes
         Lines looks;
     } cases[] = {
         {"x { c } y", 0, 9, {"rrcccccrr"}},

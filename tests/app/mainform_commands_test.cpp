@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command surface: running commands, shortcuts, the View toggles, the
 // menu items that stand for an action, and the editor's clipboard commands.
 #include <QAction>
@@ -21,7 +22,8 @@ TEST_F(MainFormTest, AFailingCommandShowsTheStandardErrorBoxOnceAndTheProgramGoe
     } cases[] = {
         {"Cannot open file /src/gone.pas", "Cannot open file /src/gone.pas."},
         {"Cannot create file /src/x.htm.", "Cannot create file /src/x.htm."},
-        {"Cannot create file /src/x.htm\nNo space left on device", "Cannot create file /src/x.htm.\nNo space left on device"},
+        {"Cannot create file /src/x.htm\nNo space left on device",
+         "Cannot create file /src/x.htm.\nNo space left on device"},
     };
     auto form = Start();
     for (const auto& c : cases) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversion run in the window: the page in the preview file and the
 // editor, marks, progress in the status bar or the progress window, abort,
 // commands given while a run works, and a preview page that cannot be written.
@@ -58,7 +59,8 @@ TEST_F(ConvertTest, TheWindowGivesTheGoldenPagesInThePreviewFileAndTheEditor) {
             // selected; a text that is not there cannot be marked, and adds
             // nothing to the page.
             const QByteArray marks = ReadFile(stem + QStringLiteral(".marks"));
-            for (const std::string& mark : SplitLines(DecodeText(std::string_view(marks.constData(), std::size_t(marks.size()))))) {
+            for (const std::string& mark :
+                 SplitLines(DecodeText(std::string_view(marks.constData(), std::size_t(marks.size()))))) {
                 const QString text = QString::fromStdString(mark);
                 if (!text.isEmpty() && EditorText(*form).contains(text))
                     MarkText(*form, text);
@@ -84,7 +86,8 @@ TEST_F(ConvertTest, TheWindowGivesTheGoldenPagesInThePreviewFileAndTheEditor) {
 TEST_F(ConvertTest, ALargePageGoesIntoTheEditorWholeAsOneChange) {
     QByteArray source;
     for (int i = 0; source.size() < (9 << 19); ++i)
-        source += "  x" + QByteArray::number(i) + " := 'caf\xC3\xA9'; { \xC2\xAB" + QByteArray::number(i) + "\xC2\xBB }\r\n";
+        source +=
+            "  x" + QByteArray::number(i) + " := 'caf\xC3\xA9'; { \xC2\xAB" + QByteArray::number(i) + "\xC2\xBB }\r\n";
     auto form = Start();
     form->LoadFile(WriteFile(QStringLiteral("large.pas"), source));
     int changes = 0;
@@ -166,36 +169,45 @@ TEST_F(ConvertTest, ThePageMarksWhatTheEditorShowsRedWhereItShowsIt) {
         std::function<void(TMainForm&)> mark;
         QStringList body;
     } cases[] = {
-        {"one mark", "x := Foo;\nFoo;", [](TMainForm& form) { MarkText(form, "Foo"); },
+        {"one mark",
+         "x := Foo;\nFoo;",
+         [](TMainForm& form) { MarkText(form, "Foo"); },
          {"x := <font color=\"red\">Foo</font>;", "Foo;"}},
-        {"the second of two equal lines", "x := 1;\nx := 1;",
+        {"the second of two equal lines",
+         "x := 1;\nx := 1;",
          [](TMainForm& form) {
              Select(form, 8, 15);
              form.ActionEditMark->trigger();
          },
          {"x := 1;", "<font color=\"red\">x := 1;</font>"}},
-        {"the same selection marked twice", "x := Foo;",
+        {"the same selection marked twice",
+         "x := Foo;",
          [](TMainForm& form) {
              MarkText(form, "Foo");
              form.ActionEditMark->trigger();
          },
          {"x := <font color=\"red\">Foo</font>;"}},
-        {"a mark taken back with the editor's undo", "x := Foo;",
+        {"a mark taken back with the editor's undo",
+         "x := Foo;",
          [](TMainForm& form) {
              MarkText(form, "Foo");
              form.ActionEditUndo->trigger();
          },
          {"x := Foo;"}},
-        {"part of a mark unmarked", "x := Foo;",
+        {"part of a mark unmarked",
+         "x := Foo;",
          [](TMainForm& form) {
              MarkText(form, "Foo");
              Select(form, 6, 8);
              form.ActionEditMark->trigger();
          },
          {"x := <font color=\"red\">F</font>oo;"}},
-        {"a mark over two lines", "a := Foo;\nbar := 1;", [](TMainForm& form) { MarkText(form, "Foo;\nbar"); },
+        {"a mark over two lines",
+         "a := Foo;\nbar := 1;",
+         [](TMainForm& form) { MarkText(form, "Foo;\nbar"); },
          {"a := <font color=\"red\">Foo;", "bar</font> := 1;"}},
-        {"a mark no longer in the text", "x := Bar;\nFoo;",
+        {"a mark no longer in the text",
+         "x := Bar;\nFoo;",
          [](TMainForm& form) {
              MarkText(form, "Bar");
              SelectText(form, "x := Bar;\n");
@@ -204,7 +216,9 @@ TEST_F(ConvertTest, ThePageMarksWhatTheEditorShowsRedWhereItShowsIt) {
          {"Foo;"}},
         // A mark leaves out the blanks at the selection's ends: blanks alone mark nothing.
         {"blanks marked", "x := Foo;", [](TMainForm& form) { MarkText(form, " "); }, {"x := Foo;"}},
-        {"the text's own markers", "x := \u00abFoo\u00bb; y", [](TMainForm& form) { MarkText(form, "y"); },
+        {"the text's own markers",
+         "x := \u00abFoo\u00bb; y",
+         [](TMainForm& form) { MarkText(form, "y"); },
          {"x := <font color=\"red\">Foo</font>; y"}},
     };
     for (const auto& c : cases) {
@@ -219,7 +233,7 @@ TEST_F(ConvertTest, ThePageMarksWhatTheEditorShowsRedWhereItShowsIt) {
 TEST_F(ConvertTest, EveryRunStartsWithNoCommentOpen) {
     auto form = StartWith(QStringLiteral("{ never closed"));
     Convert(*form);
-    ui.answers = {Answer::No}; // New: do not save the converted text
+    ui.answers = {Answer::No};  // New: do not save the converted text
     form->ActionFileNew->trigger();
     SetEditorText(*form, QStringLiteral("begin"));
 
@@ -244,7 +258,7 @@ TEST_F(ConvertTest, DocumentsOfUpTo250LinesCountInTheStatusBarRoundingHalfToEven
         QStringList texts;
     } cases[] = {
         {1, counting({0})},
-        {8, counting({0, 12, 25, 38, 50, 62, 75, 88})}, // 12.5 gives 12, 37.5 gives 38
+        {8, counting({0, 12, 25, 38, 50, 62, 75, 88})},  // 12.5 gives 12, 37.5 gives 38
         {100, upTo99},
     };
     for (const auto& c : cases) {
@@ -269,8 +283,7 @@ TEST_F(ConvertTest, DocumentsOfMoreThan250LinesCountInTheProgressWindow) {
         int lines;
         std::map<int, int> percentAtIndex;
     } cases[] = {
-        {251, {{0, 0}, {1, 0}, {125, 50}, {250, 100}}},
-        {257, {{32, 12}, {96, 38}}}, // 12.5 gives 12, 37.5 gives 38
+        {251, {{0, 0}, {1, 0}, {125, 50}, {250, 100}}}, {257, {{32, 12}, {96, 38}}},  // 12.5 gives 12, 37.5 gives 38
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
@@ -283,7 +296,7 @@ TEST_F(ConvertTest, DocumentsOfMoreThan250LinesCountInTheProgressWindow) {
         bool dropsTaken = true;
         QObject::connect(form->ProgressForm->ProgressBar1, &QProgressBar::valueChanged, [&](int value) {
             if (value == 0)
-                return; // the bar emptied as the window hides
+                return;  // the bar emptied as the window hides
             labels[value - 1] = form->ProgressForm->Label1->text();
             if (value == 1) {
                 maximum = form->ProgressForm->ProgressBar1->maximum();
@@ -317,7 +330,7 @@ TEST_F(ConvertTest, ALongDocumentsBarGoesToItsEndAndItsLabelShowsEveryPercentage
     std::set<QString> labels;
     QObject::connect(form->ProgressForm->ProgressBar1, &QProgressBar::valueChanged, [&](int value) {
         if (value == 0)
-            return; // the bar emptied as the window hides
+            return;  // the bar emptied as the window hides
         forward = forward && value > last;
         last = value;
         labels.insert(form->ProgressForm->Label1->text());
@@ -345,7 +358,8 @@ TEST_F(ConvertTest, TheProgressWindowShowsTheFileNameAsWritten) {
     Convert(*form);
 
     EXPECT_EQ(format, Qt::PlainText);
-    EXPECT_TRUE(label.startsWith(QStringLiteral("Busy converting <h1><font color=red>PWNED.pas to HTML."))) << label.toStdString();
+    EXPECT_TRUE(label.startsWith(QStringLiteral("Busy converting <h1><font color=red>PWNED.pas to HTML.")))
+        << label.toStdString();
 }
 
 // Restoring the minimized window shows the progress window again while a run
@@ -355,7 +369,7 @@ TEST_F(ConvertTest, ARunFollowsTheProgressWindowShownWhileItWorks) {
         int lines;
         std::map<int, int> percentAtIndex;
     } cases[] = {
-        {1, {{0, 100}}}, // the only line is the last one
+        {1, {{0, 100}}},  // the only line is the last one
         {10, {{0, 0}, {1, 11}, {9, 100}}},
     };
     for (const auto& c : cases) {
@@ -442,7 +456,7 @@ TEST_F(ConvertTest, ACommandThatReplacesTheDocumentDuringARunEndsTheRun) {
     const struct {
         const char* name;
         std::function<void(TMainForm&)> command;
-        QString text; // what the editor holds then
+        QString text;  // what the editor holds then
     } cases[] = {
         {"New", [](TMainForm& form) { form.ActionFileNew->trigger(); }, QString()},
         {"Open",
@@ -496,7 +510,8 @@ TEST_F(ConvertTest, APreviewPageThatCannotBeWrittenWindsTheRunUpWithTheSourceKep
     Convert(*form);
 
     ASSERT_EQ(ui.errors.size(), 1u);
-    EXPECT_EQ(ui.errors[0].message.section(u'\n', 0, 0), QStringLiteral("Cannot create file %1.").arg(form->workingFiles().FCodeHtmPath));
+    EXPECT_EQ(ui.errors[0].message.section(u'\n', 0, 0),
+              QStringLiteral("Cannot create file %1.").arg(form->workingFiles().FCodeHtmPath));
     EXPECT_FALSE(form->ProgressForm->isVisible());
     EXPECT_FALSE(form->documentState().FConverting);
     EXPECT_FALSE(form->documentState().FConverted);
@@ -518,7 +533,7 @@ TEST_F(ConvertTest, TheHiddenLookShowsForOneFinishedRunAndAgainAfterAnAbortedOne
         return caption;
     };
     const auto startAgain = [&] {
-        ui.answers = {Answer::No}; // New: do not save the converted text
+        ui.answers = {Answer::No};  // New: do not save the converted text
         form->ActionFileNew->trigger();
         SetEditorText(*form, source);
     };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copy as HTML: the clipboard gets the page Convert to HTML would make, of the
 // whole document or of the selected lines, and the editor's text; nothing in
 // the document changes.
@@ -60,12 +61,13 @@ struct DocumentLook {
     QString status;
 };
 
-constexpr const char* kSource = "unit Main; { a comment\r\n"
-                                "that goes on } begin\r\n"
-                                "  x := 1; (* open\r\n"
-                                "  end *) y := 2;\r\n"
-                                "  z := 3;\r\n"
-                                "end.\r\n";
+constexpr const char* kSource =
+    "unit Main; { a comment\r\n"
+    "that goes on } begin\r\n"
+    "  x := 1; (* open\r\n"
+    "  end *) y := 2;\r\n"
+    "  z := 3;\r\n"
+    "end.\r\n";
 
 class CopyAsHtmlTest : public ConvertTest {
 protected:
@@ -124,7 +126,9 @@ TEST_F(CopyAsHtmlTest, ASelectionCopiesItsLinesAsTheWholePageShowsThem) {
     } cases[] = {
         // In an open comment: its font is opened again; the numbers are the
         // lines' own; the mark in them kept.
-        {"three lines from inside a comment", at("goes"), at("y :="),
+        {"three lines from inside a comment",
+         at("goes"),
+         at("y :="),
          {navy + wholeBody[1], wholeBody[2], wholeBody[3]}},
         {"the same selected backwards", at("y :=") + 1, at("goes"), {navy + wholeBody[1], wholeBody[2], wholeBody[3]}},
         // A selection that ends at a line's start leaves that line out.

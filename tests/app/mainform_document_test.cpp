@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document: the save question before converted text is lost, the reset,
 // loading files and the recent files.
 #include <QAction>
@@ -16,13 +17,9 @@ namespace veltrano {
 namespace {
 
 // Chooses the recent-files entry at index (0 is the newest) from the File menu.
-void ChooseRecentFile(TMainForm& form, int index) {
-    form.MenuFile->actions().at(6 + index)->trigger();
-}
+void ChooseRecentFile(TMainForm& form, int index) { form.MenuFile->actions().at(6 + index)->trigger(); }
 
-std::vector<std::string> Lines(std::initializer_list<const char*> lines) {
-    return {lines.begin(), lines.end()};
-}
+std::vector<std::string> Lines(std::initializer_list<const char*> lines) { return {lines.begin(), lines.end()}; }
 
 // The document as a user sees it, to tell that nothing changed.
 struct DocumentView {
@@ -34,8 +31,11 @@ struct DocumentView {
     bool modified;
 
     explicit DocumentView(const TMainForm& form)
-        : text(EditorText(form)), marks(form.documentState().FMarks), caption(form.windowTitle()),
-          fileName(form.documentState().FFileName), converted(form.documentState().FConverted),
+        : text(EditorText(form)),
+          marks(form.documentState().FMarks),
+          caption(form.windowTitle()),
+          fileName(form.documentState().FFileName),
+          converted(form.documentState().FConverted),
           modified(form.Editor->isModified()) {}
     bool operator==(const DocumentView&) const = default;
 };
@@ -320,7 +320,7 @@ TEST_F(SaveQuestionTest, UndoOfAConversionKeepsWhetherTheSourceWasSaved) {
         if (changed)
             TypeAtEnd(*form, QStringLiteral("x"));
         Convert(*form);
-        ui.answers = {Answer::Yes, Answer::No}; // Undo conversion? Save converted version?
+        ui.answers = {Answer::Yes, Answer::No};  // Undo conversion? Save converted version?
         form->ActionEditUndo->trigger();
         ASSERT_FALSE(form->documentState().FConverted);
         ASSERT_EQ(ui.messages.size(), 2u);
@@ -397,7 +397,7 @@ TEST_F(DocumentsTest, LoadsEveryLineEndingEncodingAndTheTextUpToItsFirstNul) {
         const char* name;
         QByteArray bytes;
         std::vector<std::string> lines;
-        int nulLine = 0; // the line told in the error box after loading
+        int nulLine = 0;  // the line told in the error box after loading
     } cases[] = {
         {"CR LF", "unit A;\r\nend.\r\n", Lines({"unit A;", "end."})},
         {"LF, no final break", "unit A;\nend.", Lines({"unit A;", "end."})},
@@ -553,7 +553,9 @@ TEST_F(DocumentsTest, AFileLoadsAsOneChangeAndALargeOneShowsThatTheWindowIsBusy)
         std::vector<Shown> shown;
     } cases[] = {
         {"small.pas", linesOf(2000), {}},
-        {"large.pas", linesOf(17 << 19), {{QStringLiteral("Loading large.pas..."), true}, {QStringLiteral("Done."), false}}},
+        {"large.pas",
+         linesOf(17 << 19),
+         {{QStringLiteral("Loading large.pas..."), true}, {QStringLiteral("Done."), false}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -643,7 +645,7 @@ TEST_F(SaveQuestionTest, CancelOnChoosingARecentFileKeepsTheConvertedDocument) {
     const DocumentView before(*form);
     ui.answers = {Answer::Cancel};
 
-    ChooseRecentFile(*form, 1); // 0 is the converted main.pas
+    ChooseRecentFile(*form, 1);  // 0 is the converted main.pas
 
     EXPECT_EQ(DocumentView(*form), before);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor commands, the states of the document's actions through its life,
 // and the hidden key chord.
 #include <QAction>
@@ -114,7 +115,8 @@ TEST_F(DocumentsTest, CutCopyAndPasteFollowTheSelectionAndTheClipboard) {
     };
     for (const QString& clipboard : {QString(), QStringLiteral("pasted")}) {
         for (const auto& s : situations) {
-            SCOPED_TRACE(std::string(s.situation) + (clipboard.isEmpty() ? ", clipboard empty" : ", text on the clipboard"));
+            SCOPED_TRACE(std::string(s.situation) +
+                         (clipboard.isEmpty() ? ", clipboard empty" : ", text on the clipboard"));
             if (clipboard.isEmpty())
                 QApplication::clipboard()->clear();
             else

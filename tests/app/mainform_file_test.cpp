@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file commands: Open, Save, Save As, Print and dropped files.
 #include <QAction>
 #include <QApplication>
@@ -155,7 +156,7 @@ TEST_F(DocumentsTest, CancellingTheSaveDialogChangesNothing) {
 
 TEST_F(DocumentsTest, SaveDialogsProposeTheFileNameUpToItsFirstFullStop) {
     const struct {
-        const char* fileName; // in the test's folder; empty: a new document, "Untitled"
+        const char* fileName;  // in the test's folder; empty: a new document, "Untitled"
         const char* proposed;
     } cases[] = {
         {"main.pas", "main"},
@@ -283,8 +284,7 @@ TEST_F(DocumentsTest, AFailedSaveLeavesTheFileThatWasThereIntact) {
 // A file is read up to its first NUL and no further: a sparse file of 64 GB
 // whose text ends on line 5 opens as its four lines.
 TEST_F(DocumentsTest, AFileIsReadOnlyUpToItsFirstNul) {
-    const QString path =
-        WriteFile(QStringLiteral("huge.pas"), "unit A;\r\ninterface\r\nimplementation\r\nend.\r\n");
+    const QString path = WriteFile(QStringLiteral("huge.pas"), "unit A;\r\ninterface\r\nimplementation\r\nend.\r\n");
     ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), off_t(64) << 30), 0);
 
     auto form = Start(path);
@@ -356,9 +356,15 @@ TEST_F(DocumentsTest, PrintTitlesTheJobWithTheDocumentsPathAndKeepsTheColours) {
         QString text;
         std::vector<std::string> looks;
     } cases[] = {
-        {"typed", [](TMainForm& form) { SetEditorText(form, QStringLiteral("unit Typed;")); },
-         QStringLiteral("Untitled"), QStringLiteral("unit Typed;"), {"RRRR......."}},
-        {"loaded", [&](TMainForm& form) { form.LoadFile(path); }, path, QStringLiteral("unit Main;\nend.\n"),
+        {"typed",
+         [](TMainForm& form) { SetEditorText(form, QStringLiteral("unit Typed;")); },
+         QStringLiteral("Untitled"),
+         QStringLiteral("unit Typed;"),
+         {"RRRR......."}},
+        {"loaded",
+         [&](TMainForm& form) { form.LoadFile(path); },
+         path,
+         QStringLiteral("unit Main;\nend.\n"),
          {"RRRR......", "bbbb", ""}},
     };
     for (const auto& c : cases) {

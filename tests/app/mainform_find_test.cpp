@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Find and Find Next: both directions, the not-found box, find mode and its
 // keys, and the dialog's position and options in the settings.
 #include <QFile>
@@ -91,7 +92,7 @@ struct SearchCase {
     const char* text;
     const char* sought;
     Options options;
-    int found; // -1: the not-found box
+    int found;  // -1: the not-found box
 };
 
 class SearchTableTest : public FindTest {
@@ -208,11 +209,8 @@ TEST_F(FindTest, AltOrCtrlWithF4ClosesTheDialogInFindMode) {
         Qt::KeyboardModifiers modifiers;
         bool closes;
     } cases[] = {
-        {Qt::AltModifier, true},
-        {Qt::ControlModifier, true},
-        {Qt::ControlModifier | Qt::ShiftModifier, true},
-        {Qt::NoModifier, false},
-        {Qt::ShiftModifier, false},
+        {Qt::AltModifier, true}, {Qt::ControlModifier, true}, {Qt::ControlModifier | Qt::ShiftModifier, true},
+        {Qt::NoModifier, false}, {Qt::ShiftModifier, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.modifiers));
@@ -262,9 +260,8 @@ TEST_F(FindTest, TheDialogReopensWhereAndAsItClosedAlsoAfterARestart) {
         const char* key;
         const char* text;
     } stored[] = {
-        {"settings/FindDlgXpos", "123"},     {"settings/FindDlgYpos", "234"},
-        {"settings/FindDlgMatchCase", "1"},  {"settings/FindDlgWholeWord", "1"},
-        {"settings/FindDlgFindDown", "0"},
+        {"settings/FindDlgXpos", "123"},    {"settings/FindDlgYpos", "234"},   {"settings/FindDlgMatchCase", "1"},
+        {"settings/FindDlgWholeWord", "1"}, {"settings/FindDlgFindDown", "0"},
     };
     for (const auto& s : stored)
         EXPECT_EQ(SettingsSandbox::Stored(s.key), s.text) << s.key;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Marking and unmarking the selection, and the Mark command's switch between
 // the two as the selection moves.
 #include <QApplication>
@@ -42,8 +43,8 @@ protected:
             Glyph glyph;
         } modes[] = {
             {"&Mark Selection", "Mark Selection", "Make the selection appear red when converted to HTML", Glyph::Mark},
-            {"Un&mark Selection", "Unmark Selection",
-             "Make the selection appear normal again when converted to HTML", Glyph::Unmark},
+            {"Un&mark Selection", "Unmark Selection", "Make the selection appear normal again when converted to HTML",
+             Glyph::Unmark},
         };
         const auto& mode = modes[unmark ? 1 : 0];
         EXPECT_EQ(mark.data().toInt(), unmark ? 2 : 1);
@@ -115,10 +116,10 @@ TEST_F(MarksTest, MarksMoveWithTheTextAndAreStepsOfUndo) {
     TypeText(*form, QStringLiteral("o"));
     EXPECT_EQ(Colours(*form), ".......rrrr.");
 
-    form->ActionEditUndo->trigger(); // the "o"
-    form->ActionEditUndo->trigger(); // the "yy"
+    form->ActionEditUndo->trigger();  // the "o"
+    form->ActionEditUndo->trigger();  // the "yy"
     EXPECT_EQ(Colours(*form), ".....rrr.");
-    form->ActionEditUndo->trigger(); // the mark
+    form->ActionEditUndo->trigger();  // the mark
     EXPECT_EQ(EditorText(*form), QStringLiteral("x := Foo;"));
     EXPECT_EQ(Colours(*form), ".........");
     form->Editor->redo();
@@ -169,7 +170,7 @@ TEST_F(MarksTest, TheSameSelectionMarkedTwiceIsRecordedTwiceAndOneUnmarkTakesOne
     form->ActionEditMark->trigger();
     EXPECT_EQ(form->documentState().FMarks, (std::vector<std::string>{"Foo", "Foo"}));
 
-    Mark(*form, 5, 8); // selected anew: the command now unmarks
+    Mark(*form, 5, 8);  // selected anew: the command now unmarks
     EXPECT_EQ(form->documentState().FMarks, std::vector<std::string>{"Foo"});
     EXPECT_EQ(Colours(*form), ".........");
 }
@@ -185,14 +186,19 @@ TEST_F(MarksTest, UnmarkingResetsTheColourButTakesOnlyAnEqualMarkAway) {
         std::vector<std::string> marksAfter;
         std::string coloursAfter;
     } cases[] = {
-        {"an equal mark", "x := Foo; Bar",
+        {"an equal mark",
+         "x := Foo; Bar",
          [](TMainForm& form) {
              Mark(form, 10, 13);
              Mark(form, 5, 8);
              form.ActionEditMark->trigger();
          },
-         5, 8, {"Bar", "Foo"}, "..........rrr"},
-        {"a mark that differs in case", "x := Foo;",
+         5,
+         8,
+         {"Bar", "Foo"},
+         "..........rrr"},
+        {"a mark that differs in case",
+         "x := Foo;",
          [](TMainForm& form) {
              Mark(form, 5, 8);
              // Typed over a red letter, the new one is red too.
@@ -201,10 +207,19 @@ TEST_F(MarksTest, UnmarkingResetsTheColourButTakesOnlyAnEqualMarkAway) {
              ASSERT_EQ(EditorText(form), QStringLiteral("x := foo;"));
              ASSERT_EQ(Colours(form), ".....rrr.");
          },
-         5, 8, {"Foo"}, "........."},
-        {"part of a marked passage", "x := Foo;", [](TMainForm& form) { Mark(form, 5, 8); }, 6, 8, {"Foo"},
+         5,
+         8,
+         {"Foo"},
+         "........."},
+        {"part of a marked passage",
+         "x := Foo;",
+         [](TMainForm& form) { Mark(form, 5, 8); },
+         6,
+         8,
+         {"Foo"},
          ".....r..."},
-        {"no marks at all", "x := Foo;",
+        {"no marks at all",
+         "x := Foo;",
          [](TMainForm& form) {
              Mark(form, 5, 8);
              Mark(form, 5, 8);
@@ -213,7 +228,10 @@ TEST_F(MarksTest, UnmarkingResetsTheColourButTakesOnlyAnEqualMarkAway) {
              ASSERT_EQ(Colours(form), ".....rrr.");
              ASSERT_TRUE(form.documentState().FMarks.empty());
          },
-         5, 8, {}, "........."},
+         5,
+         8,
+         {},
+         "........."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,7 +247,7 @@ TEST_F(MarksTest, UnmarkingResetsTheColourButTakesOnlyAnEqualMarkAway) {
 
 TEST_F(MarksTest, TheCommandUnmarksWhereTheSelectionBeginsInRedText) {
     auto form = StartWith(QStringLiteral("x := Foo + Bar;"));
-    Mark(*form, 5, 8); // "Foo"
+    Mark(*form, 5, 8);  // "Foo"
     EXPECT_FALSE(IsUnmarkMode(*form)) << "the mode changes with the selection only";
     const struct {
         const char* name;
@@ -237,12 +255,9 @@ TEST_F(MarksTest, TheCommandUnmarksWhereTheSelectionBeginsInRedText) {
         int position;
         bool unmark;
     } cases[] = {
-        {"caret behind a red character", 6, 6, true},
-        {"caret behind the last red character", 8, 8, true},
-        {"caret just before red text", 5, 5, false},
-        {"from red text on into normal text", 6, 12, true},
-        {"from normal text on into red text", 2, 7, false},
-        {"red text selected backwards", 8, 5, true},
+        {"caret behind a red character", 6, 6, true},       {"caret behind the last red character", 8, 8, true},
+        {"caret just before red text", 5, 5, false},        {"from red text on into normal text", 6, 12, true},
+        {"from normal text on into red text", 2, 7, false}, {"red text selected backwards", 8, 5, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

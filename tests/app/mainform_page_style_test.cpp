@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Options > Page Style and Number Lines From 1: read from and stored in the
 // settings, and followed by Convert to HTML (so View as webpage) and Copy as
 // HTML, which puts a modern page on the clipboard with its styles inline.
@@ -74,10 +75,11 @@ TEST_F(DocumentsTest, CopyAsHtmlOfAModernPageHasItsStylesInline) {
     const QString part = QGuiApplication::clipboard()->mimeData()->html();
     EXPECT_FALSE(part.contains(QStringLiteral("<style")));
     EXPECT_FALSE(part.contains(QStringLiteral("id=\"L1\"")));
-    EXPECT_TRUE(part.contains(QStringLiteral("<span id=\"L2\"><span style=\"display: inline-block; min-width: 6ch; "
-                                             "margin: 0 1ch 0 -7ch; color: gray; user-select: none; "
-                                             "-webkit-user-select: none;\">2</span><span style=\"font-style: italic; "
-                                             "color: navy;\">that goes on }</span> begin</span>")))
+    EXPECT_TRUE(
+        part.contains(QStringLiteral("<span id=\"L2\"><span style=\"display: inline-block; min-width: 6ch; "
+                                     "margin: 0 1ch 0 -7ch; color: gray; user-select: none; "
+                                     "-webkit-user-select: none;\">2</span><span style=\"font-style: italic; "
+                                     "color: navy;\">that goes on }</span> begin</span>")))
         << part.toStdString();
     EXPECT_TRUE(part.contains(QStringLiteral("id=\"L3\"")));
     EXPECT_FALSE(part.contains(QStringLiteral("id=\"L4\"")));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving: Save and Save As write the source to its file as the file was read
 // (encoding, line breaks, last line break), a page never replaces a source
 // file, and the dialogs offer the files they are about.
@@ -10,7 +11,8 @@
 namespace veltrano {
 namespace {
 
-const QString kPascalFilter = QStringLiteral("Pascal files (*.pas;*.pp;*.dpr;*.lpr;*.inc)|*.pas;*.pp;*.dpr;*.lpr;*.inc");
+const QString kPascalFilter =
+    QStringLiteral("Pascal files (*.pas;*.pp;*.dpr;*.lpr;*.inc)|*.pas;*.pp;*.dpr;*.lpr;*.inc");
 
 TEST_F(DocumentsTest, SaveWritesTheSourceToItsFileWithoutADialog) {
     const QString path = WriteFile(QStringLiteral("main.pas"), "unit Main;\r\nend.\r\n");
@@ -66,7 +68,7 @@ TEST_F(DocumentsTest, SourceIsWrittenBackAsItsFileWasRead) {
     const struct {
         const char* name;
         QByteArray bytes;
-        QString typed; // at the end, on the line after the last
+        QString typed;  // at the end, on the line after the last
         bool saveAs;
         QByteArray written;
     } cases[] = {
@@ -79,8 +81,14 @@ TEST_F(DocumentsTest, SourceIsWrittenBackAsItsFileWasRead) {
         {"UTF-8, CR", "unit A;\r\rend.\r", QStringLiteral("x"), true, "unit A;\r\rend.\rx\r"},
         {"UTF-16 BE, LF", QByteArray("\xFE\xFF\0a\0\n\0\xE9", 8), QStringLiteral("b"), true,
          QByteArray("\xFE\xFF\0a\0\n\0\xE9\0\n\0b", 12)},
-        {"UTF-16 LE, CR LF", QByteArray("\xFF\xFE" "a\0\r\0\n\0", 8), QStringLiteral("\U0001F600"), false,
-         QByteArray("\xFF\xFE" "a\0\r\0\n\0\x3D\xD8\x00\xDE\r\0\n\0", 16)},
+        {"UTF-16 LE, CR LF",
+         QByteArray("\xFF\xFE"
+                    "a\0\r\0\n\0",
+                    8),
+         QStringLiteral("\U0001F600"), false,
+         QByteArray("\xFF\xFE"
+                    "a\0\r\0\n\0\x3D\xD8\x00\xDE\r\0\n\0",
+                    16)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,8 +124,9 @@ TEST_F(DocumentsTest, ACharacterTheFilesEncodingCannotHoldIsSavedAsUtf8OnlyWhenT
 
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].caption, QStringLiteral("Veltrano 1.1"));
-    EXPECT_EQ(ui.messages[0].text, QStringLiteral("main.pas is written in Windows-1252, which cannot hold the character "
-                                                  "\"\u2192\" (U+2192) on line 2.\n\nSave it as UTF-8?"));
+    EXPECT_EQ(ui.messages[0].text,
+              QStringLiteral("main.pas is written in Windows-1252, which cannot hold the character "
+                             "\"\u2192\" (U+2192) on line 2.\n\nSave it as UTF-8?"));
     EXPECT_EQ(ui.messages[0].buttons, MessageButtons::YesCancel);
     EXPECT_EQ(ReadFile(path), QByteArray("unit Caf\xE9;\n"));
     EXPECT_TRUE(IsModified(*form));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // View as webpage, help, about, uninstall and the window's zoom events.
 #include <QDir>
 #include <QFile>
@@ -15,8 +16,9 @@ namespace {
 
 using ShellCommandTest = ShellTest;
 
-const QString kViewQuestion = QStringLiteral("The text has not been converted to HTML.\n"
-                                             "Do you want to convert the text right now?");
+const QString kViewQuestion = QStringLiteral(
+    "The text has not been converted to HTML.\n"
+    "Do you want to convert the text right now?");
 
 TEST_F(ShellCommandTest, ViewAsWebpageOpensThePreviewPageOfConvertedTextAtOnce) {
     auto form = StartWithText("program P; begin end.");
@@ -117,8 +119,7 @@ TEST_F(ShellCommandTest, ABrowserThatCannotBeStartedIsReported) {
              form.ActionViewAsWebPage->trigger();
          },
          [](const TMainForm& form) { return form.workingFiles().FCodeHtmPath; }},
-        {"Help",
-         [](TMainForm& form) { form.ActionHelpShowTopics->trigger(); },
+        {"Help", [](TMainForm& form) { form.ActionHelpShowTopics->trigger(); },
          [](const TMainForm& form) {
              return QDir::toNativeSeparators(QFileInfo(form.workingFiles().FCodeHtmPath).dir().filePath("help.html"));
          }},
@@ -143,19 +144,20 @@ TEST_F(ShellCommandTest, AboutShowsTheProgramsInformation) {
     form->ActionHelpAbout->trigger();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].caption, "Veltrano " VELTRANO_VERSION);
-    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Veltrano " VELTRANO_VERSION "\n"
-                                                  "\n"
-                                                  "A simple program to convert Pascal code into HTML, formatted in a\n"
-                                                  "way that resembles the way the Delphi\u00AE Editor formats its code.\n"
-                                                  "\n"
-                                                  "Copyright \u00A9 2026 Tamsworth\n"
-                                                  "E-mail: veltrano@tamsworth.invalid\n"
-                                                  "\n"
-                                                  "Veltrano is free software: you can redistribute it and/or modify it\n"
-                                                  "under the terms of the GNU General Public License as published by the\n"
-                                                  "Free Software Foundation, either version 3 of the License, or (at your\n"
-                                                  "option) any later version. It comes with ABSOLUTELY NO WARRANTY; see the\n"
-                                                  "GNU General Public License (https://www.gnu.org/licenses/) for details."));
+    EXPECT_EQ(ui.messages[0].text,
+              QStringLiteral("Veltrano " VELTRANO_VERSION "\n"
+                             "\n"
+                             "A simple program to convert Pascal code into HTML, formatted in a\n"
+                             "way that resembles the way the Delphi\u00AE Editor formats its code.\n"
+                             "\n"
+                             "Copyright \u00A9 2026 Tamsworth\n"
+                             "E-mail: veltrano@tamsworth.invalid\n"
+                             "\n"
+                             "Veltrano is free software: you can redistribute it and/or modify it\n"
+                             "under the terms of the GNU General Public License as published by the\n"
+                             "Free Software Foundation, either version 3 of the License, or (at your\n"
+                             "option) any later version. It comes with ABSOLUTELY NO WARRANTY; see the\n"
+                             "GNU General Public License (https://www.gnu.org/licenses/) for details."));
     EXPECT_EQ(ui.messages[0].icon, MessageIcon::Information);
     EXPECT_EQ(ui.messages[0].buttons, MessageButtons::Ok);
     EXPECT_TRUE(ui.messages[0].topmost);

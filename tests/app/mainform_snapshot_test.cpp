@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The snapshot a conversion keeps (lines.tmp, marked.tmp) and Undo, which
 // brings the source and its marks back or undoes the editor's last edit.
 #include <QFile>
@@ -52,13 +53,16 @@ TEST_F(SnapshotTest, UndoPicksBetweenTheConversionAndTheEditorsLastEdit) {
         const char* name;
         bool convert;
         bool saveConvertedText;
-        std::deque<Answer> answers; // to "Undo conversion?" and then the save question
+        std::deque<Answer> answers;  // to "Undo conversion?" and then the save question
         Result result;
     } cases[] = {
         {"not converted", false, false, {}, Result::EditUndone},
         {"converted text saved", true, true, {}, Result::EditUndone},
         {"converted, answer No", true, false, {Answer::No}, Result::EditUndone},
-        {"converted, Yes, then Cancel to the save question", true, false, {Answer::Yes, Answer::Cancel},
+        {"converted, Yes, then Cancel to the save question",
+         true,
+         false,
+         {Answer::Yes, Answer::Cancel},
          Result::NothingChanged},
         {"converted, Yes, then No to the save question", true, false, {Answer::Yes, Answer::No}, Result::SourceBack},
     };
@@ -79,18 +83,18 @@ TEST_F(SnapshotTest, UndoPicksBetweenTheConversionAndTheEditorsLastEdit) {
         EXPECT_TRUE(ui.answers.empty());
         EXPECT_EQ(ui.messages.size(), c.answers.size());
         switch (c.result) {
-        case Result::EditUndone:
-            EXPECT_EQ(EditorText(*form) + u'!', edited);
-            EXPECT_EQ(form->documentState().FConverted, c.convert);
-            break;
-        case Result::NothingChanged:
-            EXPECT_EQ(EditorText(*form), edited);
-            EXPECT_TRUE(form->documentState().FConverted);
-            break;
-        case Result::SourceBack:
-            EXPECT_EQ(EditorText(*form), kSource);
-            EXPECT_FALSE(form->documentState().FConverted);
-            break;
+            case Result::EditUndone:
+                EXPECT_EQ(EditorText(*form) + u'!', edited);
+                EXPECT_EQ(form->documentState().FConverted, c.convert);
+                break;
+            case Result::NothingChanged:
+                EXPECT_EQ(EditorText(*form), edited);
+                EXPECT_TRUE(form->documentState().FConverted);
+                break;
+            case Result::SourceBack:
+                EXPECT_EQ(EditorText(*form), kSource);
+                EXPECT_FALSE(form->documentState().FConverted);
+                break;
         }
     }
 }
@@ -168,7 +172,7 @@ TEST_F(SnapshotTest, UndoingAConversionKeepsTheDocumentsName) {
 TEST_F(SnapshotTest, TheMarksFileHoldsOneMarkALine) {
     auto form = StartWith(QStringLiteral("Foo x\nFoo;\nbar := 1;"));
     MarkText(*form, QStringLiteral("Foo"));
-    MarkText(*form, QStringLiteral(" ")); // blanks only: an empty mark
+    MarkText(*form, QStringLiteral(" "));  // blanks only: an empty mark
     MarkText(*form, QStringLiteral("Foo;\nbar"));
     ASSERT_EQ(form->documentState().FMarks, (std::vector<std::string>{"Foo", "", "Foo;\r\nbar"}));
     // Save names the typed source's file, then writes the snapshot.

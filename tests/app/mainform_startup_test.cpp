@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the window as designed, then the stored settings applied.
 #include <QAction>
 #include <QClipboard>
@@ -146,8 +147,8 @@ TEST_F(MainFormTest, AStoredPlaceIsFittedToTheScreenAndOnlyThatIsWrittenBack) {
         auto form = Start();
 
         const QRect place(form->pos(), form->size());
-        EXPECT_TRUE(screen.contains(place)) << place.x() << "," << place.y() << " " << place.width() << "x"
-                                            << place.height();
+        EXPECT_TRUE(screen.contains(place))
+            << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
         EXPECT_TRUE(screen.contains(QRect(form->findState().FFindDlgPos, QSize(1, 1))));
         form->close();
         const QRect stored(SettingsSandbox::Stored(QStringLiteral("settings/FrmLeft")).toInt(),
@@ -176,9 +177,8 @@ TEST_F(MainFormTest, AStoredCountOfRecentFilesReadsNoMoreThanTheListHolds) {
             form = Start();
         }
 
-        const QStringList expected = std::atoi(count) > 0
-                                         ? QStringList{"file0.pas", "file1.pas", "file2.pas", "file3.pas"}
-                                         : QStringList();
+        const QStringList expected =
+            std::atoi(count) > 0 ? QStringList{"file0.pas", "file1.pas", "file2.pas", "file3.pas"} : QStringList();
         EXPECT_EQ(form->recentFiles().Files(), expected);
     }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/qt_user_interface.h"
 
 #include <QApplication>
@@ -32,10 +33,12 @@ TEST(QtUserInterfaceTest, BoxesShowNamesAsPlainText) {
     } boxes[] = {
         {"message box",
          [&](QtUserInterface& ui) {
-             ui.ShowMessage(nullptr, {QStringLiteral("Confirm"), QStringLiteral("Save converted version of %1?").arg(name),
-                                      MessageIcon::Question, MessageButtons::YesNoCancel});
+             ui.ShowMessage(nullptr,
+                            {QStringLiteral("Confirm"), QStringLiteral("Save converted version of %1?").arg(name),
+                             MessageIcon::Question, MessageButtons::YesNoCancel});
          }},
-        {"error box", [&](QtUserInterface& ui) { ui.ShowError(nullptr, "Veltrano", "Cannot open file " + name + "."); }},
+        {"error box",
+         [&](QtUserInterface& ui) { ui.ShowError(nullptr, "Veltrano", "Cannot open file " + name + "."); }},
     };
     for (const auto& b : boxes) {
         SCOPED_TRACE(b.box);

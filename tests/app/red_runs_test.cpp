@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The red passages of a document as places in its lines.
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -16,13 +17,13 @@ namespace {
 struct Case {
     const char* name;
     std::string text;
-    TextRuns marked; // bytes
+    TextRuns marked;  // bytes
     MarkRanges expected;
 };
 
 TEST(RedRunsTest, RunsBecomePlacesInTheLines) {
-    const std::string emoji = "\xF0\x9F\x98\x80"; // four bytes, one character
-    const std::string separator = "\xE2\x80\xA8"; // U+2028: a character like any other
+    const std::string emoji = "\xF0\x9F\x98\x80";  // four bytes, one character
+    const std::string separator = "\xE2\x80\xA8";  // U+2028: a character like any other
     const Case cases[] = {
         {"none", "begin end", {}, {}},
         {"inside a line", "abc def", {{4, 7}}, {{0, 4, 0, 7}}},
@@ -73,7 +74,7 @@ TEST(RedRunsTest, MatchesACharacterWalk) {
             else
                 runs.push_back({start, text.size()});
         }
-        red.back().push_back(false); // the document's end
+        red.back().push_back(false);  // the document's end
         MarkRanges expected;
         bool open = false, holdsText = false;
         MarkRange range;

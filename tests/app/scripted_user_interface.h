@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A user interface for tests: records everything the window asks and answers
 // from queues that the test fills beforehand. A question with no answer queued
@@ -29,9 +30,9 @@ public:
         QString jobTitle;
         QString pdfPath;
         QString text;
-        std::vector<std::string> looks; // as Looks() tells them
-        QColor background;              // the text's, as printed
-        QColor textColour;              // of plain text, as printed
+        std::vector<std::string> looks;  // as Looks() tells them
+        QColor background;               // the text's, as printed
+        QColor textColour;               // of plain text, as printed
     };
 
     void ShowError(QWidget*, const QString& caption, const QString& message) override {
@@ -90,7 +91,7 @@ public:
     std::vector<FileDialog> fileDialogs;
     std::vector<QUrl> openedUrls;
     std::vector<Printout> printouts;
-    std::vector<QStringList> startedPrograms; // each the program and its arguments
+    std::vector<QStringList> startedPrograms;  // each the program and its arguments
     int programEnds = 0;
     std::vector<int> signalEnds;
 
@@ -108,4 +109,3 @@ private:
 };
 
 }  // namespace veltrano
-

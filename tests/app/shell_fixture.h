@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The find dialog driven the way its user drives it, and what the editor
 // shows of a search.

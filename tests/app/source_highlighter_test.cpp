@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The source coloured in the editor as the page will show it.
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -50,17 +51,19 @@ struct Editor {
 
 TEST(SourceHighlighter, LinesShowAsInThePage) {
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
-    Editor e("begin x := 1; // end\n"
-             "{ open\n"
-             "begin\n"
-             "} begin\n"
-             "begin\n"
-             "(* a *) x := \xC2\xAB" "b\xC2\xBB\n" +
-             emoji + " end");
+    Editor e(
+        "begin x := 1; // end\n"
+        "{ open\n"
+        "begin\n"
+        "} begin\n"
+        "begin\n"
+        "(* a *) x := \xC2\xAB"
+        "b\xC2\xBB\n" +
+        emoji + " end");
     EXPECT_EQ(e.Shown(), (std::vector<std::string>{
                              "bbbbb.........cccccc",
                              "cccccc",
-                             "ccccc", // inside the comment a word stays plain
+                             "ccccc",  // inside the comment a word stays plain
                              "c......",
                              "bbbbb",
                              "ccccccc.......r.",
@@ -69,9 +72,9 @@ TEST(SourceHighlighter, LinesShowAsInThePage) {
 }
 
 TEST(SourceHighlighter, AgreesWithThePageOnRandomDocuments) {
-    static const char* const kPieces[] = {"begin", "end", "or", "for", "if", " ", " ", "'", "{", "}", "{$", "(*",
-                                          "*)", "//", "<", "&", "x", "\xC2\xAB", "\xC2\xBB", "\xC3\xA9",
-                                          "\xF0\x9F\x98\x80"};
+    static const char* const kPieces[] = {"begin", "end", "or", "for",      "if",       " ",        " ",
+                                          "'",     "{",   "}",  "{$",       "(*",       "*)",       "//",
+                                          "<",     "&",   "x",  "\xC2\xAB", "\xC2\xBB", "\xC3\xA9", "\xF0\x9F\x98\x80"};
     QRandomGenerator random(14);
     for (int round = 0; round < 40; ++round) {
         QStringList lines;
@@ -119,8 +122,10 @@ TEST(SourceHighlighter, MarksLookAsThePageMarkers) {
         QStringList marked = lines;
         const MarkRanges ranges = RedRuns(text, e.editor.Marks());
         for (auto it = ranges.rbegin(); it != ranges.rend(); ++it) {
-            marked[int(it->endLine)].insert(int(std::min<std::size_t>(it->endColumn, marked[int(it->endLine)].toUcs4().size())), QChar(0xBB));
-            marked[int(it->line)].insert(int(std::min<std::size_t>(it->column, marked[int(it->line)].toUcs4().size())), QChar(0xAB));
+            marked[int(it->endLine)].insert(
+                int(std::min<std::size_t>(it->endColumn, marked[int(it->endLine)].toUcs4().size())), QChar(0xBB));
+            marked[int(it->line)].insert(int(std::min<std::size_t>(it->column, marked[int(it->line)].toUcs4().size())),
+                                         QChar(0xAB));
         }
         std::vector<std::string> expected = PageShows(marked);
         // The markers take no room on the page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs an action every period for as long as it lives, on a thread of its
 // own: what a test needs when the code under test may wait for ever (a FIFO

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Shows the page Copy as HTML puts on the clipboard for some lines of a file
 in headless Chromium, beside the page of the whole file: each copied line
 must show as it does in the whole page, text and number, and every character

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the pages Copy as HTML puts on the clipboard for one Pascal file:
 // whole.htm for the whole document and part.htm for lines first to last,
 // numbered, with the marks given as places, so that a browser can show both.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the page of a Pascal file with random marks, as the window's
 // Convert makes it from the editor's marks, and, beside it, how the window's
 // editor shows each character: one letter per shown character, one line per

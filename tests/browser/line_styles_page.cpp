@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the page of a Pascal file (no numbers, no marks but the file's own
 // « ») and, beside it, how the editor's colouring says the page shows each
 // character: one letter per shown character, one line per source line.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Opens pages made by veltrano-convert in headless Chromium and checks what a
 reader sees.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Shows the modern and inline pages in headless Chromium beside the classic
 page of the same source: every character must be drawn in the weight, slant
 and colour the classic page draws it in (the source's own files, the golden

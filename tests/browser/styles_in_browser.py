@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the editor's colouring against Chromium: documents of random
 Pascal pieces, heavy in comments opened and closed out of turn and in marks
 across them, are made into pages and shown in headless Chromium; every

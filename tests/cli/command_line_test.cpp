@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the arguments are read: options in either spelling, values glued or
 // separate, marks kept in order, and every usage error caught before any
 // file is touched.
@@ -25,9 +26,10 @@ const AcceptedCase kAccepted[] = {
     {{"a.pas", "--line-numbers"}, true, {}, {}, {}, {"a.pas"}},
     {{"-m", "Foo", "--marks-file", "m.txt", "--mark=Bar", "-mBaz", "--mark", "-n", "a.pas"},
      false,
-     {{Kind::Text, "Foo"}, {Kind::File, "m.txt"}, {Kind::Text, "Bar"}, {Kind::Text, "Baz"},
-      {Kind::Text, "-n"}},
-     {}, {}, {"a.pas"}},
+     {{Kind::Text, "Foo"}, {Kind::File, "m.txt"}, {Kind::Text, "Bar"}, {Kind::Text, "Baz"}, {Kind::Text, "-n"}},
+     {},
+     {},
+     {"a.pas"}},
     {{"-m", "", "a.pas"}, false, {{Kind::Text, ""}}, {}, {}, {"a.pas"}},
     {{"-o", "out.htm", "a.pas"}, false, {}, "out.htm", {}, {"a.pas"}},
     {{"--output=-", "-"}, false, {}, "-", {}, {"-"}},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scratch folder and checks that the converter's program tests share:
 // each test runs the program in a folder of its own and checks that it left
@@ -19,7 +20,7 @@
 namespace veltrano::test {
 
 struct PageSpec {
-    std::string path; // "-": standard output
+    std::string path;  // "-": standard output
     std::string source;
     std::string title;
     bool numbering = false;
@@ -47,7 +48,8 @@ inline const std::string kUnit = "unit A;\ninterface\nimplementation\nend.\n";
 inline bool TempFileIn(const std::filesystem::path& dir) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.path().extension() == ".tmp") return true;
+        if (entry.path().extension() == ".tmp")
+            return true;
     return false;
 }
 
@@ -57,9 +59,9 @@ protected:
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "-" + info->name();
         for (char& c : name)
-            if (c == '/') c = '-';
-        root_ = std::filesystem::temp_directory_path() /
-                ("veltrano-cli-" + name + "-" + std::to_string(getpid()));
+            if (c == '/')
+                c = '-';
+        root_ = std::filesystem::temp_directory_path() / ("veltrano-cli-" + name + "-" + std::to_string(getpid()));
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(work_ = root_ / "work");
         std::filesystem::create_directories(scratch_ = root_ / "scratch");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // veltrano-convert on what only POSIX systems have: pipes made with mkfifo,
 // terminals, signals, file-size limits, permission bits, other users and
 // mounted file systems.
@@ -50,7 +51,8 @@ TEST_F(ConverterProgram, ProgressBarOnTerminalForLongBatches) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("Converting ["), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("] 96% 25/26 files"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("veltrano-convert: Cannot open file missing.pas: No such file or directory"), std::string::npos)
+    EXPECT_NE(run.err.find("veltrano-convert: Cannot open file missing.pas: No such file or directory"),
+              std::string::npos)
         << run.err;
     // The bar is erased at the end: the terminal's last line is blank.
     const auto lastReturn = run.err.find_last_of('\r');
@@ -66,7 +68,8 @@ TEST_F(ConverterProgram, SignalledRunLeavesNoPartialPage) {
     std::string source;
     const std::string examples = ReadFileBytes(fs::path(VELTRANO_EXAMPLES) / "Geometry.pas");
     ASSERT_FALSE(examples.empty());
-    while (source.size() < (4u << 20)) source += examples;
+    while (source.size() < (4u << 20))
+        source += examples;
     AddFile("big.pas", source);
 
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE}) {
@@ -95,10 +98,11 @@ TEST_F(ConverterProgram, DescriptorOutputAppendsAsTheShellOpenedIt) {
     AddFile("a.pas", kUnit);
     AddFile("b.pas", kProgram);
     WriteFileBytes(work_ / "all.html", "<!-- fragments -->\n");
-    const ProgramRun run = RunShell(work_, scratch_,
-                                    "for f in a.pas b.pas; do \"$VELTRANO_CONVERT\" --fragment \"$f\" -o /dev/stdout "
-                                    ">> all.html || exit; done && \"$VELTRANO_CONVERT\" --fragment a.pas -o /dev/fd/3 "
-                                    "3>> all.html && \"$VELTRANO_CONVERT\" --fragment b.pas -o /proc/self/fd/4 4>> all.html");
+    const ProgramRun run =
+        RunShell(work_, scratch_,
+                 "for f in a.pas b.pas; do \"$VELTRANO_CONVERT\" --fragment \"$f\" -o /dev/stdout "
+                 ">> all.html || exit; done && \"$VELTRANO_CONVERT\" --fragment a.pas -o /dev/fd/3 "
+                 "3>> all.html && \"$VELTRANO_CONVERT\" --fragment b.pas -o /proc/self/fd/4 4>> all.html");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const std::string a = RunConverter(work_, scratch_, {"--fragment", "a.pas", "-o", "-"}).out;
     const std::string b = RunConverter(work_, scratch_, {"--fragment", "b.pas", "-o", "-"}).out;
@@ -139,8 +143,10 @@ TEST_F(ConverterProgram, PageKeepsItsModeAndHardLinks) {
 // Run as another user in a world-writable folder, a read-only page owned by
 // someone else is not replaced, as a shell redirect would not overwrite it.
 TEST_F(ConverterProgram, ReadOnlyPageOfAnotherUserIsRefused) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to run the converter as another user (setpriv)";
-    if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv (util-linux) is not installed";
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the converter as another user (setpriv)";
+    if (!fs::exists("/usr/bin/setpriv"))
+        GTEST_SKIP() << "setpriv (util-linux) is not installed";
     AddFile("a.pas", kUnit);
     WriteFileBytes(work_ / "a.htm", "root's page");
     ASSERT_EQ(chmod((work_ / "a.htm").c_str(), 0444), 0);

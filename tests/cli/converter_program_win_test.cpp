@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // veltrano-convert on what Windows has of its own: names in UTF-16 with \ and
 // drive letters, names that differ only in case, file attributes, files held
 // open by other programs, NUL and named pipes, standard streams in text mode
@@ -20,18 +21,19 @@ DWORD Attributes(const fs::path& path) { return GetFileAttributesW(path.c_str())
 
 // The file's identity, which a replacement changes and a write in place keeps.
 unsigned long long FileIndex(const fs::path& path) {
-    const HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
     BY_HANDLE_FILE_INFORMATION info{};
     const bool known = file != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file, &info);
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
     EXPECT_TRUE(known) << path;
     return static_cast<unsigned long long>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
 }
 
 TEST_F(ConverterProgram, NamesInAnyLanguageWithEitherSlash) {
-    const char* const names[] = {"Caf\xC3\xA9.pas", "\xE4\xB8\xAD\xE6\x96\x87.pas",
-                                 "\xCE\xA9 \xF0\x9D\x84\x9E.pas", "sub\\b.pas", "sub/c.pas"};
+    const char* const names[] = {"Caf\xC3\xA9.pas", "\xE4\xB8\xAD\xE6\x96\x87.pas", "\xCE\xA9 \xF0\x9D\x84\x9E.pas",
+                                 "sub\\b.pas", "sub/c.pas"};
     std::vector<std::string> args;
     for (const char* name : names) {
         AddFile(name, kProgram);
@@ -57,7 +59,7 @@ TEST_F(ConverterProgram, NamesInAnyLanguageWithEitherSlash) {
 TEST_F(ConverterProgram, WildcardsAreTheProgramsToExpand) {
     AddFile("b.pas", kProgram);
     AddFile("a.pas", kUnit);
-    AddFile("unit.pas2", kUnit); // "UNIT~1.PAS" as a short name
+    AddFile("unit.pas2", kUnit);  // "UNIT~1.PAS" as a short name
     AddFile("sub/c.pas", kUnit);
     fs::create_directory(work_ / "pages");
     const ProgramRun run = Run({"-d", "pages", "*.pas", "sub\\?.PAS"});
@@ -166,15 +168,16 @@ TEST_F(ConverterProgram, DevicesAndPipesAsTheyStand) {
     EXPECT_EQ(std::distance(fs::directory_iterator(work_), fs::directory_iterator()), 2) << "a.pas and empty.htm";
 
     const std::wstring pipeName = L"\\\\.\\pipe\\veltrano-test-" + std::to_wstring(GetCurrentProcessId());
-    const HANDLE pipe = CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
-                                         1 << 16, 1 << 16, 0, nullptr);
+    const HANDLE pipe = CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 1 << 16,
+                                         1 << 16, 0, nullptr);
     ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
     std::string received;
     std::thread reader([&] {
         ConnectNamedPipe(pipe, nullptr);
         char buffer[4096];
         DWORD got = 0;
-        while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) received.append(buffer, got);
+        while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0)
+            received.append(buffer, got);
     });
     const ProgramRun toPipe = Run({"-o", Utf8FromWide(pipeName), "a.pas"});
     // Had the program never connected, this ends the reader's wait.
@@ -204,7 +207,8 @@ TEST_F(ConverterProgram, StandardStreamsPassBytesUnchanged) {
 // it: with STATUS_CONTROL_C_EXIT on Windows, 0 under wine.)
 TEST_F(ConverterProgram, CtrlCLeavesNoPartialPage) {
     std::string source;
-    while (source.size() < (8u << 20)) source += kProgram + "{ a comment that is a line of its own }\r\n";
+    while (source.size() < (8u << 20))
+        source += kProgram + "{ a comment that is a line of its own }\r\n";
     AddFile("big.pas", source);
     int interrupted = 0;
     for (int round = 0; round < 3; ++round) {

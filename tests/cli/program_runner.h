@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the built veltrano-convert as a separate process, the way a user does.
 #include <filesystem>
@@ -8,15 +9,14 @@
 namespace veltrano::test {
 
 struct ProgramRun {
-    int exitCode = -1; // 128 + signal number when a signal ended it
+    int exitCode = -1;  // 128 + signal number when a signal ended it
     std::string out;
     std::string err;
 };
 
 // Runs veltrano-convert with args (UTF-8) in folder workDir, input on its
 // standard input; its output is collected through files in scratchDir.
-ProgramRun RunConverter(const std::filesystem::path& workDir,
-                        const std::filesystem::path& scratchDir,
+ProgramRun RunConverter(const std::filesystem::path& workDir, const std::filesystem::path& scratchDir,
                         const std::vector<std::string>& args, const std::string& input = "");
 
 // The path of the built veltrano-convert.
@@ -41,8 +41,7 @@ ProgramRun RunShell(const std::filesystem::path& workDir, const std::filesystem:
 
 // Runs veltrano-convert with its standard error on a pseudo-terminal and
 // returns what it wrote there.
-ProgramRun RunConverterOnTerminal(const std::filesystem::path& workDir,
-                                  const std::vector<std::string>& args);
+ProgramRun RunConverterOnTerminal(const std::filesystem::path& workDir, const std::vector<std::string>& args);
 #endif
 
 std::string ReadFileBytes(const std::filesystem::path& path);

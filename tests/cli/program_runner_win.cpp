@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The converter run as a separate process on Windows: CreateProcessW with a
 // quoted UTF-16 command line, standard streams on files.
 #include <windows.h>
@@ -17,7 +18,8 @@ namespace fs = std::filesystem;
 // One argument as the C runtime's parser reads it back: quoted when it holds
 // a space, tab or quote or is empty; backslashes doubled only before a quote.
 std::wstring Quoted(const std::wstring& arg) {
-    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) return arg;
+    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos)
+        return arg;
     std::wstring out = L"\"";
     std::size_t backslashes = 0;
     for (const wchar_t c : arg) {
@@ -36,15 +38,17 @@ std::wstring Quoted(const std::wstring& arg) {
 
 std::wstring CommandLine(const std::vector<std::string>& args) {
     std::wstring line = Quoted(PathFromUtf8(ConverterPath()).native());
-    for (const auto& arg : args) line += L" " + Quoted(WideFromUtf8(arg));
+    for (const auto& arg : args)
+        line += L" " + Quoted(WideFromUtf8(arg));
     return line;
 }
 
 HANDLE InheritedFile(const fs::path& path, DWORD access, DWORD disposition) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    const HANDLE file = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
-                                    disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + path.string());
+    const HANDLE file = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    &inherit, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("cannot open " + path.string());
     return file;
 }
 
@@ -64,8 +68,8 @@ int Start(const fs::path& workDir, const std::vector<std::string>& args, DWORD f
     }
     std::wstring line = CommandLine(args);
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, in != nullptr, flags, nullptr,
-                        workDir.c_str(), &startup, &process))
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, in != nullptr, flags, nullptr, workDir.c_str(),
+                        &startup, &process))
         throw std::runtime_error("CreateProcessW failed: " + std::to_string(GetLastError()));
     CloseHandle(process.hThread);
     std::lock_guard lock(processesMutex);
@@ -76,7 +80,8 @@ int Start(const fs::path& workDir, const std::vector<std::string>& args, DWORD f
 HANDLE ProcessHandle(int pid) {
     std::lock_guard lock(processesMutex);
     const auto found = processes.find(pid);
-    if (found == processes.end()) throw std::runtime_error("no such process started");
+    if (found == processes.end())
+        throw std::runtime_error("no such process started");
     return found->second;
 }
 
@@ -113,10 +118,12 @@ ProgramRun RunConverter(const fs::path& workDir, const fs::path& scratchDir, con
     try {
         pid = Start(workDir, args, DETACHED_PROCESS, files[0], files[1], files[2]);
     } catch (...) {
-        for (const HANDLE file : files) CloseHandle(file);
+        for (const HANDLE file : files)
+            CloseHandle(file);
         throw;
     }
-    for (const HANDLE file : files) CloseHandle(file);
+    for (const HANDLE file : files)
+        CloseHandle(file);
     ProgramRun run;
     run.exitCode = WaitForExit(pid);
     run.out = ReadFileBytes(out);
@@ -134,7 +141,8 @@ int WaitForExit(int pid) {
 }
 
 std::optional<int> ExitCodeIfEnded(int pid) {
-    if (WaitForSingleObject(ProcessHandle(pid), 0) != WAIT_OBJECT_0) return std::nullopt;
+    if (WaitForSingleObject(ProcessHandle(pid), 0) != WAIT_OBJECT_0)
+        return std::nullopt;
     return ExitCodeAndForget(pid);
 }
 

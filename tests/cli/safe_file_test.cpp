@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared file writer against a real file system: what a replaced file
 // keeps, when it is written in place, what it refuses, and that a failure
 // leaves the old file whole and no temporary file behind. Permission cases
@@ -54,7 +55,8 @@ int WriteAsNobody(const std::function<int()>& write) {
 // Runs work in a child process; its result as the exit status, or -signal.
 int InChild(const std::function<int()>& work) {
     const pid_t pid = fork();
-    if (pid == 0) _exit(work());
+    if (pid == 0)
+        _exit(work());
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
@@ -65,10 +67,12 @@ std::string Output(const std::string& command) {
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
-        for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
+        for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, got);
         pclose(pipe);
     }
-    while (!out.empty() && out.back() == '\n') out.pop_back();
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
     return out;
 }
 
@@ -81,18 +85,20 @@ class SafeFile : public testing::Test {
 protected:
     void SetUp() override {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("veltrano-files-" + std::string(info->name()) + "-" +
-                                            std::to_string(getpid()));
+        dir_ = fs::temp_directory_path() /
+               ("veltrano-files-" + std::string(info->name()) + "-" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
     void TearDown() override {
-        if (mounted_) umount(mounted_->c_str());
+        if (mounted_)
+            umount(mounted_->c_str());
         fs::remove_all(dir_);
     }
 
     void RequireRoot() {
-        if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user (nobody) in a child process";
+        if (geteuid() != 0)
+            GTEST_SKIP() << "needs root to act as another user (nobody) in a child process";
     }
 
     // A tmpfs of the given size at dir_/name; skips the test where mounting is impossible.
@@ -172,7 +178,7 @@ TEST_F(SafeFile, StreamedWriteIsWholeOrNothing) {
     {
         FileWriter writer;
         ASSERT_TRUE(writer.Open(page.string()));
-        ASSERT_TRUE(writer.Write(std::string(3 << 20, 'x'))); // past the buffer
+        ASSERT_TRUE(writer.Write(std::string(3 << 20, 'x')));  // past the buffer
         EXPECT_EQ(ReadFileBytes(page), "old");
         // Dropped without Commit.
     }
@@ -180,14 +186,16 @@ TEST_F(SafeFile, StreamedWriteIsWholeOrNothing) {
     ExpectNoTempFile(dir_);
     FileWriter writer;
     ASSERT_TRUE(writer.Open(page.string()));
-    for (int i = 0; i < 1000; ++i) ASSERT_TRUE(writer.Write("0123456789"));
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_TRUE(writer.Write("0123456789"));
     ASSERT_TRUE(writer.Commit());
     EXPECT_EQ(ReadFileBytes(page).size(), 10000u);
 }
 
 TEST_F(SafeFile, FullDiskFailsWithTheReasonAndKeepsTheOldFile) {
     const fs::path disk = Tmpfs("disk", 64 << 10);
-    if (disk.empty()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root): " << std::strerror(errno);
+    if (disk.empty())
+        GTEST_SKIP() << "cannot mount a tmpfs here (needs root): " << std::strerror(errno);
     const fs::path page = disk / "page.htm", link = disk / "link.htm";
     WriteFileBytes(page, "old page");
     EXPECT_EQ(Write(page, std::string(200 << 10, 'x')), ENOSPC);
@@ -206,9 +214,10 @@ TEST_F(SafeFile, FileSizeLimitFailsWithEfbigInsteadOfKillingTheProcess) {
         SCOPED_TRACE(linked ? "in place" : "replaced");
         const fs::path page = dir_ / "page.htm", link = dir_ / "link.htm";
         WriteFileBytes(page, std::string(20 << 10, 'o'));
-        if (linked) fs::create_hard_link(page, link);
+        if (linked)
+            fs::create_hard_link(page, link);
         const int error = InChild([&] {
-            RemoveTempFilesOnSignals(); // ignores SIGXFSZ
+            RemoveTempFilesOnSignals();  // ignores SIGXFSZ
             const rlimit limit{16 << 10, 16 << 10};
             setrlimit(RLIMIT_FSIZE, &limit);
             return Write(page, std::string(1 << 20, 'x'));
@@ -277,7 +286,7 @@ TEST_F(SafeFile, WholeFileWritesRefuseAnythingButRegularFilesAtOnce) {
     for (const fs::path& path : {fifo, fs::path("/dev/null")}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(InChild([&] {
-                      alarm(10); // waiting for a reader ends the child instead of the test
+                      alarm(10);  // waiting for a reader ends the child instead of the test
                       return Write(path, "page") == kNotRegularFile ? 0 : 1;
                   }),
                   0);
@@ -292,13 +301,14 @@ TEST_F(SafeFile, WholeFileWritesRefuseAnythingButRegularFilesAtOnce) {
 // not in are written in place, so they keep their owner and group.
 TEST_F(SafeFile, PermissionsOfAnotherUser) {
     RequireRoot();
-    if (IsSkipped()) return;
+    if (IsSkipped())
+        return;
     const fs::path shared = dir_ / "shared", closed = dir_ / "closed";
     fs::create_directories(shared);
     fs::create_directories(closed);
     ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
-    ASSERT_EQ(chmod(shared.c_str(), 0777), 0); // world-writable, not sticky
-    ASSERT_EQ(chmod(closed.c_str(), 0755), 0); // root's
+    ASSERT_EQ(chmod(shared.c_str(), 0777), 0);  // world-writable, not sticky
+    ASSERT_EQ(chmod(closed.c_str(), 0755), 0);  // root's
 
     struct Case {
         const char* name;

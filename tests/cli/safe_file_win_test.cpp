@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared file writer on Windows: names of every form a Windows path
 // takes, temporary names within the limit, the errors it reports, and
 // devices written as they stand. (What the converter's pages keep, a
@@ -27,8 +28,8 @@ class SafeFile : public testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("veltrano-files-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "-" + std::to_string(GetCurrentProcessId()));
+               ("veltrano-files-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(GetCurrentProcessId()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file streamed block by block, each block on one or two cores, gives
 // exactly the page of the whole-document conversion: lines that run over a block's end, a CR at one block's end and
 // its LF at the next one's start, a NUL in a later block, no final line break,
@@ -89,7 +90,7 @@ TEST_F(Streaming, TrickyBoundariesGiveTheWholeDocumentsPage) {
         "a\rb\rc\r",
         "a\n\r\nb\r\r\n",
         "{ open\r\nbegin end\r\n} begin\r\n(* x\r\n*) end.",
-        "{\n\n\n\n\n\n\n\n\n\n}\nbegin\n", // a comment open where a block is cut in two
+        "{\n\n\n\n\n\n\n\n\n\n}\nbegin\n",  // a comment open where a block is cut in two
         "(* one\r\ntwo\r\nthree\r\nfour *) begin\r\nend\r\n",
         // A second half started from a clear state, mended up to where the
         // comment closes and kept from there on.
@@ -97,11 +98,13 @@ TEST_F(Streaming, TrickyBoundariesGiveTheWholeDocumentsPage) {
         std::string("begin\r\nx := 1;\r\nend.\0\r\ngarbage", 27),
         std::string("line one\r\nline two\r\n\0tail", 25),
         std::string("\0starts with NUL", 16),
-        "\xEF\xBB\xBF" "unit U;\r\nend.",
+        "\xEF\xBB\xBF"
+        "unit U;\r\nend.",
         "\xEF\xBB\xBF",
-        "caf\xE9 // \xBB\r\nbegin \x80\r",             // Windows-1252, own marker
-        "caf\xC3\xA9 \xC2\xAB" "x\xC2\xBB\r\nend",    // UTF-8, own markers
-        std::string("caf\xC3\xA9\0\xFF\xFE", 8),      // UTF-8 up to the NUL
+        "caf\xE9 // \xBB\r\nbegin \x80\r",  // Windows-1252, own marker
+        "caf\xC3\xA9 \xC2\xAB"
+        "x\xC2\xBB\r\nend",                       // UTF-8, own markers
+        std::string("caf\xC3\xA9\0\xFF\xFE", 8),  // UTF-8 up to the NUL
         "a very long line without any line break at all, longer than a block",
     };
     for (const auto& bytes : cases) {
@@ -117,12 +120,15 @@ TEST_F(Streaming, MarksFragmentAndUtf16) {
     cli::JobOptions marks;
     marks.marks = {"begin", "", "x := 1"};
     Check("program P;\r\nbegin\r\n  x := 1;\r\nend.\r\n", marks, {1, 7, 1 << 20});
-    Check("{ \xBB }\r\nbegin\r\n", marks, {1, 3, 1 << 20}); // own marker: marks unused, streamed
+    Check("{ \xBB }\r\nbegin\r\n", marks, {1, 3, 1 << 20});  // own marker: marks unused, streamed
     cli::JobOptions fragment;
     fragment.fragment = true;
     fragment.numbering = true;
     Check("unit U;\r\ninterface\r\nend.", fragment, {2, 1 << 20});
-    const std::string utf16le("\xFF\xFE" "b\0e\0g\0i\0n\0\r\0\n\0\xE9\0\x3D\xD8\x00\xDE\0\0x\0", 26);
+    const std::string utf16le(
+        "\xFF\xFE"
+        "b\0e\0g\0i\0n\0\r\0\n\0\xE9\0\x3D\xD8\x00\xDE\0\0x\0",
+        26);
     const std::string utf16be("\xFE\xFF\0b\0e\0g\0i\0n\0\r\0\n\0\xE9\xD8\x3D\xDE\x00", 22);
     Check(utf16le, marks, {1, 4, 1 << 20});
     Check(utf16be, {}, {1, 4, 1 << 20});
@@ -132,16 +138,18 @@ TEST_F(Streaming, MarksFragmentAndUtf16) {
 // Random documents over an alphabet of the characters that matter to the
 // line rules, the decoding and the highlighter.
 TEST_F(Streaming, RandomDocumentsGiveTheWholeDocumentsPage) {
-    const std::string pieces[] = {"\r", "\n", "\r\n", std::string(1, '\0'), "begin", " ", "x", "{",
-                                  "}", "(*", "*)", "//", "'", "\xC3\xA9", "\xE9", "\xBB", "end."};
+    const std::string pieces[] = {"\r", "\n", "\r\n", std::string(1, '\0'), "begin", " ",    "x",   "{", "}", "(*",
+                                  "*)", "//", "'",    "\xC3\xA9",           "\xE9",  "\xBB", "end."};
     std::mt19937 random(11);
     for (int round = 0; round < 150; ++round) {
         std::string bytes;
         const int count = static_cast<int>(random() % 40);
-        for (int i = 0; i < count; ++i) bytes += pieces[random() % std::size(pieces)];
+        for (int i = 0; i < count; ++i)
+            bytes += pieces[random() % std::size(pieces)];
         cli::JobOptions options;
         options.numbering = round % 2;
-        if (round % 3 == 0) options.marks = {"x", "begin"};
+        if (round % 3 == 0)
+            options.marks = {"x", "begin"};
         Check(bytes, options, {1, 3, 16});
     }
 }
@@ -150,20 +158,22 @@ TEST_F(Streaming, RandomDocumentsGiveTheWholeDocumentsPage) {
 // comment's font that "{ a {" never closes) from block to block, as the whole
 // page does; numbers start where asked, tabs keep their width.
 TEST_F(Streaming, StyledPagesGiveTheWholeDocumentsPage) {
-    const std::string pieces[] = {"\r\n", "\n", "begin", " ", "x", "{", "}", "{ a {", "}}}", "(*", "*)", "//",
-                                  "'", "\t", "\xC2\xAB", "\xC2\xBB", "<", "&"};
+    const std::string pieces[] = {"\r\n", "\n", "begin", " ", "x",  "{",        "}",        "{ a {", "}}}",
+                                  "(*",   "*)", "//",    "'", "\t", "\xC2\xAB", "\xC2\xBB", "<",     "&"};
     std::mt19937 random(7);
     for (int round = 0; round < 60; ++round) {
         std::string bytes;
         const int count = static_cast<int>(random() % 60);
-        for (int i = 0; i < count; ++i) bytes += pieces[random() % std::size(pieces)];
+        for (int i = 0; i < count; ++i)
+            bytes += pieces[random() % std::size(pieces)];
         cli::JobOptions options;
         options.style = round % 3 == 2 ? PageStyle::Classic : round % 3 ? PageStyle::Inline : PageStyle::Modern;
         options.numbering = round % 2;
         options.firstNumber = round % 4 == 1 ? 1 : 0;
         options.tabWidth = round % 5 == 0 ? 4 : 0;
         options.fragment = round % 7 == 0;
-        if (round % 6 == 0) options.marks = {"x", "begin"};
+        if (round % 6 == 0)
+            options.marks = {"x", "begin"};
         Check(bytes, options, {1, 3, 16});
     }
 }
@@ -198,7 +208,7 @@ TEST(SurveyedInput, ASecondReadOfOtherBytesIsTold) {
         cli::InputFile input;
         ASSERT_TRUE(input.Open(path.string()));
         cli::TextSurvey survey;
-        std::string buffer(7, '\0'); // blocks that cut through everything
+        std::string buffer(7, '\0');  // blocks that cut through everything
         ASSERT_TRUE(cli::SurveyText(input, buffer, survey));
         ASSERT_TRUE(survey.utf8);
         WriteFileBytes(path, std::string(c.after));
@@ -230,7 +240,8 @@ TEST(SurveyedInput, AFileChangingWhileConvertedGivesValidPages) {
         const int fd = open((dir / "in.pas").c_str(), O_WRONLY);
         for (bool flip = false; !stop; flip = !flip) {
             const std::string& bytes = flip ? windows1252 : utf8;
-            if (pwrite(fd, bytes.data(), bytes.size(), 0) < 0) break;
+            if (pwrite(fd, bytes.data(), bytes.size(), 0) < 0)
+                break;
         }
         close(fd);
     });

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File names as UTF-8 on every system: the UTF-16 conversion Windows names go
 // through, lone surrogates included, and how paths are compared.
 #include <gtest/gtest.h>
@@ -22,9 +23,9 @@ TEST(Utf8Path, Utf16RoundTripKeepsEveryName) {
         {"a.pas", u"a.pas"},
         {"Caf\xC3\xA9", u"Caf\u00E9"},
         {"\xE4\xB8\xAD\xE6\x96\x87", u"\u4E2D\u6587"},
-        {"\xF0\x9D\x84\x9E", u"\U0001D11E"},               // a surrogate pair
-        {"a\xED\xA0\xBDz", std::u16string(u"a") + char16_t(0xD83D) + u"z"}, // lone high surrogate
-        {"\xED\xBF\xBF", std::u16string(1, char16_t(0xDFFF))},             // lone low surrogate
+        {"\xF0\x9D\x84\x9E", u"\U0001D11E"},                                 // a surrogate pair
+        {"a\xED\xA0\xBDz", std::u16string(u"a") + char16_t(0xD83D) + u"z"},  // lone high surrogate
+        {"\xED\xBF\xBF", std::u16string(1, char16_t(0xDFFF))},               // lone low surrogate
         {"\xEF\xBF\xBF", u"\uFFFF"},
     };
     for (const Case& c : cases) {
@@ -36,14 +37,15 @@ TEST(Utf8Path, Utf16RoundTripKeepsEveryName) {
 
 TEST(Utf8Path, BytesThatAreNotUtf8BecomeReplacementCharacters) {
     const std::pair<std::string, std::u16string> cases[] = {
-        {"caf\xE9.pas", u"caf\uFFFD.pas"},   // Windows-1252
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},       // overlong "/"
+        {"caf\xE9.pas", u"caf\uFFFD.pas"},  // Windows-1252
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},      // overlong "/"
         {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
-        {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"}, // beyond U+10FFFF
-        {"\xE4\xB8", u"\uFFFD\uFFFD"},       // cut short
+        {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
+        {"\xE4\xB8", u"\uFFFD\uFFFD"},                      // cut short
         {"\x80x", u"\uFFFDx"},
     };
-    for (const auto& [bytes, expected] : cases) EXPECT_EQ(Utf16FromUtf8(bytes), expected) << testing::PrintToString(bytes);
+    for (const auto& [bytes, expected] : cases)
+        EXPECT_EQ(Utf16FromUtf8(bytes), expected) << testing::PrintToString(bytes);
 }
 
 TEST(Utf8Path, PathsCompareAsTheFileSystemDoes) {

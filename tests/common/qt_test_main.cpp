@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window classes need a QApplication; tests run on the offscreen platform.
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include "convert/converter.h"
@@ -14,7 +15,8 @@ const std::string kBeginDocument =
     "<head>\r\n"
     "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
     "<title>Untitled</title>\r\n"
-    "<meta name=\"generator\" content=\"Veltrano " VELTRANO_VERSION "\">\r\n"
+    "<meta name=\"generator\" content=\"Veltrano " VELTRANO_VERSION
+    "\">\r\n"
     "</head>\r\n"
     "<body bgcolor=\"white\">\r\n"
     "<font size=3pt color=\"black\" face=\"courier new, courier\">\r\n"
@@ -75,28 +77,48 @@ TEST(InsertMarkers, FirstOccurrenceOfEachEntryInOrder) {
         std::string result;
     };
     const Case cases[] = {
-        {"x := Foo; Foo", {"Foo"}, "x := \xC2\xAB" "Foo\xC2\xBB; Foo"},
-        {"Foo", {"Foo", "Foo"}, "\xC2\xAB\xC2\xAB" "Foo\xC2\xBB\xC2\xBB"},
-        {"foo Foo", {"Foo"}, "foo \xC2\xAB" "Foo\xC2\xBB"}, // case-sensitive
-        {"abc", {"", "zzz"}, "abc"},                         // empty and vanished entries add nothing
-        {"a\r\nb", {"a\r\nb"}, "\xC2\xAB" "a\r\nb\xC2\xBB"},
-        {"\xC2\xAB" "x Foo", {"Foo"}, "\xC2\xAB" "x Foo"},   // own markers: the list is not used
+        {"x := Foo; Foo",
+         {"Foo"},
+         "x := \xC2\xAB"
+         "Foo\xC2\xBB; Foo"},
+        {"Foo",
+         {"Foo", "Foo"},
+         "\xC2\xAB\xC2\xAB"
+         "Foo\xC2\xBB\xC2\xBB"},
+        {"foo Foo",
+         {"Foo"},
+         "foo \xC2\xAB"
+         "Foo\xC2\xBB"},              // case-sensitive
+        {"abc", {"", "zzz"}, "abc"},  // empty and vanished entries add nothing
+        {"a\r\nb",
+         {"a\r\nb"},
+         "\xC2\xAB"
+         "a\r\nb\xC2\xBB"},
+        {"\xC2\xAB"
+         "x Foo",
+         {"Foo"},
+         "\xC2\xAB"
+         "x Foo"},  // own markers: the list is not used
         {"x\xC2\xBB Foo", {"Foo"}, "x\xC2\xBB Foo"},
-        {"\xC3\xAB Foo", {"Foo"}, "\xC3\xAB \xC2\xAB" "Foo\xC2\xBB"}, // ë is no marker
+        {"\xC3\xAB Foo",
+         {"Foo"},
+         "\xC3\xAB \xC2\xAB"
+         "Foo\xC2\xBB"},  // ë is no marker
     };
-    for (const auto& c : cases) EXPECT_EQ(InsertMarkers(c.text, c.marks), c.result) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(InsertMarkers(c.text, c.marks), c.result) << c.text;
 }
 
 TEST(ConvertDocument, MarksBecomeRedIncludingAcrossLines) {
-    EXPECT_EQ(Body(Convert("x := Foo;", {.marks = {"Foo"}})),
-              "x := <font color=\"red\">Foo</font>;\r\n");
+    EXPECT_EQ(Body(Convert("x := Foo;", {.marks = {"Foo"}})), "x := <font color=\"red\">Foo</font>;\r\n");
     EXPECT_EQ(Body(Convert("x := Foo;", {.marks = {"Foo", "Foo"}})),
               "x := <font color=\"red\"><font color=\"red\">Foo</font></font>;\r\n");
     // A mark over a line break: the first line opens, the second closes.
-    EXPECT_EQ(Body(Convert("a x\nb y\nc", {.marks = {"x\r\nb"}})),
-              "a <font color=\"red\">x\r\nb</font> y\r\nc\r\n");
+    EXPECT_EQ(Body(Convert("a x\nb y\nc", {.marks = {"x\r\nb"}})), "a <font color=\"red\">x\r\nb</font> y\r\nc\r\n");
     // The document's own markers win over the list.
-    EXPECT_EQ(Body(Convert("\xC2\xAB" "a\xC2\xBB Foo", {.marks = {"Foo"}})),
+    EXPECT_EQ(Body(Convert("\xC2\xAB"
+                           "a\xC2\xBB Foo",
+                           {.marks = {"Foo"}})),
               "<font color=\"red\">a</font> Foo\r\n");
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/document_text.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +21,13 @@ TEST(SplitLines, LineBreaksAndNul) {
         {"a\r\n", {"a"}},          // a final break adds no empty line
         {"a\r\n\r\n", {"a", ""}},  // but an empty line before it stays
         {"\n", {""}},
-        {"a\n\rb", {"a", "", "b"}}, // LF CR is two breaks
+        {"a\n\rb", {"a", "", "b"}},  // LF CR is two breaks
         {"a\r\r\nb", {"a", "", "b"}},
-        {std::string("ab\0cd\r\nef", 9), {"ab"}}, // the text ends at the first NUL
+        {std::string("ab\0cd\r\nef", 9), {"ab"}},  // the text ends at the first NUL
         {std::string("\0abc", 4), {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << testing::PrintToString(c.text);
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitLines(c.text), c.lines) << testing::PrintToString(c.text);
 }
 
 TEST(JoinLines, EveryLineEndsWithCrLf) {
@@ -40,16 +42,20 @@ TEST(DecodeText, Utf8WhenValidElseWindows1252) {
     };
     const Case cases[] = {
         {"plain", "plain"},
-        {"caf\xC3\xA9", "caf\xC3\xA9"},                       // valid UTF-8 kept
-        {"\xEF\xBB\xBFunit", "unit"},                          // byte-order mark dropped
-        {"caf\xE9", "caf\xC3\xA9"},                            // é in Windows-1252
-        {"\x80 \x93q\x94 \xAB" "x\xBB", "\xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D \xC2\xAB" "x\xC2\xBB"},
-        {"\x81", "\xC2\x81"},                                  // unassigned: the C1 control
-        {"\xC0\x80", "\xC3\x80\xE2\x82\xAC"},                  // overlong NUL is not UTF-8
-        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},      // a surrogate is not UTF-8
-        {"ok\xC3", "ok\xC3\x83"},                              // truncated sequence
+        {"caf\xC3\xA9", "caf\xC3\xA9"},  // valid UTF-8 kept
+        {"\xEF\xBB\xBFunit", "unit"},    // byte-order mark dropped
+        {"caf\xE9", "caf\xC3\xA9"},      // é in Windows-1252
+        {"\x80 \x93q\x94 \xAB"
+         "x\xBB",
+         "\xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D \xC2\xAB"
+         "x\xC2\xBB"},
+        {"\x81", "\xC2\x81"},                              // unassigned: the C1 control
+        {"\xC0\x80", "\xC3\x80\xE2\x82\xAC"},              // overlong NUL is not UTF-8
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},  // a surrogate is not UTF-8
+        {"ok\xC3", "ok\xC3\x83"},                          // truncated sequence
     };
-    for (const auto& c : cases) EXPECT_EQ(DecodeText(c.bytes), c.text) << testing::PrintToString(c.bytes);
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeText(c.bytes), c.text) << testing::PrintToString(c.bytes);
 }
 
 // A file saved as "Unicode" by Windows editors, and text cut at a NUL.
@@ -58,18 +64,32 @@ TEST(DecodeText, Utf16AndTheTextBeforeNul) {
         std::string bytes, text;
     };
     const Case cases[] = {
-        {std::string("\xFF\xFE" "b\0\xE9\0\r\0\n\0", 10), "b\xC3\xA9\r\n"},      // little-endian
-        {std::string("\xFE\xFF\0b\0\xE9", 6), "b\xC3\xA9"},                          // big-endian
-        {std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80"},           // surrogate pair
-        {std::string("\xFF\xFE\x3D\xD8" "a\0", 6), "\xEF\xBF\xBD" "a"},               // lone surrogate
-        {std::string("\xFF\xFE" "a\0b", 5), "a\xEF\xBF\xBD"},                         // odd last byte
-        {std::string("\xFF\xFE" "a\0\0\0b\0", 8), std::string("a\0", 2)},            // ends at U+0000
-        {std::string("a\0b", 3), std::string("a\0", 2)},                               // ends at NUL
+        {std::string("\xFF\xFE"
+                     "b\0\xE9\0\r\0\n\0",
+                     10),
+         "b\xC3\xA9\r\n"},                                                 // little-endian
+        {std::string("\xFE\xFF\0b\0\xE9", 6), "b\xC3\xA9"},                // big-endian
+        {std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80"},  // surrogate pair
+        {std::string("\xFF\xFE\x3D\xD8"
+                     "a\0",
+                     6),
+         "\xEF\xBF\xBD"
+         "a"},  // lone surrogate
+        {std::string("\xFF\xFE"
+                     "a\0b",
+                     5),
+         "a\xEF\xBF\xBD"},  // odd last byte
+        {std::string("\xFF\xFE"
+                     "a\0\0\0b\0",
+                     8),
+         std::string("a\0", 2)},                          // ends at U+0000
+        {std::string("a\0b", 3), std::string("a\0", 2)},  // ends at NUL
         // What follows the NUL is never shown and does not decide the encoding.
         {std::string("caf\xC3\xA9\0\xFF", 7), std::string("caf\xC3\xA9\0", 6)},
         {std::string("caf\xE9\0\xC3\xA9", 7), std::string("caf\xC3\xA9\0", 6)},
     };
-    for (const auto& c : cases) EXPECT_EQ(DecodeText(c.bytes), c.text) << testing::PrintToString(c.bytes);
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeText(c.bytes), c.text) << testing::PrintToString(c.bytes);
 }
 
 TEST(LineOfFirstNul, TheLineTheNulStandsOn) {
@@ -85,14 +105,21 @@ TEST(LineOfFirstNul, TheLineTheNulStandsOn) {
         {std::string("a\r\n\r\0", 5), 3},
         {std::string("a\r\0\n", 4), 2},
     };
-    for (const auto& c : cases) EXPECT_EQ(LineOfFirstNul(c.text), c.line) << testing::PrintToString(c.text);
+    for (const auto& c : cases)
+        EXPECT_EQ(LineOfFirstNul(c.text), c.line) << testing::PrintToString(c.text);
 }
 
 // Fed in pieces cut anywhere, the validator decides as for the whole.
 TEST(Utf8Validator, PiecesDecideAsTheWhole) {
-    const std::string samples[] = {"plain ascii text", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
-                                   "\xE0\x9F\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "ok\xC3",
-                                   "\xC2\xAB 12345678 \xC2\xBB", "\xC1\x81", "\x80"};
+    const std::string samples[] = {"plain ascii text",
+                                   "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
+                                   "\xE0\x9F\x80",
+                                   "\xED\xA0\x80",
+                                   "\xF4\x90\x80\x80",
+                                   "ok\xC3",
+                                   "\xC2\xAB 12345678 \xC2\xBB",
+                                   "\xC1\x81",
+                                   "\x80"};
     const bool valid[] = {true, true, false, false, false, false, true, false, false};
     for (std::size_t i = 0; i < std::size(samples); ++i) {
         const std::string& bytes = samples[i];

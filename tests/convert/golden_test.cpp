@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every fixture in fixtures/golden is a Pascal file with the page it must give
 // beside it (same name, .htm). A ".numbered" in the name turns numbering on; a
 // .marks file beside it holds the marks, one per line. Run with
@@ -38,7 +39,8 @@ std::string WithThisVersion(std::string page) {
 std::vector<fs::path> Fixtures() {
     std::vector<fs::path> inputs;
     for (const auto& entry : fs::directory_iterator(fs::path(VELTRANO_FIXTURES) / "golden"))
-        if (entry.path().extension() == ".pas") inputs.push_back(entry.path());
+        if (entry.path().extension() == ".pas")
+            inputs.push_back(entry.path());
     std::sort(inputs.begin(), inputs.end());
     return inputs;
 }
@@ -69,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, Golden, testing::ValuesIn(Fixtures()),
                          [](const testing::TestParamInfo<fs::path>& info) {
                              std::string name = info.param.stem().string();
                              for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
                              return name;
                          });
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/highlighter.h"
 
 #include <gtest/gtest.h>
@@ -31,11 +32,9 @@ const LineCase kWorkedExamples[] = {
     {"x := 'begin'; begin", "x := 'begin'; begin"},
     {"begin x := 'begin y'; end", "<b>begin</b> x := '<b>begin</b> y'; <b>end</b>"},
     {"x := 1; // end of begin", "x := 1; <font color=\"navy\"><i>// end of begin</i></font>"},
-    {"begin // begin here",
-     "<b>begin</b> <font color=\"navy\"><i>// <b>begin</b> here</i></font>"},
+    {"begin // begin here", "<b>begin</b> <font color=\"navy\"><i>// <b>begin</b> here</i></font>"},
     {"{$R *.DFM}", "<font color=\"navy\"><i>{$R *.DFM}</i></font>"},
-    {"{$IFDEF DEBUG} if a then",
-     "<font color=\"navy\"><i>{$IFDEF DEBUG}</i></font> if a <b>then</b>"},
+    {"{$IFDEF DEBUG} if a then", "<font color=\"navy\"><i>{$IFDEF DEBUG}</i></font> if a <b>then</b>"},
     {"{ comment } begin", "<font color=\"navy\"><i>{ comment }</i></font> begin"},
     {"(* c *) if a then", "<font color=\"navy\"><i>(* c *)</i></font> if a then"},
     {"s := '{'; begin", "s := '{'; <b>begin</b>"},
@@ -45,8 +44,12 @@ const LineCase kWorkedExamples[] = {
     {"Caption := '&File';", "Caption := '&amp;File';"},
     {"x := a<then; c := '&copy &lt;'", "x := a&lt;then; c := '&amp;copy &amp;lt;'"},
     {"P<>nil", "P&lt;&gt;nil"},
-    {"x := \xC2\xAB" "Foo\xC2\xBB; y", "x := <font color=\"red\">Foo</font>; y"},
-    {"\xC2\xAB" "begin\xC2\xBB x", "<font color=\"red\"><b>begin</b></font> x"},
+    {"x := \xC2\xAB"
+     "Foo\xC2\xBB; y",
+     "x := <font color=\"red\">Foo</font>; y"},
+    {"\xC2\xAB"
+     "begin\xC2\xBB x",
+     "<font color=\"red\"><b>begin</b></font> x"},
     // Table order decides.
     {"inherited Create; if a in b then", "<b>inherited</b> Create; <b>if</b> a in b <b>then</b>"},
     {"Read(F, X);", "<b>Read</b>(F, X);"},
@@ -56,17 +59,23 @@ const LineCase kWorkedExamples[] = {
     {"x := Self.Read;", "x := Self.Read;"},
     {"end1 _end end_ {end}", "end1 _end end_ <font color=\"navy\"><i>{end}</i></font>"},
     {"<<>>", "&lt;&lt;&gt;&gt;"},
-    {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},
+    {"a\xFF"
+     "b",
+     "a\xEF\xBF\xBD"
+     "b"},
     {"}", "}</i></font>"},
     {"", ""},
     // Characters of code 128 and up are not word characters and pass unchanged,
     // even where their UTF-8 bytes hold 0xAB or 0xBB.
-    {"\xC3\xA9" "begin\xC3\xA9", "\xC3\xA9<b>begin</b>\xC3\xA9"},
+    {"\xC3\xA9"
+     "begin\xC3\xA9",
+     "\xC3\xA9<b>begin</b>\xC3\xA9"},
     {"s := '\xC3\xAB\xC5\xBB'; end", "s := '\xC3\xAB\xC5\xBB'; <b>end</b>"},
 };
 
 TEST(HighlightLine, WorkedExamples) {
-    for (const auto& c : kWorkedExamples) EXPECT_EQ(Markup(c.line), c.markup) << "line: " << c.line;
+    for (const auto& c : kWorkedExamples)
+        EXPECT_EQ(Markup(c.line), c.markup) << "line: " << c.line;
 }
 
 TEST(HighlightLine, CommentOverFourLinesCarriesState) {
@@ -103,9 +112,8 @@ TEST(HighlightLine, BraceInStringKeepsCommentOpenUntilClosed) {
 
 TEST(HighlightLine, LineNumberWidths) {
     const std::pair<std::int64_t, const char*> cases[] = {
-        {0, "0     "},         {7, "7     "},
-        {99999, "99999 "},     {123456, "123456"},
-        {1234567, "1234567"},  {4294967296, "4294967296"},
+        {0, "0     "},      {7, "7     "},        {99999, "99999 "},
+        {123456, "123456"}, {1234567, "1234567"}, {4294967296, "4294967296"},
     };
     for (const auto& [index, prefix] : cases) {
         EXPECT_EQ(Markup("", true, index), prefix);
@@ -118,7 +126,8 @@ TEST(HighlightLine, LineNumberWidths) {
 // what stands before it.
 TEST(HighlightLine, LongLineIsItsPiecesRepeated) {
     const char* const kPieces[] = {
-        "{ x } < > (* y *) & \xC2\xAB" "z\xC2\xBB ",
+        "{ x } < > (* y *) & \xC2\xAB"
+        "z\xC2\xBB ",
         "}}",
         "begin x := a and b; end ",
         "\xC3\xA9 begin <end> \xEF\xBF\xBD ",
@@ -145,11 +154,17 @@ TEST(IsWholeWord, BoundsAndNeighbours) {
         bool whole;
     };
     const Case cases[] = {
-        {"begin", "begin", 1, true},       {"x begin;", "begin", 3, true},
-        {"xbegin", "begin", 2, false},     {"begin1", "begin", 1, false},
-        {"a.begin", "begin", 3, false},    {"_begin", "begin", 2, false},
-        {"{begin}", "begin", 2, false},    {"$begin&", "begin", 2, true},
-        {"\xC3\xA9" "begin", "begin", 2, true},
+        {"begin", "begin", 1, true},
+        {"x begin;", "begin", 3, true},
+        {"xbegin", "begin", 2, false},
+        {"begin1", "begin", 1, false},
+        {"a.begin", "begin", 3, false},
+        {"_begin", "begin", 2, false},
+        {"{begin}", "begin", 2, false},
+        {"$begin&", "begin", 2, true},
+        {"\xC3\xA9"
+         "begin",
+         "begin", 2, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(test::IsWholeWord(test::ToU32(c.text), test::ToU32(c.word), c.position), c.whole) << c.text;
@@ -161,17 +176,76 @@ TEST(IsWholeWord, BoundsAndNeighbours) {
 // suffixes of earlier words, non-ASCII characters before quotes and braces.
 std::string RandomLine(std::mt19937& rng, int maxPieces = 14) {
     static const char* const kPieces[] = {
-        "begin", "end", "end.", "End", "BEGIN", "or", "for", "and", "in", "inherited", "to",
-        "downto", "var", "threadvar", "on", "implementation", "default", "nodefault", "interface",
-        "dispinterface", "if", "then", "do", "x", "Form1", "Self", "Read", "name", "color",
-        "font", "navy", " ", " ", " ", "  ", "'", "'", "{", "}", "{$", "(*", "*)", "//", "(", ")",
-        "*", "/", "<", ">", "&", ".", ";", ":=", "_", "1", "$", "\xC2\xAB", "\xC2\xBB",
-        "\xC3\xA9", "\xC5\xBB", "\xE2\x82\xAC", "\"", "\xEF\xBF\xBE", "\xEF\xBF\xBF",
+        "begin",
+        "end",
+        "end.",
+        "End",
+        "BEGIN",
+        "or",
+        "for",
+        "and",
+        "in",
+        "inherited",
+        "to",
+        "downto",
+        "var",
+        "threadvar",
+        "on",
+        "implementation",
+        "default",
+        "nodefault",
+        "interface",
+        "dispinterface",
+        "if",
+        "then",
+        "do",
+        "x",
+        "Form1",
+        "Self",
+        "Read",
+        "name",
+        "color",
+        "font",
+        "navy",
+        " ",
+        " ",
+        " ",
+        "  ",
+        "'",
+        "'",
+        "{",
+        "}",
+        "{$",
+        "(*",
+        "*)",
+        "//",
+        "(",
+        ")",
+        "*",
+        "/",
+        "<",
+        ">",
+        "&",
+        ".",
+        ";",
+        ":=",
+        "_",
+        "1",
+        "$",
+        "\xC2\xAB",
+        "\xC2\xBB",
+        "\xC3\xA9",
+        "\xC5\xBB",
+        "\xE2\x82\xAC",
+        "\"",
+        "\xEF\xBF\xBE",
+        "\xEF\xBF\xBF",
     };
     std::uniform_int_distribution<int> count(0, maxPieces);
     std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
     std::string line;
-    for (int n = count(rng); n > 0; --n) line += kPieces[piece(rng)];
+    for (int n = count(rng); n > 0; --n)
+        line += kPieces[piece(rng)];
     return line;
 }
 

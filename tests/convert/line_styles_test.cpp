@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/line_styles.h"
 
 #include <gtest/gtest.h>
@@ -12,19 +13,19 @@ namespace {
 // bold, 'i' red italic, 'x' italic in no colour.
 char Code(const CharStyle& style) {
     switch (style.colour) {
-    case StyleColour::Plain:
-        return style.italic ? 'x' : style.bold ? 'b' : '.';
-    case StyleColour::Navy:
-        return style.italic ? (style.bold ? 'C' : 'c') : 'n';
-    case StyleColour::Red:
-        return style.italic ? 'i' : style.bold ? 'R' : 'r';
+        case StyleColour::Plain:
+            return style.italic ? 'x' : style.bold ? 'b' : '.';
+        case StyleColour::Navy:
+            return style.italic ? (style.bold ? 'C' : 'c') : 'n';
+        case StyleColour::Red:
+            return style.italic ? 'i' : style.bold ? 'R' : 'r';
     }
     return '?';
 }
 
 std::size_t CodePoints(std::string_view text) {
-    return std::size_t(std::count_if(text.begin(), text.end(),
-                                     [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return std::size_t(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 std::string Codes(std::string_view line, const LineStyles& styles) {
@@ -57,21 +58,36 @@ const std::vector<std::vector<Line>> kDocuments = {
     {{"(* open", "ccccccc"}, {"still begin", "ccccccccccc"}, {"*) begin", "cc......"}, {"begin", "bbbbb"}},
     // A brace in a string opens no comment's font but keeps the words plain
     // until a brace closes; that brace's stray closing tags close nothing.
-    {{"s := '{';", "........."}, {"begin", "....."}, {"x } begin", "........."}, {"begin", "bbbbb"},
-     {"{ a", "ccc"}},
+    {{"s := '{';", "........."}, {"begin", "....."}, {"x } begin", "........."}, {"begin", "bbbbb"}, {"{ a", "ccc"}},
     // Two braces opened, one closed: the page stays navy, the words bold again.
     {{"{ a { b }", "ccccccccc"}, {"begin", "CCCCC"}, {"}", "c"}, {"begin", "bbbbb"}},
     // Marks: the markers themselves are not shown; a mark's closing tag
     // closes whatever font was opened last.
-    {{"x := \xC2\xAB" "Foo\xC2\xBB; y", "......rrr...."}},
-    {{"\xC2\xAB" "begin\xC2\xBB x", ".RRRRR..."}},
+    {{"x := \xC2\xAB"
+      "Foo\xC2\xBB; y",
+      "......rrr...."}},
+    {{"\xC2\xAB"
+      "begin\xC2\xBB x",
+      ".RRRRR..."}},
     {{"\xC2\xAB{ x\xC2\xBB y }", ".ccc.iiii"}, {"begin", "bbbbb"}},
-    {{"{ \xC2\xAB" "x } y\xC2\xBB", "cc.iiinn."}, {"z", "."}},
-    {{"\xC2\xAB" "a", ".r"}, {"b", "r"}, {"c\xC2\xBB d", "r..."}},
+    {{"{ \xC2\xAB"
+      "x } y\xC2\xBB",
+      "cc.iiinn."},
+     {"z", "."}},
+    {{"\xC2\xAB"
+      "a",
+      ".r"},
+     {"b", "r"},
+     {"c\xC2\xBB d", "r..."}},
     // Four comments opened inside a mark: a browser keeps only three of them
     // active, so the mark's closing tag closes the oldest for good, where a
     // count of tags would leave it open (Chromium shows it so).
-    {{"\xC2\xAB{a {b {c {d", ".ccccccccccc"}, {"e}", "cc"}, {"f}", "cc"}, {"g}", "cc"}, {"h\xC2\xBB", "c."}, {"i", "."}},
+    {{"\xC2\xAB{a {b {c {d", ".ccccccccccc"},
+     {"e}", "cc"},
+     {"f}", "cc"},
+     {"g}", "cc"},
+     {"h\xC2\xBB", "c."},
+     {"i", "."}},
 };
 
 TEST(LineStyles, DocumentsStyledAsThePageShowsThem) {
@@ -158,14 +174,15 @@ struct CountedReader {
 
 std::string RandomLine(std::mt19937& rng) {
     static const char* const kPieces[] = {
-        "begin", "end", "end.", "or", "for", "if", "then", "do", "x", "Read", "color", "font", " ", " ",
-        "  ", "'", "'", "{", "}", "{$", "(*", "*)", "//", "(", ")", "<", ">", "&", "&lt;", ".", ";",
-        "\xC3\xA9", "\xF0\x9F\x98\x80",
+        "begin", "end", "end.", "or", "for", "if", "then", "do", "x",  "Read",     "color",
+        "font",  " ",   " ",    "  ", "'",   "'",  "{",    "}",  "{$", "(*",       "*)",
+        "//",    "(",   ")",    "<",  ">",   "&",  "&lt;", ".",  ";",  "\xC3\xA9", "\xF0\x9F\x98\x80",
     };
     std::uniform_int_distribution<int> count(0, 10);
     std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
     std::string line;
-    for (int n = count(rng); n > 0; --n) line += kPieces[piece(rng)];
+    for (int n = count(rng); n > 0; --n)
+        line += kPieces[piece(rng)];
     return line;
 }
 

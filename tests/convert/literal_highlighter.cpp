@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "literal_highlighter.h"
 
 #include <cstdio>
@@ -19,31 +20,34 @@ const Text kAmpersand(1, char32_t{0x7FFFFFFE});
 
 // 1-based position of the first occurrence of what in text at or after from; 0 when absent.
 std::size_t Pos(const Text& what, const Text& text, std::size_t from = 1) {
-    if (from > text.size() + 1) return 0;
+    if (from > text.size() + 1)
+        return 0;
     const std::size_t at = text.find(what, from - 1);
     return at == Text::npos ? 0 : at + 1;
 }
 
 Text Lowered(Text t) {
     for (auto& c : t)
-        if (c >= U'A' && c <= U'Z') c += U'a' - U'A';
+        if (c >= U'A' && c <= U'Z')
+            c += U'a' - U'A';
     return t;
 }
 
 bool WordChar(char32_t c) {
-    return c == U'.' || c == U'_' || c == U'{' || c == U'}' || (c >= U'0' && c <= U'9') ||
-           (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+    return c == U'.' || c == U'_' || c == U'{' || c == U'}' || (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') ||
+           (c >= U'A' && c <= U'Z');
 }
 
 void ReplaceAll(Text& t, const Text& what, const Text& with) {
-    while (std::size_t p = Pos(what, t)) t.replace(p - 1, what.size(), with);
+    while (std::size_t p = Pos(what, t))
+        t.replace(p - 1, what.size(), with);
 }
 
 }  // namespace
 
 bool IsWholeWord(std::u32string_view text, std::u32string_view word, std::size_t position) {
     const bool before = position == 1 || !WordChar(text[position - 2]);
-    const std::size_t after = position + word.size(); // 1-based
+    const std::size_t after = position + word.size();  // 1-based
     return before && (after > text.size() || !WordChar(text[after - 1]));
 }
 
@@ -61,7 +65,8 @@ std::u32string ToU32(std::string_view s) {
         auto c = static_cast<unsigned char>(s[i]);
         int n = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
         char32_t cp = n == 0 ? c : n == 1 ? (c & 0x1F) : n == 2 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; k <= n && i + k < s.size(); ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
+        for (int k = 1; k <= n && i + k < s.size(); ++k)
+            cp = (cp << 6) | (s[i + k] & 0x3F);
         out += cp;
         i += n + 1;
     }
@@ -71,7 +76,8 @@ std::u32string ToU32(std::string_view s) {
 std::string ToUtf8(std::u32string_view t) {
     std::string out;
     for (char32_t cp : t) {
-        if (cp < 0x80) out += static_cast<char>(cp);
+        if (cp < 0x80)
+            out += static_cast<char>(cp);
         else if (cp < 0x800) {
             out += static_cast<char>(0xC0 | (cp >> 6));
             out += static_cast<char>(0x80 | (cp & 0x3F));
@@ -90,7 +96,8 @@ std::string ToUtf8(std::u32string_view t) {
 }
 
 std::u32string LiteralHighlightLine(Text m, int index, bool numbering, CommentState& st) {
-    if (!st.FCommentOpen) st.FInComment = false;
+    if (!st.FCommentOpen)
+        st.FInComment = false;
 
     // The escapes' "&" is a placeholder that acts as "&" does in every rule;
     // the page gets "&lt;", "&gt;" and "&amp;" at the end.
@@ -108,32 +115,39 @@ std::u32string LiteralHighlightLine(Text m, int index, bool numbering, CommentSt
     }
 
     if (std::size_t i = Pos(U"{", m)) {
-        if (i < m.size() && m[i] == U'$') st.FCommentOpen = false;
-        else st.FInComment = st.FCommentOpen = true;
+        if (i < m.size() && m[i] == U'$')
+            st.FCommentOpen = false;
+        else
+            st.FInComment = st.FCommentOpen = true;
         Text done, rem = m;
         while (std::size_t b = Pos(U"{", rem)) {
             done += rem.substr(0, b);
             rem.erase(0, b);
             const std::size_t a = Pos(U"'", done);
             const bool fails = (a == b - 1 && b != 1) || (!rem.empty() && rem[0] == U'\'');
-            if (!fails) done.insert(done.size() - 1, kNavyOpen);
+            if (!fails)
+                done.insert(done.size() - 1, kNavyOpen);
         }
         m = done + rem;
     }
 
-    if (Pos(U"}", m)) st.FCommentOpen = false;
-    if (Pos(U"{$", m)) st.FInComment = false;
+    if (Pos(U"}", m))
+        st.FCommentOpen = false;
+    if (Pos(U"{$", m))
+        st.FInComment = false;
     {
         Text done, rem = m;
         while (std::size_t b = Pos(U"}", rem)) {
             done += rem.substr(0, b);
             rem.erase(0, b);
-            if (rem.empty() || rem[0] != U'\'') done += kNavyClose;
+            if (rem.empty() || rem[0] != U'\'')
+                done += kNavyClose;
         }
         m = done + rem;
     }
 
-    if (Pos(U"(*", m)) st.FInComment = st.FCommentOpen = true;
+    if (Pos(U"(*", m))
+        st.FInComment = st.FCommentOpen = true;
     {
         Text done, rem = m;
         while (std::size_t b = Pos(U"(*", rem)) {
@@ -144,8 +158,9 @@ std::u32string LiteralHighlightLine(Text m, int index, bool numbering, CommentSt
         m = done + rem;
     }
 
-    if (Pos(U"*)", m)) st.FCommentOpen = false;
-    std::size_t split; // 1-based position of the tail's first character
+    if (Pos(U"*)", m))
+        st.FCommentOpen = false;
+    std::size_t split;  // 1-based position of the tail's first character
     {
         Text done, rem = m;
         while (std::size_t b = Pos(U"*)", rem)) {
@@ -160,13 +175,18 @@ std::u32string LiteralHighlightLine(Text m, int index, bool numbering, CommentSt
     for (std::string_view w8 : ReservedWords) {
         const Text w = ToU32(w8);
         const std::size_t h = Pos(w, Lowered(m));
-        if (!h) continue;
-        if (q1 && q2) st.FInComment = q1 < h && h < q2;
+        if (!h)
+            continue;
+        if (q1 && q2)
+            st.FInComment = q1 < h && h < q2;
         if (c) {
-            if (h < c) st.FInComment = false;
-            else if (h > c) st.FInComment = true;
+            if (h < c)
+                st.FInComment = false;
+            else if (h > c)
+                st.FInComment = true;
         }
-        if (st.FInComment) continue;
+        if (st.FInComment)
+            continue;
         if (IsWholeWord(m, w, h)) {
             m.insert(h - 1, U"<b>");
             m.insert(h - 1 + w.size() + 3, U"</b>");
@@ -185,8 +205,10 @@ std::u32string LiteralHighlightLine(Text m, int index, bool numbering, CommentSt
             const Text head = m.substr(0, cut);
             Text tail = m.substr(cut);
             const std::size_t t = Pos(w, Lowered(tail));
-            if (!t) break;
-            if (!IsWholeWord(tail, w, t)) break; // nothing changes: every further pass is the same
+            if (!t)
+                break;
+            if (!IsWholeWord(tail, w, t))
+                break;  // nothing changes: every further pass is the same
             tail.insert(t - 1, U"<b>");
             tail.insert(t - 1 + w.size() + 3, U"</b>");
             m = head + tail;

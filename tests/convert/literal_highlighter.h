@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A deliberately literal reading of the line rules: one substitution after
 // another on a string of code points, with numeric positions, exactly as the
@@ -10,8 +11,7 @@
 
 namespace veltrano::test {
 
-std::u32string LiteralHighlightLine(std::u32string line, int index, bool numbering,
-                                    CommentState& state);
+std::u32string LiteralHighlightLine(std::u32string line, int index, bool numbering, CommentState& state);
 
 // True when the occurrence of word that starts at 1-based position in text
 // stands alone: the characters just before and just after it are non-word

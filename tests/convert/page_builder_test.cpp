@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/page_builder.h"
 
 #include <gtest/gtest.h>
@@ -58,35 +59,47 @@ TEST(PageLines, RangesPutRedAroundTheirPlaces) {
         {"two on one line, and one at its very end",
          {"if a then b", "c"},
          {{0, 3, 0, 4}, {0, 10, 0, 11}, {1, 0, 1, 1}},
-         "<b>if</b> " + kRed + "a" + kEnd + " <b>then</b> " + kRed + "b" + kEnd + "\r\n" + kRed + "c" + kEnd +
-             "\r\n"},
+         "<b>if</b> " + kRed + "a" + kEnd + " <b>then</b> " + kRed + "b" + kEnd + "\r\n" + kRed + "c" + kEnd + "\r\n"},
         {"where two meet, the first closes before the second opens",
          {"ab"},
          {{0, 0, 0, 1}, {0, 1, 0, 2}},
          kRed + "a" + kEnd + kRed + "b" + kEnd + "\r\n"},
-        {"a column past the line's end is its end", {"a x", "b"}, {{0, 2, 0, 99}}, "a " + kRed + "x" + kEnd + "\r\nb\r\n"},
+        {"a column past the line's end is its end",
+         {"a x", "b"},
+         {{0, 2, 0, 99}},
+         "a " + kRed + "x" + kEnd + "\r\nb\r\n"},
         {"a range ending at a line's end", {"a x", "b"}, {{0, 0, 0, 3}}, kRed + "a x" + kEnd + "\r\nb\r\n"},
         {"empty, inverted and missing lines mark nothing",
          {"a x"},
          {{0, 1, 0, 1}, {0, 2, 0, 1}, {1, 0, 1, 1}, {0, 0, 5, 0}},
          "a x\r\n"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Body(c.lines, c.ranges), c.body) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(Body(c.lines, c.ranges), c.body) << c.what;
 }
 
 TEST(PageLines, PlaceAndTextOfTheSamePassageGiveTheSamePage) {
-    const Lines lines = {"unit \xC3\x9C" "ber;", "{ x } begin Foo := 1;", "  Foo := 2; end."};
+    const Lines lines = {
+        "unit \xC3\x9C"
+        "ber;",
+        "{ x } begin Foo := 1;", "  Foo := 2; end."};
     EXPECT_EQ(Body(lines, MarkRanges{{1, 12, 2, 5}}), Body(lines, MarkTexts{"Foo := 1;\r\n  Foo"}));
-    EXPECT_EQ(Body(lines, MarkRanges{{0, 5, 0, 9}}), Body(lines, MarkTexts{"\xC3\x9C" "ber"}));
+    EXPECT_EQ(Body(lines, MarkRanges{{0, 5, 0, 9}}), Body(lines, MarkTexts{"\xC3\x9C"
+                                                                           "ber"}));
 }
 
 TEST(PageLines, DocumentHoldingItsOwnMarkersUsesNoMarks) {
-    for (const Lines& lines : {Lines{"\xC2\xAB" "a\xC2\xBB Foo"}, Lines{"Foo", "x\xC2\xBB"}, Lines{"\xC2\xAB", "Foo"}}) {
+    for (const Lines& lines : {Lines{"\xC2\xAB"
+                                     "a\xC2\xBB Foo"},
+                               Lines{"Foo", "x\xC2\xBB"}, Lines{"\xC2\xAB", "Foo"}}) {
         const std::string plain = Body(lines, MarkTexts{});
         EXPECT_EQ(Body(lines, MarkTexts{"Foo"}), plain) << lines[0];
         EXPECT_EQ(Body(lines, MarkRanges{{0, 0, 1, 1}}), plain) << lines[0];
     }
-    EXPECT_EQ(Body({"\xC2\xAB" "a\xC2\xBB Foo"}, MarkTexts{"Foo"}), kRed + "a" + kEnd + " Foo\r\n");
+    EXPECT_EQ(Body({"\xC2\xAB"
+                    "a\xC2\xBB Foo"},
+                   MarkTexts{"Foo"}),
+              kRed + "a" + kEnd + " Foo\r\n");
 }
 
 // A text that ends with CR or begins with LF puts a marker inside a line
@@ -100,15 +113,16 @@ TEST(PageLines, MarkerInsideALineBreakStandsOnALineOfItsOwn) {
 
 TEST(PageLines, TextMarksAgreeWithTheStepsOneByOne) {
     static const char* const kPieces[] = {
-        "begin", "end", "Foo", "foo", " ", "  ", ":=", ";", "'", "{", "}", "(*", "*)", "//",
-        "\xC3\xA9", "\xC3\xAB", "\xC5\xBB", "\xE2\x82\xAC", "\xC2\xBD", "x", "<", "&",
+        "begin", "end", "Foo", "foo",      " ",        "  ",       ":=",           ";",        "'", "{", "}",
+        "(*",    "*)",  "//",  "\xC3\xA9", "\xC3\xAB", "\xC5\xBB", "\xE2\x82\xAC", "\xC2\xBD", "x", "<", "&",
     };
     std::mt19937 rng(1213);
     std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
     for (int doc = 0; doc < 300; ++doc) {
         std::vector<std::string> owned(rng() % 6);
         for (auto& line : owned)
-            for (int n = rng() % 8; n > 0; --n) line += kPieces[piece(rng)];
+            for (int n = rng() % 8; n > 0; --n)
+                line += kPieces[piece(rng)];
         const std::string text = JoinLines(owned);
         // Passages of the text cut anywhere, even inside a character or a
         // line break; now and then one that repeats, holds a marker or
@@ -116,13 +130,22 @@ TEST(PageLines, TextMarksAgreeWithTheStepsOneByOne) {
         MarkTexts marks;
         for (int n = rng() % 5; n > 0; --n) {
             switch (rng() % 6) {
-            case 0: marks.push_back(marks.empty() ? "" : marks[rng() % marks.size()]); break;
-            case 1: marks.push_back("\xC2\xAB" "Foo"); break;
-            case 2: marks.push_back("zzz"); break;
-            default:
-                if (text.empty()) break;
-                const std::size_t from = rng() % text.size();
-                marks.push_back(text.substr(from, 1 + rng() % 12));
+                case 0:
+                    marks.push_back(marks.empty() ? "" : marks[rng() % marks.size()]);
+                    break;
+                case 1:
+                    marks.push_back(
+                        "\xC2\xAB"
+                        "Foo");
+                    break;
+                case 2:
+                    marks.push_back("zzz");
+                    break;
+                default:
+                    if (text.empty())
+                        break;
+                    const std::size_t from = rng() % text.size();
+                    marks.push_back(text.substr(from, 1 + rng() % 12));
             }
         }
         const Lines lines(owned.begin(), owned.end());
@@ -136,12 +159,14 @@ TEST(PageLines, TextMarksAgreeWithTheStepsOneByOne) {
 // their first bytes, run over many lines, and find an earlier marker inside
 // their first occurrence, so that a later one counts.
 TEST(PageLines, ManyLongTextMarksAgreeWithTheStepsOneByOne) {
-    const char* const kLines[] = {"unit Many;", "{ begin end }", "begin", "  x := 'abc' + \xC3\xA9;",
-                                  "  if a < b then x := y; // end", "end;", "(* c *) begin", ""};
+    const char* const kLines[] = {
+        "unit Many;", "{ begin end }", "begin", "  x := 'abc' + \xC3\xA9;", "  if a < b then x := y; // end",
+        "end;",       "(* c *) begin", ""};
     std::mt19937 rng(77);
     for (int doc = 0; doc < 6; ++doc) {
         std::vector<std::string> owned;
-        for (int i = 0; i < 60; ++i) owned.push_back(kLines[rng() % std::size(kLines)]);
+        for (int i = 0; i < 60; ++i)
+            owned.push_back(kLines[rng() % std::size(kLines)]);
         const std::string text = JoinLines(owned);
         MarkTexts marks;
         for (int n = 0; n < 1000; ++n) {
@@ -162,7 +187,8 @@ TEST(PageLines, MarksFarFromTheirFirstOccurrenceAgreeWithTheStepsOneByOne) {
     for (int doc = 0; doc < 4; ++doc) {
         std::vector<std::string> owned(400);
         for (auto& line : owned)
-            for (int n = 1 + rng() % 12; n > 0; --n) line += "ab "[rng() % 3];
+            for (int n = 1 + rng() % 12; n > 0; --n)
+                line += "ab "[rng() % 3];
         const std::string text = JoinLines(owned);
         MarkTexts marks;
         for (int n = 0; n < 3000; ++n) {
@@ -179,10 +205,11 @@ TEST(PageLines, ProgressIsToldBeforeEachLineAndCanStopTheRun) {
     std::vector<std::pair<std::size_t, std::size_t>> told;
     CommentState state;
     std::string page;
-    const bool finished = BuildPage(lines, "t.pas", {}, MarkTexts{}, state, page, [&](std::size_t done, std::size_t total) {
-        told.emplace_back(done, total);
-        return done < 2;
-    });
+    const bool finished =
+        BuildPage(lines, "t.pas", {}, MarkTexts{}, state, page, [&](std::size_t done, std::size_t total) {
+            told.emplace_back(done, total);
+            return done < 2;
+        });
     EXPECT_FALSE(finished);
     EXPECT_EQ((std::vector<std::pair<std::size_t, std::size_t>>{{0, 5}, {1, 5}, {2, 5}}), told);
     EXPECT_TRUE(page.ends_with("<pre>\r\n<b>begin</b>\r\na\r\n")) << page;
@@ -190,10 +217,11 @@ TEST(PageLines, ProgressIsToldBeforeEachLineAndCanStopTheRun) {
     // The line a marker adds is counted too.
     told.clear();
     page.clear();
-    EXPECT_TRUE(AppendPageLines(Lines{"ab", "cd"}, {}, MarkTexts{"b\r"}, state, page, [&](std::size_t done, std::size_t total) {
-        told.emplace_back(done, total);
-        return true;
-    }));
+    EXPECT_TRUE(
+        AppendPageLines(Lines{"ab", "cd"}, {}, MarkTexts{"b\r"}, state, page, [&](std::size_t done, std::size_t total) {
+            told.emplace_back(done, total);
+            return true;
+        }));
     EXPECT_EQ((std::vector<std::pair<std::size_t, std::size_t>>{{0, 3}, {1, 3}, {2, 3}}), told);
 }
 
@@ -221,8 +249,8 @@ TEST(Page, WholePageIsTheConvertedDocumentWithoutItsLastLineBreak) {
     CommentState pageState, documentState;
     std::string page;
     const std::vector<std::string> owned = SplitLines(text);
-    ASSERT_TRUE(BuildPage(Lines(owned.begin(), owned.end()), "a.pas", {.numbering = true}, MarkTexts{"Foo"},
-                          pageState, page));
+    ASSERT_TRUE(
+        BuildPage(Lines(owned.begin(), owned.end()), "a.pas", {.numbering = true}, MarkTexts{"Foo"}, pageState, page));
     EXPECT_EQ(page + "\r\n",
               ConvertDocument(text, {.numbering = true, .marks = {"Foo"}, .fileName = "a.pas"}, documentState));
 }

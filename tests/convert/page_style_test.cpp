@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modern and inline pages: what they are made of, and that they show
 // what the classic page shows, line by line, whatever the classic page's
 // tags leave open; the classic page's tabs.
@@ -31,16 +32,19 @@ TEST(PageStyle, NamesAndTheirUnambiguousPrefixes) {
 
 TEST(PageStyle, ModernPageIsHtml5WithOneStyleSheet) {
     const std::string page = Page({"begin"}, {.style = PageStyle::Modern}, "<a>&.pas");
-    EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
-                                 "<title>&lt;a&gt;&amp;.pas</title>\r\n"
-                                 "<meta name=\"generator\" content=\"Veltrano " VELTRANO_VERSION "\">\r\n"))
+    EXPECT_TRUE(
+        page.starts_with("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
+                         "<title>&lt;a&gt;&amp;.pas</title>\r\n"
+                         "<meta name=\"generator\" content=\"Veltrano " VELTRANO_VERSION "\">\r\n"))
         << page;
     EXPECT_NE(page.find("<style>"), std::string::npos);
     EXPECT_NE(page.find("@media (prefers-color-scheme: dark)"), std::string::npos);
-    EXPECT_TRUE(page.ends_with("<pre class=\"veltrano\">\r\n<span id=\"L0\"><span class=\"k\">begin</span></span>\r\n"
-                               "</pre>\r\n</body>\r\n</html>"))
+    EXPECT_TRUE(
+        page.ends_with("<pre class=\"veltrano\">\r\n<span id=\"L0\"><span class=\"k\">begin</span></span>\r\n"
+                       "</pre>\r\n</body>\r\n</html>"))
         << page;
-    for (const char* classic : {"<font", "<b>", "<i>", "bgcolor"}) EXPECT_EQ(page.find(classic), std::string::npos);
+    for (const char* classic : {"<font", "<b>", "<i>", "bgcolor"})
+        EXPECT_EQ(page.find(classic), std::string::npos);
 }
 
 TEST(PageStyle, InlinePageHasNoStyleSheet) {
@@ -57,7 +61,8 @@ TEST(PageStyle, InlinePageHasNoStyleSheet) {
 
 TEST(PageStyle, FragmentsInEveryStyle) {
     EXPECT_TRUE(Page({"x"}, {.fragment = true, .style = PageStyle::Modern}).starts_with("<style>\r\n"));
-    EXPECT_TRUE(Page({"x"}, {.fragment = true, .style = PageStyle::Modern}).ends_with("</style>\r\n<pre class=\"veltrano\">\r\n<span id=\"L0\">x</span>\r\n</pre>"));
+    EXPECT_TRUE(Page({"x"}, {.fragment = true, .style = PageStyle::Modern})
+                    .ends_with("</style>\r\n<pre class=\"veltrano\">\r\n<span id=\"L0\">x</span>\r\n</pre>"));
     EXPECT_EQ(Page({"x"}, {.numbering = true, .fragment = true, .style = PageStyle::Inline, .tabWidth = 2}),
               "<pre style=\"color: black; background: white; font-family: 'Courier New', Courier, monospace; "
               "padding-left: 7ch; tab-size: 2; -moz-tab-size: 2;\">\r\n<span id=\"L0\"><span style=\"display: "
@@ -71,12 +76,13 @@ TEST(PageStyle, FragmentsInEveryStyle) {
 TEST(PageStyle, LinesLookAsInTheClassicPage) {
     const PageOptions modern{.numbering = true, .style = PageStyle::Modern};
     const std::string page = Page({"{ a { b } begin", "end", "\xC2\xAB(* x\xC2\xBB", "y *) z"}, modern);
-    EXPECT_NE(page.find("<pre class=\"veltrano numbered\">\r\n"
-                        "<span id=\"L0\" data-n=\"0\"><span class=\"c\">{ a { b } begin</span></span>\r\n"
-                        "<span id=\"L1\" data-n=\"1\"><span class=\"k c\">end</span></span>\r\n"
-                        "<span id=\"L2\" data-n=\"2\"><span class=\"c\">(* x</span></span>\r\n"
-                        "<span id=\"L3\" data-n=\"3\"><span class=\"c m\">y *)</span><span class=\"c\"> z</span></span>\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        page.find("<pre class=\"veltrano numbered\">\r\n"
+                  "<span id=\"L0\" data-n=\"0\"><span class=\"c\">{ a { b } begin</span></span>\r\n"
+                  "<span id=\"L1\" data-n=\"1\"><span class=\"k c\">end</span></span>\r\n"
+                  "<span id=\"L2\" data-n=\"2\"><span class=\"c\">(* x</span></span>\r\n"
+                  "<span id=\"L3\" data-n=\"3\"><span class=\"c m\">y *)</span><span class=\"c\"> z</span></span>\r\n"),
+        std::string::npos)
         << page;
 }
 
@@ -90,7 +96,8 @@ TEST(PageStyle, BlocksGiveTheWholePage) {
         StyleState state;
         PageOptions block = options;
         for (std::size_t at = 0; at < lines.size(); at += 3) {
-            const Lines part(lines.begin() + std::ptrdiff_t(at), lines.begin() + std::ptrdiff_t(std::min(at + 3, lines.size())));
+            const Lines part(lines.begin() + std::ptrdiff_t(at),
+                             lines.begin() + std::ptrdiff_t(std::min(at + 3, lines.size())));
             ASSERT_TRUE(AppendPageLines(part, block, MarkTexts{}, state, blocks));
             block.firstLineIndex += std::int32_t(part.size());
         }
@@ -107,11 +114,11 @@ TEST(PageStyle, ClassicTabsBecomeBlanksToTheNextStop) {
     } cases[] = {
         {"\tx", false, "    x"},
         {"ab\tc\t\td", false, "ab  c       d"},
-        {"begin\tx", false, "<b>begin</b>   x"},     // tags take no column
-        {"a<\tb", false, "a&lt;  b"},               // a reference is one column
-        {"\xC3\xA9\tb", false, "\xC3\xA9   b"},      // a character, not a byte
+        {"begin\tx", false, "<b>begin</b>   x"},  // tags take no column
+        {"a<\tb", false, "a&lt;  b"},             // a reference is one column
+        {"\xC3\xA9\tb", false, "\xC3\xA9   b"},   // a character, not a byte
         {"{\t}", false, "<font color=\"navy\"><i>{   }</i></font>"},
-        {"\tx", true, "0         x"},              // from the number on, not counted
+        {"\tx", true, "0         x"},  // from the number on, not counted
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.line));
@@ -125,7 +132,8 @@ TEST(PageStyle, ClassicTabsBecomeBlanksToTheNextStop) {
 TEST(PageStyle, FirstNumberCountsOnFromThePartsFirstLine) {
     CommentState state;
     std::string body;
-    AppendPageLines(Lines{"a", "b"}, {.numbering = true, .firstLineIndex = 9, .firstNumber = 1}, MarkTexts{}, state, body);
+    AppendPageLines(Lines{"a", "b"}, {.numbering = true, .firstLineIndex = 9, .firstNumber = 1}, MarkTexts{}, state,
+                    body);
     EXPECT_EQ(body, "10    a\r\n11    b\r\n");
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/text_format.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,8 @@ namespace {
 
 std::string Bytes(std::initializer_list<int> bytes) {
     std::string s;
-    for (int b : bytes) s += static_cast<char>(b);
+    for (int b : bytes)
+        s += static_cast<char>(b);
     return s;
 }
 
@@ -18,26 +20,36 @@ std::string Bytes(std::initializer_list<int> bytes) {
 struct EncodedSample {
     TextEncoding encoding;
     std::string bom;
-    std::vector<std::string> lines; // "unit Café;", "{ € ½ }", "", "end."
+    std::vector<std::string> lines;  // "unit Café;", "{ € ½ }", "", "end."
     std::string lf, crlf, cr;
 };
 
 const std::vector<EncodedSample>& Samples() {
     static const std::vector<EncodedSample> samples = {
         {TextEncoding::Utf8, "", {"unit Caf\xC3\xA9;", "{ \xE2\x82\xAC \xC2\xBD }", "", "end."}, "\n", "\r\n", "\r"},
-        {TextEncoding::Utf8WithBom, "\xEF\xBB\xBF", {"unit Caf\xC3\xA9;", "{ \xE2\x82\xAC \xC2\xBD }", "", "end."},
-         "\n", "\r\n", "\r"},
+        {TextEncoding::Utf8WithBom,
+         "\xEF\xBB\xBF",
+         {"unit Caf\xC3\xA9;", "{ \xE2\x82\xAC \xC2\xBD }", "", "end."},
+         "\n",
+         "\r\n",
+         "\r"},
         {TextEncoding::Windows1252, "", {"unit Caf\xE9;", "{ \x80 \xBD }", "", "end."}, "\n", "\r\n", "\r"},
-        {TextEncoding::Utf16Le, "\xFF\xFE",
+        {TextEncoding::Utf16Le,
+         "\xFF\xFE",
          {Bytes({'u', 0, 'n', 0, 'i', 0, 't', 0, ' ', 0, 'C', 0, 'a', 0, 'f', 0, 0xE9, 0, ';', 0}),
           Bytes({'{', 0, ' ', 0, 0xAC, 0x20, ' ', 0, 0xBD, 0, ' ', 0, '}', 0}), "",
           Bytes({'e', 0, 'n', 0, 'd', 0, '.', 0})},
-         Bytes({'\n', 0}), Bytes({'\r', 0, '\n', 0}), Bytes({'\r', 0})},
-        {TextEncoding::Utf16Be, "\xFE\xFF",
+         Bytes({'\n', 0}),
+         Bytes({'\r', 0, '\n', 0}),
+         Bytes({'\r', 0})},
+        {TextEncoding::Utf16Be,
+         "\xFE\xFF",
          {Bytes({0, 'u', 0, 'n', 0, 'i', 0, 't', 0, ' ', 0, 'C', 0, 'a', 0, 'f', 0, 0xE9, 0, ';'}),
           Bytes({0, '{', 0, ' ', 0x20, 0xAC, 0, ' ', 0, 0xBD, 0, ' ', 0, '}'}), "",
           Bytes({0, 'e', 0, 'n', 0, 'd', 0, '.'})},
-         Bytes({0, '\n'}), Bytes({0, '\r', 0, '\n'}), Bytes({0, '\r'})},
+         Bytes({0, '\n'}),
+         Bytes({0, '\r', 0, '\n'}),
+         Bytes({0, '\r'})},
     };
     return samples;
 }
@@ -56,7 +68,8 @@ TEST(TextFormat, AFileIsWrittenBackByteForByteAsItWasRead) {
                 std::string bytes = sample.bom;
                 for (std::size_t i = 0; i < sample.lines.size(); ++i) {
                     bytes += sample.lines[i];
-                    if (i + 1 < sample.lines.size() || finalLineBreak) bytes += brk;
+                    if (i + 1 < sample.lines.size() || finalLineBreak)
+                        bytes += brk;
                 }
                 SCOPED_TRACE(std::string(EncodingName(sample.encoding)) + ", break " +
                              testing::PrintToString(int(lineBreak)) + (finalLineBreak ? ", final break" : ""));
@@ -93,7 +106,11 @@ TEST(TextFormat, TheFirstLineBreakAndTheLastLineDecide) {
         {"\xEF\xBB\xBF", {TextEncoding::Utf8WithBom, LineBreak::CrLf, true}, "\xEF\xBB\xBF"},
         {"\xFF\xFE", {TextEncoding::Utf16Le, LineBreak::CrLf, true}, "\xFF\xFE"},
         // A byte-order mark before bytes that are no UTF-8 is three characters of Windows-1252.
-        {"\xEF\xBB\xBF" "caf\xE9\n", {TextEncoding::Windows1252, LineBreak::Lf, true}, "\xEF\xBB\xBF" "caf\xE9\n"},
+        {"\xEF\xBB\xBF"
+         "caf\xE9\n",
+         {TextEncoding::Windows1252, LineBreak::Lf, true},
+         "\xEF\xBB\xBF"
+         "caf\xE9\n"},
         // The text ends at a NUL: what stands before it decides.
         {std::string("a\rb\0\n", 5), {TextEncoding::Utf8, LineBreak::Cr, false}, "a\rb"},
         {std::string("a\0\r\n\xE9", 5), {TextEncoding::Utf8, LineBreak::CrLf, false}, "a"},
@@ -122,14 +139,16 @@ TEST(TextFormat, ACharacterTheEncodingCannotHoldIsReported) {
         std::size_t line;
     };
     const Case cases[] = {
-        {"\xE2\x82\xAC \xC5\x93 \xC2\xA0\xC3\xBF\xC2\x81", TextEncoding::Windows1252,
-         "\x80 \x9C \xA0\xFF\x81\r\n", 0, 0},
+        {"\xE2\x82\xAC \xC5\x93 \xC2\xA0\xC3\xBF\xC2\x81", TextEncoding::Windows1252, "\x80 \x9C \xA0\xFF\x81\r\n", 0,
+         0},
         {"a\nb\n\xE2\x86\x92 c", TextEncoding::Windows1252, "", 0x2192, 3},
         {"a\r\n\xF0\x9F\x98\x80", TextEncoding::Windows1252, "", 0x1F600, 2},
         {"\xC4\x80", TextEncoding::Windows1252, "", 0x100, 1},
         {"\xE2\x86\x92", TextEncoding::Utf8, "\xE2\x86\x92\r\n", 0, 0},
-        {"\xF0\x9F\x98\x80", TextEncoding::Utf16Le, Bytes({0xFF, 0xFE, 0x3D, 0xD8, 0x00, 0xDE, '\r', 0, '\n', 0}), 0, 0},
-        {"\xF0\x9F\x98\x80", TextEncoding::Utf16Be, Bytes({0xFE, 0xFF, 0xD8, 0x3D, 0xDE, 0x00, 0, '\r', 0, '\n'}), 0, 0},
+        {"\xF0\x9F\x98\x80", TextEncoding::Utf16Le, Bytes({0xFF, 0xFE, 0x3D, 0xD8, 0x00, 0xDE, '\r', 0, '\n', 0}), 0,
+         0},
+        {"\xF0\x9F\x98\x80", TextEncoding::Utf16Be, Bytes({0xFE, 0xFF, 0xD8, 0x3D, 0xDE, 0x00, 0, '\r', 0, '\n'}), 0,
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text) + " in " + std::string(EncodingName(c.encoding)));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: arbitrary bytes through every step of a conversion.
 // Besides crashes and sanitizer reports it stops on a broken invariant:
 // a numbered line that differs from the plain one by more than its number,
@@ -26,11 +27,10 @@ using namespace veltrano;
 constexpr std::size_t kLiteralMaxLength = 200;
 constexpr std::int32_t kLiteralMaxLines = 16;
 
-[[noreturn]] void Fail(const char* what, std::string_view line, std::string_view expected,
-                       std::string_view actual) {
-    std::fprintf(stderr, "%s\nline:     %.*s\nexpected: %.*s\nactual:   %.*s\n", what,
-                 static_cast<int>(line.size()), line.data(), static_cast<int>(expected.size()),
-                 expected.data(), static_cast<int>(actual.size()), actual.data());
+[[noreturn]] void Fail(const char* what, std::string_view line, std::string_view expected, std::string_view actual) {
+    std::fprintf(stderr, "%s\nline:     %.*s\nexpected: %.*s\nactual:   %.*s\n", what, static_cast<int>(line.size()),
+                 line.data(), static_cast<int>(expected.size()), expected.data(), static_cast<int>(actual.size()),
+                 actual.data());
     std::abort();
 }
 
@@ -38,27 +38,33 @@ bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) 
 
 // A passage of text cut at character boundaries, as a user selects it.
 std::string Passage(const std::string& text, std::size_t from, std::size_t length) {
-    if (text.empty()) return {};
+    if (text.empty())
+        return {};
     from %= text.size();
     std::size_t to = std::min(text.size(), from + length);
-    while (from < text.size() && IsContinuationByte(text[from])) ++from;
-    while (to < text.size() && IsContinuationByte(text[to])) ++to;
+    while (from < text.size() && IsContinuationByte(text[from]))
+        ++from;
+    while (to < text.size() && IsContinuationByte(text[to]))
+        ++to;
     return from < to ? text.substr(from, to - from) : std::string();
 }
 
 std::vector<std::string> TakeMarks(FuzzedDataProvider& input, std::size_t count) {
     std::vector<std::string> marks;
-    for (std::size_t i = 0; i < count; ++i) marks.push_back(DecodeText(input.ConsumeRandomLengthString(24)));
+    for (std::size_t i = 0; i < count; ++i)
+        marks.push_back(DecodeText(input.ConsumeRandomLengthString(24)));
     return marks;
 }
 
 void CheckAgainstLiteralReading(std::string_view line, std::int32_t index, const std::string& markup,
                                 const CommentState& before, const CommentState& after) {
     const std::u32string text = test::ToU32(line);
-    if (text.size() > kLiteralMaxLength) return;
+    if (text.size() > kLiteralMaxLength)
+        return;
     CommentState state = before;
     const std::string expected = test::ToUtf8(test::LiteralHighlightLine(text, index, false, state));
-    if (expected != markup) Fail("markup differs from the literal reading", line, expected, markup);
+    if (expected != markup)
+        Fail("markup differs from the literal reading", line, expected, markup);
     if (state.FInComment != after.FInComment || state.FCommentOpen != after.FCommentOpen)
         Fail("comment state differs from the literal reading", line, expected, markup);
 }
@@ -85,12 +91,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const CommentState before = state;
         markup.clear();
         highlighter.AppendMarkup(line, index, false, state, markup);
-        if (index < kLiteralMaxLines) CheckAgainstLiteralReading(line, index, markup, before, state);
+        if (index < kLiteralMaxLines)
+            CheckAgainstLiteralReading(line, index, markup, before, state);
 
         char number[16];
         std::snprintf(number, sizeof number, "%-6d", index);
         const std::string numbered = HighlightLine(line, index, true, numberedState);
-        if (numbered != number + markup) Fail("numbering changed more than the number", line, number + markup, numbered);
+        if (numbered != number + markup)
+            Fail("numbering changed more than the number", line, number + markup, numbered);
 
         body += numbering ? numbered : markup;
         body += "\r\n";
@@ -106,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.fileName = title;
     CommentState oneCall;
     const std::string converted = ConvertDocument(text, options, oneCall);
-    if (converted != byHand) Fail("one-call conversion differs from the steps", "", byHand, converted);
+    if (converted != byHand)
+        Fail("one-call conversion differs from the steps", "", byHand, converted);
     return 0;
 }

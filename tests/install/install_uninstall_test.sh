@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install into scratch prefixes, then the uninstaller it wrote: the
 # installed files are in place and work, and unins000 asks first, then takes
 # away exactly them and the folders the installation created, also when run

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian packages that scripts/package.sh made: what a distribution's
 # checks say of them (lintian, hardening-check, appstreamcli,
 # desktop-file-validate, mandoc), their names, dependencies and files; then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/mru.h"
 
 #include <QAction>
@@ -50,8 +51,8 @@ TEST_F(MruTest, EntriesStandNewestFirstBetweenTheSeparatorsAndShowTheirPath) {
     mru.AddFile(QStringLiteral("a.pas"));
     mru.AddFile(QStringLiteral("b.pas"));
 
-    EXPECT_EQ(Shown(), (QStringList{"&New", "&Open", "&Save", "Save &As...", "&Print", "-", "&0   b.pas",
-                                    "&1   a.pas", "-", "E&xit"}));
+    EXPECT_EQ(Shown(), (QStringList{"&New", "&Open", "&Save", "Save &As...", "&Print", "-", "&0   b.pas", "&1   a.pas",
+                                    "-", "E&xit"}));
     EXPECT_EQ(menu.actions().at(7)->statusTip(), QStringLiteral("a.pas"));
     EXPECT_EQ(mru.Count(), 2);
 }
@@ -72,8 +73,7 @@ TEST_F(MruTest, AFifthNameDropsTheOldest) {
 
     EXPECT_EQ(mru.Files(), (QStringList{"5.pas", "4.pas", "3.pas", "2.pas"}));
     EXPECT_EQ(mru.Count(), 4);
-    EXPECT_EQ(Shown().mid(6),
-              (QStringList{"&0   5.pas", "&1   4.pas", "&2   3.pas", "&3   2.pas", "-", "E&xit"}));
+    EXPECT_EQ(Shown().mid(6), (QStringList{"&0   5.pas", "&1   4.pas", "&2   3.pas", "&3   2.pas", "-", "E&xit"}));
 }
 
 TEST_F(MruTest, ASmallerCapacityDropsTheOldestAtOnce) {
@@ -106,7 +106,7 @@ TEST_F(MruTest, ChoosingAnEntryReportsItsNameWithoutReordering) {
 
 TEST(MruCaptionTest, LongNamesAreShortenedToTheirFirstFoldersAndFileName) {
     struct Case {
-        const char* name; // "\" stands for the platform's separator
+        const char* name;  // "\" stands for the platform's separator
         int index;
         const char* caption;
     };

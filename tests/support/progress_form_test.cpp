@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/progress_form.h"
 
 #include <QIcon>
@@ -21,9 +22,7 @@ protected:
         form.ProgressBar1->setMaximum(lines);
     }
 
-    static QImage iconImage(const char* path) {
-        return QIcon(path).pixmap(32, 32).toImage();
-    }
+    static QImage iconImage(const char* path) { return QIcon(path).pixmap(32, 32).toImage(); }
 
     QImage shownIcon() const { return form.Image1->pixmap().toImage(); }
 
@@ -38,7 +37,7 @@ protected:
 
 TEST_F(ProgressFormTest, ShowClearsTheFlagAndLeavesBarAndLabelAlone) {
     form.setProgress(7, "Busy\r\n7% completed...");
-    form.ButtonAbortClick(); // the flag set as a run's Abort leaves it
+    form.ButtonAbortClick();  // the flag set as a run's Abort leaves it
     ASSERT_TRUE(form.AbortRequested());
     form.ProgressBar1->setMaximum(20);
     form.ProgressBar1->setValue(5);

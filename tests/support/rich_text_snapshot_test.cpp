@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/rich_text_snapshot.h"
 
 #include <QTemporaryDir>
@@ -7,9 +8,7 @@
 
 namespace veltrano {
 
-void PrintTo(const TextRun& run, std::ostream* out) {
-    *out << "[" << run.start << ", " << run.end << ")";
-}
+void PrintTo(const TextRun& run, std::ostream* out) { *out << "[" << run.start << ", " << run.end << ")"; }
 
 namespace {
 
@@ -27,7 +26,8 @@ TEST(RichTextSnapshot, TextAndMarksComeBack) {
         "braces {like} this and back\\slashes\\ and \\par that is no command",
         "accents: \xC3\xA9 \xC3\xBC \xC3\x9F \xC2\xAB marked \xC2\xBB \xE2\x82\xAC \xE6\xBC\xA2 and \xF0\x9F\x98\x80 outside the BMP",
         // A line separator is a character of its line.
-        "tab\there, a soft\xE2\x80\xA8" "character, a no-break\xC2\xA0space",
+        "tab\there, a soft\xE2\x80\xA8"
+        "character, a no-break\xC2\xA0space",
         "  leading blanks\n\ttab first\n   ",
         "controls \x01\x1F kept",
     };
@@ -48,7 +48,8 @@ TEST(RichTextSnapshot, WritesPlainRtf) {
         QByteArray body;
     } cases[] = {
         {"a{b}\\c \xC3\xA9\nline two", {{0, 1}}, "\\cf1 a\\cf0 \\{b\\}\\\\c \\u233?\\par\r\nline two"},
-        {"begin\n  Writeln('Hi');\nend.", {{2, 15}, {23, 26}},
+        {"begin\n  Writeln('Hi');\nend.",
+         {{2, 15}, {23, 26}},
          "be\\cf1 gin\\par\r\n  Writeln\\cf0 ('Hi');\\par\r\n\\cf1 end\\cf0 ."},
         {"x\n\ny", {{0, 4}}, "\\cf1 x\\par\r\n\\par\r\ny"},
         {"\xF0\x9F\x98\x80", {}, "\\u-10179?\\u-8704?"},
@@ -84,7 +85,7 @@ TEST(RichTextSnapshot, TextThatIsNotRtfLoadsAsPlainText) {
         {"", ""},
         {"one\r\ntwo\rthree\nfour\r\n", "one\ntwo\nthree\nfour\n"},
         {"caf\xC3\xA9 {\\rtf1 later}", "caf\xC3\xA9 {\\rtf1 later}"},
-        {"caf\xE9 \x80", "caf\xC3\xA9 \xE2\x82\xAC"}, // not UTF-8: Windows-1252
+        {"caf\xE9 \x80", "caf\xC3\xA9 \xE2\x82\xAC"},  // not UTF-8: Windows-1252
     };
     for (const auto& c : cases) {
         const MarkedText read = RichTextToText(c.bytes);

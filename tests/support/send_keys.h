@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Key presses delivered the way the application delivers them: to the widget,
 // then up to its parents while none accepts them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Gives the settings store of this process a fresh, empty configuration folder
 // for as long as the sandbox lives, and reads and writes the stored text the
@@ -23,8 +24,7 @@ public:
 
 private:
     struct NativeStore : QSettings {
-        NativeStore()
-            : QSettings(NativeFormat, UserScope, QStringLiteral("Tamsworth"), QStringLiteral("Veltrano")) {}
+        NativeStore() : QSettings(NativeFormat, UserScope, QStringLiteral("Tamsworth"), QStringLiteral("Veltrano")) {}
     };
 
     QTemporaryDir folder_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/settings_store.h"
 
 #include <gtest/gtest.h>
@@ -30,14 +31,10 @@ TEST_F(SettingsStoreTest, ReadsStoredTextByTheReadingRules) {
         bool boolWithFalseDefault;
     };
     const Case cases[] = {
-        {"settings", "Absent", 7, 7, true, false},
-        {"nosection", "Five", 7, 7, true, false},
-        {"settings", "Text", 7, 7, true, false},
-        {"settings", "Five", 7, 5, true, true},
-        {"settings", "Zero", 7, 0, false, false},
-        {"settings", "Negative", 7, -4, true, true},
-        {"SETTINGS", "five", 7, 5, true, true},
-        {"mixed", "COUNT", 7, 3, true, true},
+        {"settings", "Absent", 7, 7, true, false}, {"nosection", "Five", 7, 7, true, false},
+        {"settings", "Text", 7, 7, true, false},   {"settings", "Five", 7, 5, true, true},
+        {"settings", "Zero", 7, 0, false, false},  {"settings", "Negative", 7, -4, true, true},
+        {"SETTINGS", "five", 7, 5, true, true},    {"mixed", "COUNT", 7, 3, true, true},
     };
     SettingsStore store;
     for (const Case& c : cases) {

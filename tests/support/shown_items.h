@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A menu as its user sees it: the texts of its visible items, "-" for a
 // separator.

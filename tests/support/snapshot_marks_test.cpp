@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/snapshot_marks.h"
 
 #include <QTemporaryDir>
@@ -19,12 +20,8 @@ TEST(SnapshotMarks, ReadingSplitsAtEveryLineBreak) {
         QStringList marks;
     };
     const Case cases[] = {
-        {"", {}},
-        {"Foo\r\n\r\n", {"Foo", ""}},
-        {"one\r\ntwo\rthree\nfour", {"one", "two", "three", "four"}},
-        {"\r\n", {""}},
-        {"caf\xC3\xA9\r\n", {"café"}},
-        {"caf\xE9\r\n", {"café"}},  // not UTF-8: Windows-1252
+        {"", {}},       {"Foo\r\n\r\n", {"Foo", ""}},  {"one\r\ntwo\rthree\nfour", {"one", "two", "three", "four"}},
+        {"\r\n", {""}}, {"caf\xC3\xA9\r\n", {"café"}}, {"caf\xE9\r\n", {"café"}},  // not UTF-8: Windows-1252
     };
     for (const Case& c : cases)
         EXPECT_EQ(veltrano::MarksFromText(c.text), c.marks) << c.text.toStdString();
@@ -32,8 +29,7 @@ TEST(SnapshotMarks, ReadingSplitsAtEveryLineBreak) {
 
 TEST(SnapshotMarks, MarkSpanningTwoLinesComesBackAsTwo) {
     const QStringList marks = {"Foo", "", "begin\r\n  x", "last"};
-    EXPECT_EQ(veltrano::MarksFromText(veltrano::MarksToText(marks)),
-              QStringList({"Foo", "", "begin", "  x", "last"}));
+    EXPECT_EQ(veltrano::MarksFromText(veltrano::MarksToText(marks)), QStringList({"Foo", "", "begin", "  x", "last"}));
 }
 
 TEST(SnapshotMarks, FilesRoundTripAndReportFailures) {

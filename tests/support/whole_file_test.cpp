@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's whole-file writer on a real folder: the system's reason on
 // failure, and a replaced file that keeps its mode and hard links.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/win_zoom.h"
 
 #include <QWidget>
@@ -55,18 +56,25 @@ TEST(WinZoom, SoundThenEventForEveryZoomWithRestoreUpOrDownByTheLastZoom) {
     const Case cases[] = {
         {"minimize, restore", Normal, {Minimized, Normal}, kMinimize + kRestoreUp},
         {"maximize, restore", Normal, {Maximized, Normal}, kMaximize + kRestoreDown},
-        {"maximize, minimize, restore to maximized", Normal,
-         {Maximized, MinimizedFromMaximized, Maximized}, kMaximize + kMinimize + kRestoreUp},
-        {"maximize, minimize, restore to normal", Normal,
-         {Maximized, MinimizedFromMaximized, Normal}, kMaximize + kMinimize + kRestoreUp},
+        {"maximize, minimize, restore to maximized",
+         Normal,
+         {Maximized, MinimizedFromMaximized, Maximized},
+         kMaximize + kMinimize + kRestoreUp},
+        {"maximize, minimize, restore to normal",
+         Normal,
+         {Maximized, MinimizedFromMaximized, Normal},
+         kMaximize + kMinimize + kRestoreUp},
         {"started maximized, restore", Maximized, {Normal}, kRestoreUp},
-        {"started maximized, minimize, restore to maximized", Maximized,
-         {MinimizedFromMaximized, Maximized}, kMinimize + kRestoreUp},
-        {"a restore keeps the last zoom", Normal,
+        {"started maximized, minimize, restore to maximized",
+         Maximized,
+         {MinimizedFromMaximized, Maximized},
+         kMinimize + kRestoreUp},
+        {"a restore keeps the last zoom",
+         Normal,
          {Maximized, Normal, Maximized, Normal, Minimized, Normal, Minimized, Normal},
-         kMaximize + kRestoreDown + kMaximize + kRestoreDown + kMinimize + kRestoreUp + kMinimize +
-             kRestoreUp},
-        {"full screen and activation are no zoom", Normal,
+         kMaximize + kRestoreDown + kMaximize + kRestoreDown + kMinimize + kRestoreUp + kMinimize + kRestoreUp},
+        {"full screen and activation are no zoom",
+         Normal,
          {Qt::WindowFullScreen, Normal, Qt::WindowActive, Maximized | Qt::WindowActive},
          kMaximize},
     };

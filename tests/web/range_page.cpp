@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // range_page OUTDIR DOC...: for every DOC (UTF-8 text as the page's editor
 // holds it) writes OUTDIR/<name>.htm, the page the core makes of it with the
 // marks of DOC.ranges (one "line column endLine endColumn" a line) and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <random>
@@ -54,8 +55,8 @@ std::vector<LineStyles> StylesFromScratch(const std::vector<std::string>& lines)
 // a fresh run gives: edits that open and close comments far above the
 // lines in view, and several edits before a restyle.
 TEST(StyleCache, EditsGiveTheStylesOfAFreshRun) {
-    const std::vector<std::string> pieces = {"begin", " end", "{", "}", "(*", "*)", "//", "'", "x", "{$i}", "\xC2\xAB",
-                                             "\xC2\xBB"};
+    const std::vector<std::string> pieces = {"begin", " end", "{", "}",    "(*",       "*)",
+                                             "//",    "'",    "x", "{$i}", "\xC2\xAB", "\xC2\xBB"};
     for (unsigned seed = 0; seed < 40; ++seed) {
         std::mt19937 random(seed);
         const auto below = [&](std::size_t n) { return std::size_t(random() % n); };

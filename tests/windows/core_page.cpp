@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // core_page OUTDIR FILE...: writes the core's page of every FILE into OUTDIR
 // under the FILE's name with .htm added, by the golden tests' conventions: a
 // ".numbered" in the name turns numbering on, a .marks file beside it holds
@@ -18,7 +19,8 @@ namespace fs = std::filesystem;
 
 bool ReadBytes(const fs::path& path, std::string& bytes) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     std::ostringstream all;
     all << in.rdbuf();
     bytes = all.str();
@@ -41,7 +43,8 @@ int main(int argc, char** argv) {
         options.numbering = options.fileName.find(".numbered") != std::string::npos;
         std::string bytes;
         if (const fs::path marks = fs::path(input).replace_extension(".marks"); fs::exists(marks)) {
-            if (!ReadBytes(marks, bytes)) return 1;
+            if (!ReadBytes(marks, bytes))
+                return 1;
             options.marks = veltrano::SplitLines(veltrano::DecodeText(bytes));
         }
         if (!ReadBytes(input, bytes)) {

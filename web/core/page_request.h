@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the page asks of a conversion, as "name=value" lines: the names are
 // the converter's long options (numbering, fragment, title), so that an

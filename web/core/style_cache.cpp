@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "style_cache.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ void StyleCache::Reset(std::size_t lineCount) {
 void StyleCache::Edit(std::size_t from, std::size_t removed, std::size_t inserted) {
     removed = std::max<std::size_t>(removed, 1);
     inserted = std::max<std::size_t>(inserted, 1);
-    const std::size_t end = from + removed; // the first unchanged line, counted before the edit
+    const std::size_t end = from + removed;  // the first unchanged line, counted before the edit
     if (from + 1 >= before_.size())
         return;
     // The state at the start of the first unchanged line stays: it is what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's colouring of a whole document, a line at a time: the state
 // each line starts in, kept for every line so that an edit restyles only
@@ -31,8 +32,8 @@ public:
 private:
     LineStyler styler_;
     LineStyles styles_;
-    std::vector<StyleState> before_; // the state each line starts in, and the one after the last line
-    std::size_t known_ = 1;          // before_[i] is right for i < known_
+    std::vector<StyleState> before_;  // the state each line starts in, and the one after the last line
+    std::size_t known_ = 1;           // before_[i] is right for i < known_
     // before_[i] for changedEnd_ <= i < trusted_ was right before the edits
     // and follows unchanged lines: once a restyled line ends in the state
     // stored there, all of them are right again.

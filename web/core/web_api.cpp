@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The core as the page calls it from JavaScript: plain C functions on bytes
 // in the module's memory (the page writes UTF-8 into buffers it allocates
 // with malloc and reads each answer from the result buffer, which holds it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours the editor's lines as the page will show them: the core's own
 // line styles (reserved words bold, comments navy italic, « » red), kept per
 // line in the core so that a key restyles only its own lines unless it

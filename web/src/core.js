@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversion core (WebAssembly) behind plain JavaScript calls: text goes
 // in as UTF-8 written straight into the module's memory, pages come out as
 // the core's own bytes. The module's bytes are part of the bundle, so that

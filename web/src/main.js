@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page: the editor with its colouring and marks, the commands of the
 // tool bar and their keys, files opened or dropped, and the converted page
 // shown beside the editor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Marked passages: red in the editor, red on the page where the editor shows
 // them. Mark and Unmark change them as one undoable step; they move with the
 // text around them, and passages that come to touch are one passage, as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document as the user left it, kept in the browser's local storage:
 // text, marks, line numbering and the file's name come back after a reload
 // or a crash. Saved once the user pauses (storing a long text holds the page
