@@ -298,6 +298,9 @@ for (const name of fixtures) {
 // Random documents, pasted, from a fresh page titled Untitled: the storage
 // cleared from a page of the same origin once the editor has saved on leaving.
 loaded = false;
+// Through a page of no origin: the tab's count of downloads starts again, as
+// it does when a reader comes back to the page.
+await page.goto("about:blank");
 await page.goto(`${origin}${BLANK}`);
 await page.evaluate(() => localStorage.clear());
 await open();
