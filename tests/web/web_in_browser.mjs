@@ -384,8 +384,13 @@ for (let seed = Number(args.first); seed < documents; seed++) {
     await mark(from, to);
     marks.push([from, to]);
   }
-  const { bytes, name } = await download();
-  check(name === "Untitled.htm", `document ${seed}: downloaded as ${name}`);
+  // The page as Convert shows it, which the fixtures showed to be the page
+  // Download saves: Chromium stops a tab's downloads after a burst of them,
+  // which would make this test depend on the machine's speed.
+  await focusEditor();
+  await press("Control", "KeyH");
+  const shown = await page.evaluate(() => document.getElementById("preview").srcdoc);
+  const bytes = Buffer.from(shown, "utf8");
   const doc = path.join(docs, `d${seed}`);
   writeFileSync(doc, text);
   writeFileSync(`${doc}.ranges`, coreRanges(text, marks).map((r) => r.join(" ") + "\n").join(""));
