@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <numeric>
 #include <unordered_map>
@@ -107,6 +108,8 @@ public:
 
 private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+    // The table's size in moves (4 bytes each): 4 MB at most.
+    static constexpr std::size_t kTableEntries = std::size_t{1} << 20;
 
     // The child of state on byte c, or kNone.
     std::uint32_t Child(std::uint32_t state, unsigned char c) const {
@@ -176,17 +179,71 @@ private:
         for (std::uint32_t state = 1; state < states; ++state) {
             const std::uint32_t parent = parent_[state];
             if (parent != 0)
-                fail_[state] = Move(fail_[parent], label_[state]);
+                fail_[state] = SuffixMove(fail_[parent], label_[state]);
             const std::uint32_t suffix = fail_[state];
             output_[state] = ending_[suffix] >= 0 ? static_cast<std::int32_t>(suffix) : output_[suffix];
         }
         std::vector<std::uint32_t>().swap(parent_);
+        BuildTable();
         reports_.resize(states);
         for (std::size_t s = 0; s < states; ++s)
             reports_[s] = ending_[s] >= 0 || output_[s] >= 0;
     }
 
+    // The move from a state of the automaton as built (children and
+    // suffix links), for the states the table does not hold.
     std::uint32_t Move(std::uint32_t state, unsigned char c) const {
+        while (state >= denseStates_) {
+            // Deep states mostly have one child: their node decides alone.
+            const Node& node = nodes_[state - denseStates_];
+            if (node.onlyLabel == c && node.count == 1)
+                return node.firstChild;
+            if (node.count > 1) {
+                const std::uint32_t child = Child(state, c);
+                if (child != kNone)
+                    return child;
+            }
+            state = node.fail;
+        }
+        return dense_[(state << rowShift_) + byteClass_[c]];
+    }
+
+    // The first states (the shallowest: they are numbered breadth first),
+    // where the scan spends most of its time, get a row of moves each, one
+    // per class of bytes the texts tell apart; as many as fit in a bounded
+    // table. A row is its suffix state's, with its own children put in.
+    void BuildTable() {
+        byteClass_.fill(0);
+        classes_ = 1;  // class 0: the bytes no text holds, which lead back to the root
+        for (const std::string_view mark : marks_)
+            for (const char c : mark)
+                if (byteClass_[static_cast<unsigned char>(c)] == 0)
+                    byteClass_[static_cast<unsigned char>(c)] = static_cast<std::uint16_t>(classes_++);
+        // Rows of a power of two moves, so that a row is found by a shift.
+        rowShift_ = static_cast<std::uint32_t>(std::bit_width(classes_ - 1));
+        const std::size_t row = std::size_t{1} << rowShift_;
+        const std::size_t states = label_.size();
+        denseStates_ = static_cast<std::uint32_t>(std::min(states, kTableEntries / row));
+        dense_.assign(std::size_t{denseStates_} * row, 0);
+        for (std::uint32_t k = 0; k < childCount_[0]; ++k)
+            dense_[byteClass_[label_[firstChild_[0] + k]]] = firstChild_[0] + k;
+        nodes_.clear();
+        nodes_.reserve(states - denseStates_);
+        for (std::size_t state = denseStates_; state < states; ++state) {
+            const std::uint32_t first = firstChild_[state];
+            nodes_.push_back({first, fail_[state], childCount_[state], childCount_[state] ? label_[first] : 0});
+        }
+        for (std::uint32_t state = 1; state < denseStates_; ++state) {
+            std::uint32_t* moves = dense_.data() + (std::size_t{state} << rowShift_);
+            const std::uint32_t* suffixMoves = dense_.data() + (std::size_t{fail_[state]} << rowShift_);
+            std::copy(suffixMoves, suffixMoves + classes_, moves);
+            for (std::uint32_t k = 0; k < childCount_[state]; ++k)
+                moves[byteClass_[label_[firstChild_[state] + k]]] = firstChild_[state] + k;
+        }
+    }
+
+    // Move without the table, while the suffix links are made.
+    std::uint32_t SuffixMove(std::uint32_t state, unsigned char c) const {
         while (state != 0) {
             const std::uint32_t child = Child(state, c);
             if (child != kNone)
@@ -201,15 +258,30 @@ private:
         std::uint32_t state = 0;
         const Place start = text_.PlaceOf(from);
         std::size_t offset = from;
+        // The bytes of a line, then its CR LF, each moved on in turn; the
+        // state and the offset kept in locals, off the memory's path.
+        auto feed = [this, &left, &state, &offset](std::string_view bytes) {
+            const std::uint32_t* const table = dense_.data();
+            const std::uint16_t* const classOf = byteClass_.data();
+            const std::uint8_t* const reports = reports_.data();
+            const std::uint32_t shift = rowShift_, denseStates = denseStates_;
+            std::uint32_t s = state;
+            const std::size_t first = offset;
+            for (std::size_t k = 0; k < bytes.size(); ++k) {
+                const auto byte = static_cast<unsigned char>(bytes[k]);
+                s = s < denseStates ? table[(s << shift) + classOf[byte]] : Move(s, byte);
+                if (reports[s]) [[unlikely]]
+                    left -= Report(s, first + k);
+            }
+            state = s;
+            offset = first + bytes.size();
+        };
         for (std::size_t line = start.line; line < text_.LineCount() && left > 0; ++line) {
             const std::string_view l = text_.Line(line);
-            for (std::size_t column = line == start.line ? start.column : 0; column < l.size() + 2;
-                 ++column, ++offset) {
-                const char c = column < l.size() ? l[column] : "\r\n"[column - l.size()];
-                state = Move(state, static_cast<unsigned char>(c));
-                if (reports_[state])
-                    left -= Report(state, offset);
-            }
+            const std::size_t column = line == start.line ? start.column : 0;
+            if (column < l.size())
+                feed(l.substr(column));
+            feed(std::string_view("\r\n").substr(column > l.size() ? column - l.size() : 0));
         }
     }
 
@@ -254,6 +326,18 @@ private:
     std::vector<std::uint32_t> fail_;    // the longest proper suffix that is a state
     std::vector<std::int32_t> output_;   // the next shorter suffix state where a text ends, or -1
     std::vector<std::uint8_t> reports_;  // a text not yet found ends at the state or a suffix of it
+    std::array<std::uint16_t, 256> byteClass_{};  // up to 257 classes
+    std::uint32_t classes_ = 1;
+    std::uint32_t rowShift_ = 0;        // a row of dense_ holds 1 << rowShift_ moves
+    std::uint32_t denseStates_ = 0;     // the states below it have a row in dense_
+    std::vector<std::uint32_t> dense_;  // the moves of those states, classes_ a row
+    // The other states' children and suffix, side by side in memory.
+    struct Node {
+        std::uint32_t firstChild, fail;
+        std::uint16_t count;
+        unsigned char onlyLabel;  // the first child's byte
+    };
+    std::vector<Node> nodes_;
 };
 
 // A marker is two bytes, C2 and then AB or BB. An occurrence of mark that

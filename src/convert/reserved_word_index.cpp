@@ -173,12 +173,14 @@ std::size_t FindFolded(std::string_view text, std::string_view lowerWord, std::s
 }
 
 std::uint32_t LetterSet(std::string_view text) {
-    std::uint32_t set = 0;
-    for (char c : text) {
-        const int letter = LetterOf(c);
-        if (letter >= 0)
-            set |= std::uint32_t{1} << letter;
-    }
+    // Which bytes occur, a plain store each: no branch and no chain from
+    // one byte to the next, as a long line needs.
+    std::array<std::uint8_t, 256> seen{};
+    for (const char c : text)
+        seen[static_cast<unsigned char>(c)] = 1;
+    std::uint32_t set = std::uint32_t{seen['.']} << 26;
+    for (std::uint32_t letter = 0; letter < 26; ++letter)
+        set |= std::uint32_t{static_cast<std::uint8_t>(seen['a' + letter] | seen['A' + letter])} << letter;
     return set;
 }
 
