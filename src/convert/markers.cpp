@@ -322,10 +322,10 @@ private:
     std::vector<std::uint32_t> firstChild_;  // the children: firstChild_ on, childCount_ of them
     std::vector<std::uint16_t> childCount_;
     std::array<std::uint32_t, 256> rootMove_{};
-    std::vector<std::int32_t> ending_;   // the text that ends at a state, or -1
-    std::vector<std::uint32_t> fail_;    // the longest proper suffix that is a state
-    std::vector<std::int32_t> output_;   // the next shorter suffix state where a text ends, or -1
-    std::vector<std::uint8_t> reports_;  // a text not yet found ends at the state or a suffix of it
+    std::vector<std::int32_t> ending_;            // the text that ends at a state, or -1
+    std::vector<std::uint32_t> fail_;             // the longest proper suffix that is a state
+    std::vector<std::int32_t> output_;            // the next shorter suffix state where a text ends, or -1
+    std::vector<std::uint8_t> reports_;           // a text not yet found ends at the state or a suffix of it
     std::array<std::uint16_t, 256> byteClass_{};  // up to 257 classes
     std::uint32_t classes_ = 1;
     std::uint32_t rowShift_ = 0;        // a row of dense_ holds 1 << rowShift_ moves
