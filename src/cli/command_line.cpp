@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/option_parser.h"
+#include "convert/page_builder.h"
 #include "convert/html_document.h"
 
 namespace veltrano::cli {

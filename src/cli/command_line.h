@@ -20,11 +20,6 @@ struct MarkSource {
 // "-" names standard input as a FILE and standard output as OUT.
 inline constexpr const char* kStandardStream = "-";
 
-// The highest --first-number: with it, a page's numbers stay within 32 bits
-// for any file of fewer than a billion lines.
-inline constexpr std::int32_t kMaxFirstNumber = 1'000'000'000;
-inline constexpr int kMaxTabWidth = 64;
-
 struct CommandLine {
     bool numbering = false;
     bool fragment = false;          // only the <pre> block, for pasting into a page of one's own

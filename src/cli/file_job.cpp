@@ -14,6 +14,7 @@
 
 #include "cli/input_file.h"
 #include "cli/second_thread.h"
+#include "convert/byte_scan.h"
 #include "convert/document_text.h"
 #include "convert/html_document.h"
 #include "convert/markers.h"
@@ -70,17 +71,6 @@ bool AnyMark(const std::vector<std::string>& marks) {
 }
 
 bool IsBreak(char c) { return c == '\r' || c == '\n'; }
-
-// The offset of the last CR or LF in text from from on; npos when there is
-// none. A byte loop: find_last_of would call memchr for every byte, and on a
-// long line the whole block is read.
-std::size_t LastBreak(std::string_view text, std::size_t from) {
-    for (std::size_t at = text.size(); at > from; --at) {
-        if (IsBreak(text[at - 1]))
-            return at - 1;
-    }
-    return std::string_view::npos;
-}
 
 // Turns lines into the page and hands it to the writer a block at a time, so
 // that neither the lines' views nor the markup grow with the document.
@@ -180,7 +170,7 @@ private:
         // The LF nearest after the middle, or else before it.
         std::size_t middle = text.find('\n', text.size() / 2);
         if (middle == std::string_view::npos || middle + 1 == text.size())
-            middle = text.rfind('\n', text.size() / 2);
+            middle = FindLastAnyOf<'\n'>(text.substr(0, text.size() / 2 + 1), 0);
         const bool split = allowSplit && split_ && text.size() >= std::min<std::size_t>(kSplitMin, blockSize_) &&
                            middle != std::string_view::npos && middle + 1 < text.size();
         Collect(split ? text.substr(0, middle + 1) : text, first_.lines);
@@ -320,7 +310,7 @@ bool StreamText(InputFile& file, const TextSurvey& survey, std::string& buffer, 
         if (!atEnd) {
             // The bytes kept from before hold no break: only the new ones
             // are searched, so a long line is read through once.
-            const std::size_t lastBreak = LastBreak(view, kept);
+            const std::size_t lastBreak = FindLastLineBreak(view, kept);
             complete = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
             skipLf = complete > 0 && complete == view.size() && view[lastBreak] == '\r';
         }

@@ -122,4 +122,29 @@ inline std::size_t FindLineBreak(std::string_view text, std::size_t from) {
     return std::string_view::npos;
 }
 
+// The position of the last of Bytes in text at or after from, or npos.
+template <unsigned char... Bytes>
+inline std::size_t FindLastAnyOf(std::string_view text, std::size_t from) {
+    const char* const begin = text.data() + from;
+    const char* p = text.data() + text.size();
+#if defined(BYTE_SCAN_16)
+    for (; p - begin >= 16; p -= 16) {
+        if (const unsigned found = BytesMask16<Bytes...>(p - 16))
+            return static_cast<std::size_t>(p - text.data()) - 1 -
+                   static_cast<std::size_t>(std::countl_zero(found) - 16);
+    }
+#endif
+    while (p > begin) {
+        const auto byte = static_cast<unsigned char>(*--p);
+        if (((byte == Bytes) || ...))
+            return static_cast<std::size_t>(p - text.data());
+    }
+    return std::string_view::npos;
+}
+
+// The position of the last CR or LF of text at or after from, or npos.
+inline std::size_t FindLastLineBreak(std::string_view text, std::size_t from) {
+    return FindLastAnyOf<'\r', '\n'>(text, from);
+}
+
 }  // namespace veltrano

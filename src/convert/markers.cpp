@@ -231,7 +231,8 @@ private:
         nodes_.reserve(states - denseStates_);
         for (std::size_t state = denseStates_; state < states; ++state) {
             const std::uint32_t first = firstChild_[state];
-            nodes_.push_back({first, fail_[state], childCount_[state], childCount_[state] ? label_[first] : 0});
+            const unsigned char onlyLabel = childCount_[state] ? label_[first] : 0;
+            nodes_.push_back({first, fail_[state], childCount_[state], onlyLabel});
         }
         for (std::uint32_t state = 1; state < denseStates_; ++state) {
             std::uint32_t* moves = dense_.data() + (std::size_t{state} << rowShift_);

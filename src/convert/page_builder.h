@@ -61,6 +61,11 @@ struct PageOptions {
     int tabWidth = 0;
 };
 
+// The highest first number: with it, a page's numbers stay within 32 bits
+// for any file of fewer than a billion lines.
+inline constexpr std::int32_t kMaxFirstNumber = 1'000'000'000;
+inline constexpr int kMaxTabWidth = 64;
+
 // Told before each line is converted: lines done so far and the line count.
 // Answering false stops the run.
 using PageProgress = std::function<bool(std::size_t done, std::size_t total)>;

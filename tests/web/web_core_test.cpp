@@ -15,16 +15,27 @@ TEST(PageRequest, NamesAndValues) {
     struct Case {
         std::string text;
         bool ok;
-        bool numbering, fragment;
-        std::string title;
+        bool numbering = false, fragment = false;
+        std::string title = "Untitled";
+        PageStyle style = PageStyle::Classic;
+        std::int32_t firstNumber = 0;
+        int tabWidth = 0;
     };
     const Case cases[] = {
-        {"", true, false, false, "Untitled"},
+        {"", true},
         {"numbering=1\nfragment=1\ntitle=a=b.pas\n", true, true, true, "a=b.pas"},
         {"numbering=0\n\ntitle=\n", true, false, false, ""},
-        {"numbering=yes\n", false, false, false, "Untitled"},
-        {"numbering\n", false, false, false, "Untitled"},
-        {"style=modern\n", false, false, false, "Untitled"},
+        {"style=modern\nfirst-number=1\ntab-width=4\n", true, false, false, "Untitled", PageStyle::Modern, 1, 4},
+        {"style=inline\nfirst-number=1000000000\ntab-width=64\n", true, false, false, "Untitled", PageStyle::Inline,
+         1'000'000'000, 64},
+        {"numbering=yes\n", false},
+        {"numbering\n", false},
+        {"style=fancy\n", false},
+        {"first-number=-1\n", false},
+        {"first-number=1000000001\n", false},
+        {"tab-width=0\n", false},
+        {"tab-width=4x\n", false},
+        {"colour=1\n", false},
     };
     for (const Case& c : cases) {
         PageRequest request;
@@ -37,6 +48,9 @@ TEST(PageRequest, NamesAndValues) {
         EXPECT_EQ(request.options.numbering, c.numbering) << c.text;
         EXPECT_EQ(request.options.fragment, c.fragment) << c.text;
         EXPECT_EQ(request.title, c.title) << c.text;
+        EXPECT_EQ(request.options.style, c.style) << c.text;
+        EXPECT_EQ(request.options.firstNumber, c.firstNumber) << c.text;
+        EXPECT_EQ(request.options.tabWidth, c.tabWidth) << c.text;
     }
 }
 

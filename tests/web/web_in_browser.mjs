@@ -129,6 +129,22 @@ const setNumbering = (on) =>
     const box = document.getElementById("numbering");
     if (box.checked !== on) box.click();
   }, on);
+// Page Style and Number Lines From 1, as a user sets them.
+const setPageOptions = (style, fromOne) =>
+  page.evaluate((style, fromOne) => {
+    const select = document.getElementById("style");
+    if (select.value !== style) {
+      select.value = style;
+      select.dispatchEvent(new Event("change"));
+    }
+    const box = document.getElementById("numberFromOne");
+    if (box.checked !== fromOne) box.click();
+  }, style, fromOne);
+const firstGutterNumber = () =>
+  page.evaluate(() => [...document.querySelectorAll(".cm-lineNumbers .cm-gutterElement")]
+    .filter((e) => e.style.visibility !== "hidden")
+    .map((e) => e.textContent)
+    .find((t) => /^\d+$/.test(t)));
 async function press(...keys) {
   for (const key of keys.slice(0, -1)) await page.keyboard.down(key);
   await page.keyboard.press(keys[keys.length - 1]);
@@ -265,6 +281,9 @@ for (const name of fixtures) {
   const marks = existsSync(marksFile) ? readFileSync(marksFile, "utf8").split(/\r\n|\r|\n/).filter(Boolean) : [];
   await drop(name, readFileSync(source));
   await setNumbering(numbered);
+  // Every third fixture on a modern page numbered from 1, against the converter's options.
+  const styled = fixtures.indexOf(name) % 3 === 2;
+  await setPageOptions(styled ? "modern" : "classic", styled);
   const text = await editorText();
   // Each text's first occurrence, as the converter marks it; the fixtures'
   // marks neither overlap nor touch, where the two ways would differ.
@@ -279,7 +298,8 @@ for (const name of fixtures) {
   }
   const { bytes, name: saved } = await download();
   const page2 = path.join(converted, name.replace(/\.pas$/, ".htm"));
-  const options = ["-o", page2, ...(numbered ? ["-n"] : []), ...(marks.length ? ["--marks-file", marksFile] : [])];
+  const options = ["-o", page2, ...(numbered ? ["-n"] : []), ...(marks.length ? ["--marks-file", marksFile] : []),
+    ...(styled ? ["--style", "modern", "--first-number", "1"] : [])];
   execFileSync(args.converter, [...options, source], { stdio: "ignore" });
   check(saved === name.replace(/\.pas$/, ".htm"), `${name}: downloaded as ${saved}`);
   // Convert shows the same page in a frame that may run nothing.
@@ -292,8 +312,10 @@ for (const name of fixtures) {
   check(frame.page === bytes.toString("utf8"), `${name}: Convert shows another page than Download saves`);
   check(frame.sandbox === "", `${name}: the frame's sandbox allows ${frame.sandbox}`);
   check(Buffer.compare(bytes, readFileSync(page2)) === 0, `${name}: the downloaded page differs from veltrano-convert's`);
-  if (!marks.length && !numbered) await compareLooks(name, bytes);
+  if (!marks.length && !numbered && !styled) await compareLooks(name, bytes);
+  check(await firstGutterNumber() === (styled ? "1" : "0"), `${name}: the editor's first line number is not the page's`);
 }
+await setPageOptions("classic", false);
 
 // Random documents, pasted, from a fresh page titled Untitled: the storage
 // cleared from a page of the same origin once the editor has saved on leaving.
@@ -371,6 +393,10 @@ for (let seed = Number(args.first); seed < documents; seed++) {
   }
   const numbering = rnd(2) === 1;
   await setNumbering(numbering);
+  // Now and then another page style, numbers from 1 or tabs of a width.
+  const style = ["classic", "classic", "modern", "inline"][rnd(4)];
+  const fromOne = rnd(3) === 0;
+  await setPageOptions(style, fromOne);
   const at = boundaries(text);
   const marks = [];
   const markCount = text.length ? rnd(4) : 0;
@@ -394,9 +420,9 @@ for (let seed = Number(args.first); seed < documents; seed++) {
   const doc = path.join(docs, `d${seed}`);
   writeFileSync(doc, text);
   writeFileSync(`${doc}.ranges`, coreRanges(text, marks).map((r) => r.join(" ") + "\n").join(""));
-  writeFileSync(`${doc}.options`, `numbering=${numbering ? 1 : 0}\ntitle=Untitled\n`);
+  writeFileSync(`${doc}.options`, `numbering=${numbering ? 1 : 0}\ntitle=Untitled\nstyle=${style}\nfirst-number=${fromOne ? 1 : 0}\n`);
   downloaded.set(`d${seed}`, bytes);
-  if (!marks.length && !numbering && seed % 5 === 0) await compareLooks(`document ${seed}`, bytes);
+  if (!marks.length && !numbering && style === "classic" && seed % 5 === 0) await compareLooks(`document ${seed}`, bytes);
 }
 // A document longer than the frame shows: the frame holds the page of its
 // first 1,000 lines, a mark going on past them cut at their end.
@@ -404,6 +430,7 @@ for (let seed = Number(args.first); seed < documents; seed++) {
   const long = Array.from({ length: 1200 }, (_, i) => `  x${i} := {${i}} 'begin';`).join("\n") + "\n";
   await paste(long);
   await setNumbering(true);
+  await setPageOptions("classic", false);
   const at = (line) => long.split("\n").slice(0, line).join("\n").length + 1;
   await mark(at(995) + 2, at(1100) + 4);
   await press("Control", "KeyH");
@@ -445,18 +472,26 @@ for (const [doc, bytes] of downloaded) {
   check(!(await download(true)).bytes.toString().includes('color="red"'), "the page keeps a mark that Ctrl+Z undid");
 }
 
-// Copy as HTML: the page for programs that take HTML, the text for the others.
+// Copy as HTML: the page for programs that take HTML, the text for the
+// others; with Modern chosen the page has inline styles, as mail keeps them.
 {
-  await focusEditor();
-  await press("Control", "Shift", "KeyC");
-  const clipboard = await page.evaluate(async () => {
-    const found = {};
-    for (const item of await navigator.clipboard.read())
-      for (const type of item.types) found[type] = await (await item.getType(type)).text();
-    return found;
-  });
+  const copied = async () => {
+    await focusEditor();
+    await press("Control", "Shift", "KeyC");
+    return page.evaluate(async () => {
+      const found = {};
+      for (const item of await navigator.clipboard.read())
+        for (const type of item.types) found[type] = await (await item.getType(type)).text();
+      return found;
+    });
+  };
+  const clipboard = await copied();
   check(clipboard["text/plain"] === "begin x end\n", `Copy as HTML put ${JSON.stringify(clipboard["text/plain"])} as text`);
   check((clipboard["text/html"] || "").includes("<b>begin</b> x <b>end</b>"), `Copy as HTML put ${JSON.stringify(clipboard["text/html"])} as HTML`);
+  await setPageOptions("modern", false);
+  const modern = (await copied())["text/html"] || "";
+  check(modern.includes("style=") && !modern.includes("<style"), `Copy as HTML of a modern page put ${JSON.stringify(modern)}`);
+  await setPageOptions("classic", false);
 }
 
 // A reload straight after typing keeps the text, the marks, the numbering.
@@ -465,12 +500,15 @@ for (const [doc, bytes] of downloaded) {
   await page.keyboard.type("program P;\n");
   await mark(0, 7);
   await setNumbering(true);
+  await setPageOptions("inline", true);
   const before = await editorText();
   await open();
   check(await editorText() === before, `a reload lost the text: ${JSON.stringify(await editorText())}`);
   const red = await page.evaluate(() => [...document.querySelectorAll(".vt-mark")].map((e) => e.textContent).join("|"));
   check(red === "program", `after a reload the marks are ${JSON.stringify(red)}`);
   check(await page.evaluate(() => document.getElementById("numbering").checked), "a reload lost Line Numbering");
+  check(await page.evaluate(() => document.getElementById("style").value) === "inline", "a reload lost the Page Style");
+  check(await firstGutterNumber() === "1", "a reload lost Number Lines From 1");
 }
 
 // Nothing asked of the server but the page's three files, and no request after loading.

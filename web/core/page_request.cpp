@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "page_request.h"
 
+#include <charconv>
+#include <cstdint>
+
+#include "convert/page_style.h"
+
 namespace veltrano {
 namespace {
 
@@ -9,6 +14,23 @@ bool ParseSwitch(std::string_view value, bool& out) {
         return false;
     out = value == "1";
     return true;
+}
+
+template <class Number>
+bool ParseNumber(std::string_view value, Number low, Number high, Number& out) {
+    Number number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (value.empty() || error != std::errc() || end != value.data() + value.size() || number < low || number > high)
+        return false;
+    out = number;
+    return true;
+}
+
+bool ParseStyle(std::string_view value, PageStyle& out) {
+    const auto style = PageStyleNamed(value);
+    if (style)
+        out = *style;
+    return style.has_value();
 }
 
 }  // namespace
@@ -31,6 +53,12 @@ bool ParsePageRequest(std::string_view text, PageRequest& request, std::string& 
             known = ParseSwitch(value, request.options.fragment);
         } else if (name == "title") {
             request.title = value;
+        } else if (name == "style") {
+            known = ParseStyle(value, request.options.style);
+        } else if (name == "first-number") {
+            known = ParseNumber(value, std::int32_t{0}, kMaxFirstNumber, request.options.firstNumber);
+        } else if (name == "tab-width") {
+            known = ParseNumber(value, 1, kMaxTabWidth, request.options.tabWidth);
         } else {
             known = false;
         }

@@ -2,7 +2,7 @@
 // The page: the editor with its colouring and marks, the commands of the
 // tool bar and their keys, files opened or dropped, and the converted page
 // shown beside the editor.
-import { EditorState, Transaction } from "@codemirror/state";
+import { Compartment, EditorState, Transaction } from "@codemirror/state";
 import { EditorView, drawSelection, highlightSpecialChars, keymap, lineNumbers } from "@codemirror/view";
 import { defaultKeymap, history, historyKeymap } from "@codemirror/commands";
 import { loadCore } from "./core.js";
@@ -30,6 +30,12 @@ async function main() {
   const core = await loadCore();
   let fileName = UNTITLED;
   const numbering = $("numbering");
+  const numberFromOne = $("numberFromOne");
+  const style = $("style");
+  // The editor numbers its lines as the page does.
+  const firstNumber = () => (numberFromOne.checked ? 1 : 0);
+  const gutter = new Compartment();
+  const lineNumbering = () => lineNumbers({ formatNumber: (n) => String(n - 1 + firstNumber()) });
 
   const saved = restoreDocument();
   const kept = keepDocument(
@@ -37,6 +43,8 @@ async function main() {
       text: view.state.doc.toString(),
       marks: markRanges(view.state),
       numbering: numbering.checked,
+      numberFromOne: numberFromOne.checked,
+      style: style.value,
       fileName,
     }),
     () => status("The browser did not keep this document (too large, or storage is off): a reload would lose it."),
@@ -48,7 +56,7 @@ async function main() {
   };
 
   const extensions = () => [
-    lineNumbers({ formatNumber: (n) => String(n - 1) }),
+    gutter.of(lineNumbering()),
     highlightSpecialChars(),
     drawSelection(),
     history(),
@@ -88,11 +96,13 @@ async function main() {
 
   if (saved) {
     numbering.checked = Boolean(saved.numbering);
+    numberFromOne.checked = Boolean(saved.numberFromOne);
+    if ([...style.options].some((option) => option.value === saved.style)) style.value = saved.style;
     setDocument(saved.text, Array.isArray(saved.marks) ? saved.marks : [], String(saved.fileName || UNTITLED));
   }
 
-  const options = () => ({ numbering: numbering.checked, title: fileName });
-  const page = () => core.convert(view.state.doc.toString(), coreMarks(view.state), options());
+  const options = () => ({ numbering: numbering.checked, title: fileName, style: style.value, "first-number": firstNumber() });
+  const page = (chosen = options()) => core.convert(view.state.doc.toString(), coreMarks(view.state), chosen);
   // The page of the first lines only: the lines after them change nothing
   // in them, so it is the whole page cut short.
   const previewPage = () => {
@@ -134,10 +144,17 @@ async function main() {
       setTimeout(() => URL.revokeObjectURL(url), 1000);
       status(`Downloaded ${link.download}.`);
     },
-    copy: () => copyAsHtml(page(), view.state.doc.toString()),
+    // Mail programs drop style sheets: a modern page goes with inline styles.
+    copy: () =>
+      copyAsHtml(page({ ...options(), style: style.value === "modern" ? "inline" : style.value }), view.state.doc.toString()),
   };
   for (const [id, run] of Object.entries(commands)) $(id).addEventListener("click", run);
   numbering.addEventListener("change", kept.schedule);
+  style.addEventListener("change", kept.schedule);
+  numberFromOne.addEventListener("change", () => {
+    view.dispatch({ effects: gutter.reconfigure(lineNumbering()) });
+    kept.schedule();
+  });
 
   const keys = { o: "open", h: "convert", s: "download" };
   document.addEventListener("keydown", (event) => {
