@@ -191,10 +191,14 @@ private:
         done_ = secondLine;
         if (!split)
             return Send(first_.out);
+        // The first half goes out while the second is still being made.
+        const bool sent = Send(first_.out);
         second_thread_.Wait();
+        if (!sent)
+            return false;
         const std::size_t from = Redo(secondLine);
         done_ += second_.lines.size();
-        return Send(first_.out) && Send(redo_) && Send(std::string_view(second_.out).substr(from));
+        return Send(redo_) && Send(std::string_view(second_.out).substr(from));
     }
 
     // The second half converted as Convert does, noting where each line's
