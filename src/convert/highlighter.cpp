@@ -6,6 +6,7 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "convert/byte_scan.h"
@@ -246,6 +247,83 @@ void ReserveForLongLine(std::string& out, std::size_t size) {
 
 }  // namespace
 
+// Short lines lately converted, by a hash of their bytes and the state they
+// start in, one per slot (a line takes the slot of an earlier one with the
+// same hash): their bytes, their markup (without the line number) and the
+// state they leave. The bytes and markup are only written where a slot is
+// used, so that a highlighter costs little to make.
+class RecentLines {
+public:
+    static constexpr std::size_t kTextMax = 64, kMarkupMax = 190;
+
+    RecentLines() : texts_(new char[kSlots * kTextMax]), markups_(new char[kSlots * kMarkupMax]) {}
+
+    // The slot of a line short enough to keep, else kNoSlot.
+    std::size_t SlotOf(std::string_view line, const CommentState& state) const {
+        if (line.size() > kTextMax)
+            return kNoSlot;
+        std::uint64_t hash = 0x9E3779B97F4A7C15u ^ (line.size() << 2 | Bits(state));
+        std::size_t at = 0;
+        for (; at + 8 <= line.size(); at += 8)
+            hash = Mix(hash, Load(line.data() + at, 8));
+        if (at < line.size())
+            hash = Mix(hash, Load(line.data() + at, line.size() - at));
+        return (hash >> 40) & (kSlots - 1);
+    }
+
+    // Whether the slot holds line, started in state; then appends its markup
+    // to out and sets state to what it left.
+    bool Recall(std::size_t slot, std::string_view line, CommentState& state, std::string& out) const {
+        const Meta& meta = meta_[slot];
+        if (meta.stateBits != Bits(state) || meta.textSize != line.size() ||
+            std::memcmp(texts_.get() + slot * kTextMax, line.data(), line.size()) != 0)
+            return false;
+        out.append(markups_.get() + slot * kMarkupMax, meta.markupSize);
+        state = meta.after;
+        return true;
+    }
+
+    void Keep(std::size_t slot, std::string_view line, const CommentState& before, const CommentState& after,
+              std::string_view markup) {
+        Meta& meta = meta_[slot];
+        if (markup.size() > kMarkupMax) {
+            meta.stateBits = kEmpty;
+            return;
+        }
+        meta = {Bits(before), static_cast<std::uint8_t>(line.size()), static_cast<std::uint8_t>(markup.size()), after};
+        std::memcpy(texts_.get() + slot * kTextMax, line.data(), line.size());
+        std::memcpy(markups_.get() + slot * kMarkupMax, markup.data(), markup.size());
+    }
+
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+
+private:
+    static constexpr std::size_t kSlots = 1024;
+    static constexpr std::uint8_t kEmpty = 0xFF;
+
+    struct Meta {
+        std::uint8_t stateBits = kEmpty;
+        std::uint8_t textSize = 0, markupSize = 0;
+        CommentState after;
+    };
+
+    static std::uint8_t Bits(const CommentState& state) {
+        return static_cast<std::uint8_t>(state.FInComment | state.FCommentOpen << 1);
+    }
+    static std::uint64_t Load(const char* p, std::size_t size) {
+        std::uint64_t value = 0;
+        std::memcpy(&value, p, size);
+        return value;
+    }
+    static std::uint64_t Mix(std::uint64_t hash, std::uint64_t word) {
+        hash = (hash ^ word) * 0xBF58476D1CE4E5B9u;
+        return hash ^ (hash >> 31);
+    }
+
+    std::array<Meta, kSlots> meta_{};
+    std::unique_ptr<char[]> texts_, markups_;
+};
+
 // The steps of the rules, one function each; see the top of the file.
 class LineHighlighter::Work {
 public:
@@ -253,13 +331,25 @@ public:
 
     void AppendMarkup(std::string_view line, std::int64_t index, bool numbering, CommentState& state,
                       std::string& out) {
+        if (numbering)
+            AppendLineNumber(out, index);
         // 0. A line starts outside a comment unless one is still open.
         if (!state.FCommentOpen)
             state.FInComment = false;
+        // A line's markup depends on its bytes and the state it starts in
+        // alone, and half the lines of real sources repeat one not long
+        // before ("end;", "begin", blank lines): those are copied.
+        const std::size_t slot = recentLines_.SlotOf(line, state);
+        if (slot != RecentLines::kNoSlot && recentLines_.Recall(slot, line, state, out))
+            return;
+        const CommentState before = state;
+        const std::size_t start = out.size();
         const std::string_view s = MarkComments(line);
         UpdateCommentState(state);
         EmboldenReservedWords(s, state);
-        AppendResult(s, index, numbering, out);
+        AppendResult(s, out);
+        if (slot != RecentLines::kNoSlot)
+            recentLines_.Keep(slot, line, before, state, std::string_view(out).substr(start));
     }
 
 private:
@@ -729,19 +819,17 @@ private:
 
     // 9 and 10. Line number, then the markup with bold tags (8), marks (9)
     // and the page's escapes.
-    void AppendResult(std::string_view s, std::int64_t index, bool numbering, std::string& out) const {
+    void AppendResult(std::string_view s, std::string& out) const {
         if (s.size() >= kLongLine) {
             ByteCount count;
-            WriteResult(s, index, numbering, count);
+            WriteResult(s, count);
             ReserveForLongLine(out, out.size() + count.size);
         }
-        WriteResult(s, index, numbering, out);
+        WriteResult(s, out);
     }
 
     template <class Out>
-    void WriteResult(std::string_view s, std::int64_t index, bool numbering, Out& out) const {
-        if (numbering)
-            AppendLineNumber(out, index);
+    void WriteResult(std::string_view s, Out& out) const {
         if (bolds_ == 0) {
             AppendPageText(out, s);
             return;
@@ -772,6 +860,7 @@ private:
     }
 
     // Steps 1 to 7.
+    RecentLines recentLines_;
     std::string_view line_;
     std::string s_;
     bool building_ = false;   // s_ holds S so far

@@ -249,14 +249,19 @@ std::string RandomLine(std::mt19937& rng, int maxPieces = 14) {
     return line;
 }
 
-void ExpectLiteralReading(unsigned seed, int documents, int lines, int maxPieces) {
+// pool: when not 0, each document's lines are drawn from that many random
+// lines, so that one line comes again after others, in other comment states.
+void ExpectLiteralReading(unsigned seed, int documents, int lines, int maxPieces, int pool = 0) {
     std::mt19937 rng(seed);
     for (int doc = 0; doc < documents; ++doc) {
         CommentState fast, literal;
         LineHighlighter highlighter;
         const bool numbering = doc % 2 == 0;
+        std::vector<std::string> drawn;
+        for (int k = 0; k < pool; ++k)
+            drawn.push_back(RandomLine(rng, maxPieces));
         for (int i = 0; i < lines; ++i) {
-            const std::string line = RandomLine(rng, maxPieces);
+            const std::string line = pool ? drawn[rng() % drawn.size()] : RandomLine(rng, maxPieces);
             std::string out;
             highlighter.AppendMarkup(line, i, numbering, fast, out);
             const std::string expected =
@@ -269,6 +274,10 @@ void ExpectLiteralReading(unsigned seed, int documents, int lines, int maxPieces
 }
 
 TEST(HighlightLine, AgreesWithLiteralReadingOfTheRules) { ExpectLiteralReading(20261216, 400, 25, 14); }
+
+// A line that comes again is not worked out again; it must still come out
+// as the state it now starts in makes it.
+TEST(HighlightLine, RepeatedLinesAgreeWithLiteralReadingOfTheRules) { ExpectLiteralReading(1218, 200, 60, 10, 5); }
 
 // Lines of a few hundred characters: positions far from the start, many
 // words and tags on one line.
