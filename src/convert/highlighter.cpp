@@ -174,6 +174,13 @@ public:
     void Set(std::size_t pos) { words_[pos / 64] |= std::uint64_t{1} << (pos % 64); }
     bool Test(std::size_t pos) const { return (words_[pos / 64] >> (pos % 64)) & 1; }
 
+    std::size_t Count() const {
+        std::size_t count = 0;
+        for (const std::uint64_t word : words_)
+            count += static_cast<std::size_t>(std::popcount(word));
+        return count;
+    }
+
     // How many flags are set from the start up to and including pos.
     std::size_t CountThrough(std::size_t pos) const {
         std::size_t count = 0;
@@ -821,15 +828,18 @@ private:
     // and the page's escapes.
     void AppendResult(std::string_view s, std::string& out) const {
         if (s.size() >= kLongLine) {
+            // The tags go between words, never inside an escape or a marker,
+            // so the text's size and theirs add up.
             ByteCount count;
-            WriteResult(s, count);
+            AppendPageText(count, s);
+            if (bolds_)
+                count.size += kBoldOpen.size() * boldStarts_.Count() + kBoldClose.size() * boldEnds_.Count();
             ReserveForLongLine(out, out.size() + count.size);
         }
         WriteResult(s, out);
     }
 
-    template <class Out>
-    void WriteResult(std::string_view s, Out& out) const {
+    void WriteResult(std::string_view s, std::string& out) const {
         if (bolds_ == 0) {
             AppendPageText(out, s);
             return;
