@@ -108,8 +108,8 @@ public:
 
 private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFF;
-    // The table's size in moves (4 bytes each): 4 MB at most.
-    static constexpr std::size_t kTableEntries = std::size_t{1} << 20;
+    // The table's size in moves (4 bytes each): 1 MB at most.
+    static constexpr std::size_t kTableEntries = std::size_t{1} << 18;
 
     // The child of state on byte c, or kNone.
     std::uint32_t Child(std::uint32_t state, unsigned char c) const {
