@@ -73,8 +73,7 @@ bool TMainForm::WriteSource(const QString& path) {
         const MessageRequest question{
             AppCaption,
             QStringLiteral("%1 is written in %2, which cannot hold the character %3 on line %4.\n\nSave it as UTF-8?")
-                .arg(QFileInfo(path).fileName(), EncodingLabel(format),
-                     CharacterShown(encoded.unencodable->character))
+                .arg(QFileInfo(path).fileName(), EncodingLabel(format), CharacterShown(encoded.unencodable->character))
                 .arg(encoded.unencodable->line),
             MessageIcon::Warning, MessageButtons::YesCancel};
         if (FUserInterface.ShowMessage(this, question) != Answer::Yes)

@@ -23,8 +23,8 @@ std::vector<EncodingChoice> CommonEncodings() {
     };
     for (int page = 1250; page <= 1258; ++page)
         choices.push_back({QStringLiteral("Windows-%1").arg(page), "Windows-" + std::to_string(page)});
-    for (const char* name : {"ISO-8859-1", "ISO-8859-2", "ISO-8859-5", "ISO-8859-15", "KOI8-R", "KOI8-U", "CP437",
-                             "CP850", "CP866"})
+    for (const char* name :
+         {"ISO-8859-1", "ISO-8859-2", "ISO-8859-5", "ISO-8859-15", "KOI8-R", "KOI8-U", "CP437", "CP850", "CP866"})
         choices.push_back({QString::fromLatin1(name), name});
     return choices;
 }

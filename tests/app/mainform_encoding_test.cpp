@@ -33,9 +33,9 @@ TEST_F(EncodingTest, TheMenuOffersTheCommonEncodingsForAFileOnly) {
     QStringList labels;
     for (const QAction* item : form->MenuReopenWithEncoding->actions())
         labels << item->text();
-    for (const char* label : {"UTF-8", "UTF-16 LE", "UTF-16 BE", "Windows-1250", "Windows-1251", "Windows-1258",
-                              "ISO-8859-1", "ISO-8859-2", "ISO-8859-5", "ISO-8859-15", "KOI8-R", "KOI8-U", "CP437",
-                              "CP850", "CP866"})
+    for (const char* label :
+         {"UTF-8", "UTF-16 LE", "UTF-16 BE", "Windows-1250", "Windows-1251", "Windows-1258", "ISO-8859-1", "ISO-8859-2",
+          "ISO-8859-5", "ISO-8859-15", "KOI8-R", "KOI8-U", "CP437", "CP850", "CP866"})
         EXPECT_TRUE(labels.contains(QLatin1String(label))) << label;
     // Untitled has no file to read again.
     EXPECT_FALSE(form->MenuReopenWithEncoding->isEnabled());
@@ -85,8 +85,9 @@ TEST_F(EncodingTest, AWindows1251FileReopenedAsSuchShowsItsLettersAndIsSavedBack
     EXPECT_TRUE(IsModified(*form));
 
     form->ActionFileSave->trigger();
-    EXPECT_EQ(ReadFile(path), "// \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\nend.\r\n"
-                              "// \xD0\x9F\xD0\xBE\xD0\xBA\xD0\xB0 \xE2\x86\x92\r\n");
+    EXPECT_EQ(ReadFile(path),
+              "// \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\nend.\r\n"
+              "// \xD0\x9F\xD0\xBE\xD0\xBA\xD0\xB0 \xE2\x86\x92\r\n");
     EXPECT_EQ(StatusEncoding(*form), QStringLiteral("UTF-8"));
 }
 
@@ -103,7 +104,10 @@ TEST_F(EncodingTest, AReopenedFileIsSavedBackByteForByte) {
          QStringLiteral("KOI8-R")},
         {"CP866", "\x8F\xE0\xA8\xA2\xA5\xE2\rend.\r", QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442\nend.\n"),
          QStringLiteral("CP866")},
-        {"ISO-8859-2", "\xA3\xF3" "d\xBC\r\n", QStringLiteral("\u0141\u00F3d\u017A\n"), QStringLiteral("ISO-8859-2")},
+        {"ISO-8859-2",
+         "\xA3\xF3"
+         "d\xBC\r\n",
+         QStringLiteral("\u0141\u00F3d\u017A\n"), QStringLiteral("ISO-8859-2")},
         // No byte-order mark: the NUL bytes are no end of the text.
         {"UTF-16 LE", QByteArray("a\0\r\0\n\0\x1F\x04", 8), QStringLiteral("a\n\u041F\n"), QStringLiteral("UTF-16 LE")},
         {"UTF-16 BE", QByteArray("\xFE\xFF\0a\0\n", 6), QStringLiteral("a\n"), QStringLiteral("UTF-16 BE")},

@@ -23,8 +23,8 @@ TEST(NamedEncodings, TheLocalesEncodingIsAddedOnlyWhenItIsNoneOfTheCommonOnes) {
 TEST(NamedEncodings, TheStatusBarShowsTheMenusNameOfAnEncoding) {
     TextFormat named;
     named.encoding = TextEncoding::Named;
-    for (const auto& [systemName, label] : {std::pair{"UTF-16LE", "UTF-16 LE"}, std::pair{"cp1251", "Windows-1251"},
-                                            std::pair{"EUC-JP", "EUC-JP"}}) {
+    for (const auto& [systemName, label] :
+         {std::pair{"UTF-16LE", "UTF-16 LE"}, std::pair{"cp1251", "Windows-1251"}, std::pair{"EUC-JP", "EUC-JP"}}) {
         named.encodingName = systemName;
         EXPECT_EQ(EncodingLabel(named), QLatin1String(label)) << systemName;
     }
