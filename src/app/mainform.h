@@ -14,6 +14,8 @@
 //                          and dropped files
 //   mainform_save.cpp      writing the source and the page, and the dialogs
 //                          that name their files
+//   mainform_encoding.cpp  Reopen with Encoding, and the source's encoding in
+//                          the status bar
 //   mainform_edit.cpp      Cut, Copy, Copy as HTML, Paste, Delete, Select All,
 //                          the editor's change event and the enabled state of
 //                          every action
@@ -37,13 +39,16 @@
 #include <string_view>
 #include <vector>
 
+#include "app/html_clipboard.h"
 #include "app/source_editor.h"
 #include "app/user_interface.h"
 #include "convert/page_builder.h"
 #include "convert/text_format.h"
 #include "convert/version.h"
+#include "encoding/source_encoding.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QStatusBar;
 class QKeyEvent;
@@ -117,6 +122,8 @@ public:
         LineList FLines;
         // The editor holds the page a conversion made.
         bool FConverted = false;
+        // The options the last conversion made its page with.
+        PageOptions FConvertedOptions;
         // A conversion run is working.
         bool FConverting = false;
         // The source had unsaved changes when it was converted; Undo of the
@@ -212,6 +219,10 @@ public:
     QAction* MenuWordWrap = nullptr;
     QAction* MenuLineNumbers = nullptr;
     QAction* MenuUninstall = nullptr;
+    // File > Reopen with Encoding, and the status bar's field that shows the
+    // source's encoding (mainform_encoding.cpp).
+    QMenu* MenuReopenWithEncoding = nullptr;
+    QLabel* StatusEncoding = nullptr;
     // Options > Page Style and Number Lines From 1 (mainform_publish.cpp).
     QMenu* MenuPageStyle = nullptr;
     QAction* ActionOptionsPageStyleClassic = nullptr;
@@ -238,9 +249,10 @@ public:
     Answer QuerySaveChanges();
     // The save question's box.
     Answer AskYesNoCancel(const QString& text);
-    // Loads the named file as the document; a file that cannot be opened
-    // raises "Cannot open file".
-    void LoadFile(const QString& fileName);
+    // Loads the named file as the document, read in encoding when given
+    // (else as its bytes tell); a file that cannot be opened raises "Cannot
+    // open file".
+    void LoadFile(const QString& fileName, const std::optional<SourceEncoding>& encoding = std::nullopt);
 
     // ---- mainform_file.cpp ----
     void ActionFileNewExecute();
@@ -253,6 +265,11 @@ public:
     void OpenRecentFile();
     // Opens a file dropped on the window.
     void WMDropFiles(const QString& fileName);
+
+    // ---- mainform_encoding.cpp ----
+    // Reads the source's file again in the encoding the system knows by
+    // systemName, after the save question.
+    void ReopenWithEncoding(const std::string& systemName);
 
     // ---- mainform_edit.cpp ----
     void ActionEditDeleteExecute();
@@ -302,6 +319,7 @@ public:
     void createPageOptions();
     void ReadPageOptions();
     void WritePageOptions();
+    void ActionOptionsNumberFromOneExecute();
     // How Convert to HTML makes the page: numbering, first number, style.
     PageOptions ChosenPageOptions() const;
 
@@ -378,11 +396,15 @@ private:
     // Writes FLines to path, each line followed by CR LF; a failed write
     // raises "Cannot create file" and leaves what was at path as it was.
     void WriteLines(const QString& path) const;
-    // FLines takes the lines of the file at path, and FSourceFormat how they
-    // were written; raises "Cannot open file" when it cannot be read.
-    void ReadLinesFrom(const QString& path);
+    // FLines takes the lines of the file at path, read in encoding when
+    // given, and FSourceFormat how they were written; raises "Cannot open
+    // file" when it cannot be read.
+    void ReadLinesFrom(const QString& path, const std::optional<SourceEncoding>& encoding);
     // The line on which the file last read ends at a NUL, or 0.
     std::size_t FNulLine = 0;
+    // The lines of the file last read that held bytes invalid in the
+    // encoding it was read in.
+    std::vector<std::size_t> FInvalidLines;
     // Tells the user when the file last read ends at a NUL.
     void ReportTextEndingAtNul(const QString& fileName);
     // The editor shows FLines as the text of the file fileName, unmodified,
@@ -428,7 +450,22 @@ private:
     QString SourceFolder() const;
     static FileDialogRequest DesignedSourceSaveDialog();
 
+    // ---- mainform_encoding.cpp ----
+    void createEncodingMenu();
+    void createEncodingStatus();
+    // FSourceFormat := format, shown in the status bar.
+    void SetSourceFormat(const TextFormat& format);
+    // The status bar shows the encoding Save writes: the source's, or a
+    // page's UTF-8.
+    void ShowDocumentEncoding();
+    // Tells the user which lines of the file last read held bytes invalid in
+    // its encoding.
+    void ReportInvalidBytes(const QString& fileName);
+
     // ---- mainform_edit.cpp ----
+    // What Copy as HTML makes a page of: text with its marks, made as
+    // options say, the modern style inline.
+    HtmlCopySource CopySource(std::string_view text, const TextRuns& marks, const PageOptions& options) const;
     // Sets every action that depends on the document, the selection or the
     // clipboard from what they are now, and whether the editor is coloured.
     void updateActionStates();

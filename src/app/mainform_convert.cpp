@@ -88,6 +88,7 @@ void TMainForm::ActionEditConvertToHtmlExecute() {
         ProgressForm->ProgressBar1->setMaximum(static_cast<int>(lines.size()));
     }
     const PageOptions options = ChosenPageOptions();
+    FDocument.FConvertedOptions = options;
     // Every run starts with no comment open: a page does not depend on the
     // document converted before it.
     CommentState comment;

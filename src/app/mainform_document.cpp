@@ -20,6 +20,7 @@
 #endif
 
 #include "app/mainform.h"
+#include "app/named_encodings.h"
 #include "app/source_editor.h"
 #include "convert/document_text.h"
 #include "support/event_sound.h"
@@ -31,11 +32,11 @@ namespace {
 
 QString FileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
 
-// The bytes of a file up to where its text ends, that end kept: its first NUL,
-// or in a file that starts with a UTF-16 byte-order mark its first zero code
-// unit. What follows is never shown, so it is not read: a large file that
-// holds a NUL early costs no more than its text.
-std::optional<QByteArray> ReadText(QFile& file) {
+// The bytes of a file; with toTextEnd, up to where its text ends, that end
+// kept: its first NUL, or in a file that starts with a UTF-16 byte-order mark
+// its first zero code unit. What follows is never shown, so it is not read: a
+// large file that holds a NUL early costs no more than its text.
+std::optional<QByteArray> ReadText(QFile& file, bool toTextEnd) {
     constexpr qsizetype kBlock = 1 << 20;
     QByteArray bytes;
     bool utf16 = false;
@@ -51,9 +52,9 @@ std::optional<QByteArray> ReadText(QFile& file) {
         if (before == 0)
             utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
         qsizetype end = -1;
-        if (!utf16) {
+        if (toTextEnd && !utf16) {
             end = bytes.indexOf('\0', before);
-        } else {
+        } else if (toTextEnd) {
             for (qsizetype i = std::max<qsizetype>(2, before & ~qsizetype(1)); end < 0 && i + 1 < bytes.size();
                  i += 2) {
                 if (bytes[i] == 0 && bytes[i + 1] == 0)
@@ -69,11 +70,12 @@ std::optional<QByteArray> ReadText(QFile& file) {
     }
 }
 
-// The text bytes of a regular file. Anything else is refused at once: a FIFO
-// would keep the window waiting for a writer, a device like /dev/zero would
-// never end. The file is opened without waiting, and its type checked before
-// anything is read.
-std::optional<QByteArray> ReadRegularFile(const QString& path) {
+// The text bytes of a regular file, or all of them (a text in an encoding
+// the user names may hold NUL bytes before the character that ends it).
+// Anything else is refused at once: a FIFO would keep the window waiting for
+// a writer, a device like /dev/zero would never end. The file is opened
+// without waiting, and its type checked before anything is read.
+std::optional<QByteArray> ReadRegularFile(const QString& path, bool toTextEnd) {
 #ifdef Q_OS_UNIX
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -85,12 +87,12 @@ std::optional<QByteArray> ReadRegularFile(const QString& path) {
         ::close(fd);
         return std::nullopt;
     }
-    return ReadText(file);
+    return ReadText(file, toTextEnd);
 #else
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return ReadText(file);
+    return ReadText(file, toTextEnd);
 #endif
 }
 
@@ -232,7 +234,7 @@ bool TMainForm::ResetDocument() {
     FDocument.FMarks.clear();
     FDocument.FHtmlFileName.clear();
     FDocument.FFileName = QStringLiteral("Untitled");
-    FDocument.FSourceFormat = TextFormat();
+    SetSourceFormat(TextFormat());
     ActionFileSave->setStatusTip(QStringLiteral("Save the source text to its file"));
     FDocument.FConverted = false;
     FDocument.FConverting = false;
@@ -280,17 +282,26 @@ void TMainForm::WriteLines(const QString& path) const {
         throw std::runtime_error(MessageBoxText(error));
 }
 
-void TMainForm::ReadLinesFrom(const QString& path) {
+void TMainForm::ReadLinesFrom(const QString& path, const std::optional<SourceEncoding>& encoding) {
     try {
-        const std::optional<QByteArray> bytes = ReadRegularFile(path);
+        const std::optional<QByteArray> bytes = ReadRegularFile(path, !encoding);
         if (!bytes)
             throw std::runtime_error("Cannot open file " + path.toStdString());
-        DecodedText decoded = DecodeTextAndFormat(std::string_view(bytes->constData(), std::size_t(bytes->size())));
+        const std::string_view read(bytes->constData(), std::size_t(bytes->size()));
+        NamedText decoded;
+        if (encoding) {
+            decoded = DecodeNamed(read, *encoding);
+        } else {
+            DecodedText detected = DecodeTextAndFormat(read);
+            decoded.text = std::move(detected.text);
+            decoded.format = detected.format;
+        }
         LineList lines(decoded.text);
         // Nothing of the document changes before the whole text is read.
         FNulLine = LineOfFirstNul(decoded.text);
+        FInvalidLines = std::move(decoded.invalidLines);
         FDocument.FLines = std::move(lines);
-        FDocument.FSourceFormat = decoded.format;
+        SetSourceFormat(decoded.format);
     } catch (const std::bad_alloc&) {
         throw std::runtime_error("Not enough memory to open " + path.toStdString());
     }
@@ -306,12 +317,13 @@ void TMainForm::ShowLines(const QString& fileName) {
     setWindowTitle(QStringLiteral("%1 [%2]").arg(AppCaption, FileNameOf(fileName)));
 }
 
-void TMainForm::LoadFile(const QString& fileName) {
+void TMainForm::LoadFile(const QString& fileName, const std::optional<SourceEncoding>& encoding) {
     FDocument.FInitialDir = FolderOf(fileName);
     FMru->AddFile(fileName);
-    ReadLinesFrom(fileName);
+    ReadLinesFrom(fileName, encoding);
     ShowLines(fileName);
     ReportTextEndingAtNul(fileName);
+    ReportInvalidBytes(fileName);
 }
 
 void TMainForm::ReportTextEndingAtNul(const QString& fileName) {

@@ -5,8 +5,10 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMimeData>
 #include <optional>
+#include <stdexcept>
 
 #include "app/html_clipboard.h"
 #include "app/mainform.h"
@@ -14,6 +16,7 @@
 #include "app/source_editor.h"
 #include "convert/document_text.h"
 #include "convert/html_document.h"
+#include "support/rich_text_snapshot.h"
 
 namespace veltrano {
 
@@ -24,26 +27,40 @@ void TMainForm::ActionEditDeleteExecute() {
 
 void TMainForm::ActionEditSelectAllExecute() { Editor->selectAll(); }
 
+HtmlCopySource TMainForm::CopySource(std::string_view text, const TextRuns& marks, const PageOptions& options) const {
+    HtmlCopySource source;
+    source.lines = SplitLines(text);
+    source.marks = RedRuns(text, marks);
+    source.title = ExtractFileName(FDocument.FFileName.toStdString());
+    source.numbering = options.numbering;
+    source.firstNumber = options.firstNumber;
+    // Mail programs drop style sheets: the modern page goes with its styles inline.
+    source.style = options.style == PageStyle::Classic ? PageStyle::Classic : PageStyle::Inline;
+    return source;
+}
+
 void TMainForm::ActionEditCopyAsHtmlExecute() {
     // Read from the editor only: the document, its marks and FLines stay as
     // they are, and no progress is shown.
     const std::string_view text = Editor->TextView();
     const QString wholeText = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    if (FDocument.FConverted) {
+    if (FDocument.FConverted && FDocument.FConvertedOptions.style == PageStyle::Classic) {
         // The page the editor holds, as Save would write it.
         const std::string page = JoinLines(EditorLines());
         QGuiApplication::clipboard()->setMimeData(HtmlMimeData(page, wholeText).release());
         return;
     }
-    HtmlCopySource source;
-    source.lines = EditorLines();
-    source.marks = RedRuns(text, Editor->Marks());
-    source.title = ExtractFileName(FDocument.FFileName.toStdString());
-    const PageOptions chosen = ChosenPageOptions();
-    source.numbering = chosen.numbering;
-    source.firstNumber = chosen.firstNumber;
-    // Mail programs drop style sheets: the modern page goes with its styles inline.
-    source.style = chosen.style == PageStyle::Classic ? PageStyle::Classic : PageStyle::Inline;
+    if (FDocument.FConverted) {
+        // A modern page goes as its inline form, made again from the source
+        // it was made of: the snapshot.
+        const std::optional<MarkedText> snapshot = LoadRichTextFile(FWorking.FLinesTmpPath);
+        if (!snapshot)
+            throw std::runtime_error("Cannot open file " + FWorking.FLinesTmpPath.toStdString());
+        const HtmlCopySource source = CopySource(snapshot->text, snapshot->marks, FDocument.FConvertedOptions);
+        QGuiApplication::clipboard()->setMimeData(HtmlMimeData(CopiedPage(source, std::nullopt), wholeText).release());
+        return;
+    }
+    const HtmlCopySource source = CopySource(text, Editor->Marks(), ChosenPageOptions());
     std::optional<LineSpan> span;
     QString plainText = wholeText;
     if (Editor->HasSelection()) {
@@ -75,12 +92,14 @@ void TMainForm::updateActionStates() {
     ActionViewAsWebPage->setEnabled(hasText);
     ActionEditCopyAsHtml->setEnabled(hasText);
     ActionFilePrint->setEnabled(FTextArrived);
+    MenuReopenWithEncoding->setEnabled(HasSourceFile());
     ActionEditCut->setEnabled(hasSelection);
     ActionEditCopy->setEnabled(hasSelection);
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
     ActionEditPaste->setEnabled(clipboard && clipboard->hasText() && !clipboard->text().isEmpty());
     // Reset, conversion and its undo all pass here.
     ApplySourceColouring();
+    ShowDocumentEncoding();
 }
 
 }  // namespace veltrano

@@ -141,7 +141,7 @@ void TMainForm::OpenRecentFile() {
     if (FileExists(name)) {
         if (!ResetDocument())
             return;
-        ReadLinesFrom(name);
+        ReadLinesFrom(name, std::nullopt);
         FMru->AddFile(name);
         ShowLines(name);
         ReportTextEndingAtNul(name);

@@ -51,6 +51,12 @@ void TMainForm::ReadPageOptions() {
     const bool modern = style.compare(QStringLiteral("Modern"), Qt::CaseInsensitive) == 0;
     (modern ? ActionOptionsPageStyleModern : ActionOptionsPageStyleClassic)->setChecked(true);
     ActionOptionsNumberFromOne->setChecked(FSettings->ReadInteger(Settings, NumberFrom, 0) == 1);
+    ActionOptionsNumberFromOneExecute();
+}
+
+void TMainForm::ActionOptionsNumberFromOneExecute() {
+    // The margin numbers the lines as the page will.
+    Editor->SetFirstLineNumber(ActionOptionsNumberFromOne->isChecked() ? 1 : 0);
 }
 
 void TMainForm::WritePageOptions() {

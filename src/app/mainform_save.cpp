@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "app/mainform.h"
+#include "app/named_encodings.h"
 #include "app/source_editor.h"
 #include "support/whole_file.h"
 
@@ -20,11 +21,6 @@ const QLatin1String kUntitled("Untitled");
 QString CharacterShown(char32_t character) {
     return QStringLiteral("\"%1\" (U+%2)")
         .arg(QString::fromUcs4(&character, 1), QString::number(uint(character), 16).toUpper().rightJustified(4, u'0'));
-}
-
-QString NameOf(TextEncoding encoding) {
-    const std::string_view name = EncodingName(encoding);
-    return QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
 }  // namespace
@@ -71,25 +67,25 @@ bool TMainForm::WriteSource(const QString& path) {
     const QByteArray text = EditorText();
     const std::string_view utf8(text.constData(), std::size_t(text.size()));
     TextFormat format = FDocument.FSourceFormat;
-    EncodedText encoded = EncodeText(utf8, format);
+    EncodedText encoded = EncodeText(utf8, format, EncoderFor(format));
     if (encoded.unencodable) {
         // Never written with a stand-in for what the encoding cannot hold.
         const MessageRequest question{
             AppCaption,
             QStringLiteral("%1 is written in %2, which cannot hold the character %3 on line %4.\n\nSave it as UTF-8?")
-                .arg(QFileInfo(path).fileName(), NameOf(format.encoding),
-                     CharacterShown(encoded.unencodable->character))
+                .arg(QFileInfo(path).fileName(), EncodingLabel(format), CharacterShown(encoded.unencodable->character))
                 .arg(encoded.unencodable->line),
             MessageIcon::Warning, MessageButtons::YesCancel};
         if (FUserInterface.ShowMessage(this, question) != Answer::Yes)
             return false;
         format.encoding = TextEncoding::Utf8;
+        format.encodingName.clear();
         encoded = EncodeText(utf8, format);
     }
     FileError error;
     if (!WriteWholeFile(path, QByteArray::fromRawData(encoded.bytes.data(), qsizetype(encoded.bytes.size())), &error))
         throw std::runtime_error(MessageBoxText(error));
-    FDocument.FSourceFormat = format;
+    SetSourceFormat(format);
     if (!IsSourceFile(path))
         FSourceFiles.push_back(path);
     if (path != FDocument.FFileName) {

@@ -37,7 +37,7 @@ void TMainForm::ActionEditUndoExecute() {
             Editor->RestoreView(FViewBeforeConversion);
             Editor->setModified(false);
             FDocument.FFileName = fileName;
-            FDocument.FSourceFormat = format;
+            SetSourceFormat(format);
             // Changes the source had not saved are still unsaved.
             Editor->setModified(sourceModified);
             setWindowTitle(caption);

@@ -39,7 +39,7 @@ namespace {
 constexpr int kToolBarHeight = 30;
 constexpr QSize kMinimumSize{302, 174};
 // The recent files go after the File menu's separator, before Exit.
-constexpr int kMruPosition = 6;
+constexpr int kMruPosition = 7;
 // The chord letter's key: Ctrl+Shift with it arms the progress window's
 // hidden look. Qt names a letter key by the letter the keyboard layout types
 // with it, so this is the key that types "k" on any layout.
@@ -268,7 +268,10 @@ QAction* TMainForm::createMenuItemFor(QAction* action, const QString& caption, c
 void TMainForm::createMenus() {
     MenuFile = menuBar()->addMenu(QStringLiteral("&File"));
     MenuFile->menuAction()->setStatusTip(QStringLiteral("File related commands"));
-    MenuFile->addActions({ActionFileNew, ActionFileOpen, ActionFileSave, ActionFileSaveAs, ActionFilePrint});
+    MenuFile->addActions({ActionFileNew, ActionFileOpen});
+    createEncodingMenu();
+    MenuFile->addMenu(MenuReopenWithEncoding);
+    MenuFile->addActions({ActionFileSave, ActionFileSaveAs, ActionFilePrint});
     MenuFile->addSeparator();
     MenuFile->addAction(ActionFileExit);
 
@@ -331,6 +334,7 @@ void TMainForm::createStatusBar() {
     // the pointer by itself.
     StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    createEncodingStatus();
 }
 
 void TMainForm::createEditorPopupMenu() {
@@ -389,6 +393,7 @@ void TMainForm::connectCommands() {
     OnTriggered(MenuLineNumbers, &TMainForm::MenuLineNumbersClick);
     OnTriggered(ActionOptionsColourSource, &TMainForm::ActionOptionsColourSourceExecute);
     OnTriggered(ActionViewAsWebPage, &TMainForm::ActionViewAsWebPageExecute);
+    OnTriggered(ActionOptionsNumberFromOne, &TMainForm::ActionOptionsNumberFromOneExecute);
 
     OnTriggered(ActionHelpShowTopics, &TMainForm::ActionHelpShowTopicsExecute);
     OnTriggered(ActionHelpAbout, &TMainForm::ActionHelpAboutExecute);

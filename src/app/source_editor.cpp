@@ -259,6 +259,13 @@ void SourceEditor::SetLineNumbersShown(bool shown) {
     UpdateMarginWidth();
 }
 
+void SourceEditor::SetFirstLineNumber(int number) {
+    FFirstLineNumber = number;
+    FMarginDigits = 0;
+    UpdateMarginWidth();
+    viewport()->update();
+}
+
 void SourceEditor::UpdateMarginWidth() {
     if (!FLineNumbers) {
         setMarginWidth(0, 0);
@@ -267,7 +274,7 @@ void SourceEditor::UpdateMarginWidth() {
     // Room for the highest number, and never less than two digits, so that
     // the text does not move for the first few lines.
     int digits = 2;
-    for (std::size_t highest = LineCount() - 1; highest >= 100; highest /= 10)
+    for (std::size_t highest = LineCount() - 1 + std::size_t(FFirstLineNumber); highest >= 100; highest /= 10)
         ++digits;
     if (digits == FMarginDigits)
         return;
@@ -282,7 +289,7 @@ void SourceEditor::paintEvent(QPaintEvent* event) {
         PaintLineNumbers(event);
 }
 
-// The editor's own numbers start at 1; the page's at 0.
+// The editor's own numbers start at 1; the page's where the page option says.
 void SourceEditor::PaintLineNumbers(QPaintEvent* event) {
     const int width = marginWidth(0);
     if (width <= 0 || event->rect().left() >= width)
@@ -307,7 +314,7 @@ void SourceEditor::PaintLineNumbers(QPaintEvent* event) {
         const int top = int(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, SendScintilla(SCI_POSITIONFROMLINE, line)));
         const int height = int(SendScintilla(SCI_TEXTHEIGHT, line));
         painter.drawText(QRect(0, top, width - kMarginPadding, height), Qt::AlignRight | Qt::AlignVCenter,
-                         QString::number(line));
+                         QString::number(line + FFirstLineNumber));
     }
 }
 

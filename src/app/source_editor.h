@@ -93,9 +93,11 @@ public:
     void ShowMarksRed(bool shown);
 
     // ---- the line-number margin ----
-    // Numbered as the page numbers lines: 0 first.
+    // Numbered as the page numbers lines: from 0, or from the number set.
     void SetLineNumbersShown(bool shown);
     bool LineNumbersShown() const { return FLineNumbers; }
+    void SetFirstLineNumber(int number);
+    int FirstLineNumber() const { return FFirstLineNumber; }
 
     // What the page and the snapshot make of the editor's lines.
     static constexpr int kTabWidth = 8;
@@ -152,6 +154,7 @@ private:
     bool FModified = false;
     KeyHandler FKeyHandler;
     bool FLineNumbers = true;
+    int FFirstLineNumber = 0;
     int FMarginDigits = 0;
 };
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "cli/source_encoding.h"
+#include "encoding/source_encoding.h"
 
 namespace veltrano::cli {
 

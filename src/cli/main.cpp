@@ -20,6 +20,7 @@
 namespace {
 
 using namespace veltrano::cli;
+using veltrano::SourceEncoding;
 
 // Fewer files finish before a bar would tell anything.
 constexpr std::size_t kProgressMinFiles = 20;

@@ -10,8 +10,9 @@
 
 namespace veltrano {
 
-// The encodings a file can be read in.
-enum class TextEncoding { Utf8, Utf8WithBom, Utf16Le, Utf16Be, Windows1252 };
+// The encodings a file can be read in: those the core tells apart by
+// itself, and one the user named, which the system converts.
+enum class TextEncoding { Utf8, Utf8WithBom, Utf16Le, Utf16Be, Windows1252, Named };
 
 // Bytes of a file as UTF-8 text. A file that starts with a UTF-16 byte-order
 // mark is read as UTF-16 (little- or big-endian). Otherwise the bytes up to the

@@ -63,7 +63,8 @@ std::optional<char> Windows1252Byte(char32_t cp) {
 
 // Appends one piece of text (a line or a line break) in encoding; false, with
 // the character, when the encoding cannot hold one of it.
-bool AppendEncoded(std::string& out, std::string_view utf8, TextEncoding encoding, char32_t& unencodable) {
+bool AppendEncoded(std::string& out, std::string_view utf8, TextEncoding encoding, const NamedEncoder& named,
+                   char32_t& unencodable) {
     switch (encoding) {
         case TextEncoding::Utf8:
         case TextEncoding::Utf8WithBom:
@@ -85,6 +86,8 @@ bool AppendEncoded(std::string& out, std::string_view utf8, TextEncoding encodin
                 out += *byte;
             }
             return true;
+        case TextEncoding::Named:
+            return named(utf8, out, unencodable);
     }
     return false;
 }
@@ -99,6 +102,7 @@ std::string_view ByteOrderMark(TextEncoding encoding) {
             return "\xFE\xFF";
         case TextEncoding::Utf8:
         case TextEncoding::Windows1252:
+        case TextEncoding::Named:
             return {};
     }
     return {};
@@ -106,8 +110,8 @@ std::string_view ByteOrderMark(TextEncoding encoding) {
 
 }  // namespace
 
-std::string_view EncodingName(TextEncoding encoding) {
-    switch (encoding) {
+std::string EncodingName(const TextFormat& format) {
+    switch (format.encoding) {
         case TextEncoding::Utf8:
             return "UTF-8";
         case TextEncoding::Utf8WithBom:
@@ -118,6 +122,8 @@ std::string_view EncodingName(TextEncoding encoding) {
             return "UTF-16 BE";
         case TextEncoding::Windows1252:
             return "Windows-1252";
+        case TextEncoding::Named:
+            return format.encodingName;
     }
     return {};
 }
@@ -125,18 +131,22 @@ std::string_view EncodingName(TextEncoding encoding) {
 DecodedText DecodeTextAndFormat(std::string_view bytes) {
     DecodedText decoded;
     decoded.text = DecodeText(bytes, decoded.format.encoding);
-    const std::string_view text = TextBeforeNul(decoded.text);
-    const std::size_t first = FindLineBreak(text, 0);
-    if (first != std::string_view::npos) {
-        decoded.format.lineBreak = text[first] == '\n'                                  ? LineBreak::Lf
-                                   : first + 1 < text.size() && text[first + 1] == '\n' ? LineBreak::CrLf
-                                                                                        : LineBreak::Cr;
-    }
-    decoded.format.finalLineBreak = text.empty() || text.back() == '\n' || text.back() == '\r';
+    ReadLineBreaks(decoded.text, decoded.format);
     return decoded;
 }
 
-EncodedText EncodeText(std::string_view text, const TextFormat& format) {
+void ReadLineBreaks(std::string_view text, TextFormat& format) {
+    text = TextBeforeNul(text);
+    const std::size_t first = FindLineBreak(text, 0);
+    if (first != std::string_view::npos) {
+        format.lineBreak = text[first] == '\n'                                  ? LineBreak::Lf
+                           : first + 1 < text.size() && text[first + 1] == '\n' ? LineBreak::CrLf
+                                                                                : LineBreak::Cr;
+    }
+    format.finalLineBreak = text.empty() || text.back() == '\n' || text.back() == '\r';
+}
+
+EncodedText EncodeText(std::string_view text, const TextFormat& format, const NamedEncoder& named) {
     EncodedText encoded;
     std::string& out = encoded.bytes;
     out.reserve(text.size() + text.size() / 16 + 4);
@@ -149,13 +159,13 @@ EncodedText EncodeText(std::string_view text, const TextFormat& format) {
                                  : text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2
                                                                                                        : end + 1;
         char32_t unencodable = 0;
-        if (!AppendEncoded(out, text.substr(start, end - start), format.encoding, unencodable)) {
+        if (!AppendEncoded(out, text.substr(start, end - start), format.encoding, named, unencodable)) {
             encoded.bytes.clear();
             encoded.unencodable = UnencodableCharacter{unencodable, line};
             return encoded;
         }
         if (next < text.size() || format.finalLineBreak)
-            AppendEncoded(out, lineBreak, format.encoding, unencodable);
+            AppendEncoded(out, lineBreak, format.encoding, named, unencodable);
         start = next;
     }
     return encoded;

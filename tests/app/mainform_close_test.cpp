@@ -119,7 +119,7 @@ TEST_F(MainFormTest, RecentFilesComeBackInTheirOrderAfterARestart) {
 
     auto second = Start();
     EXPECT_EQ(second->recentFiles().Files(), (QStringList{"/src/c.pas", "/src/b.pas", "/src/a.pas"}));
-    EXPECT_EQ(ShownItems(*second->MenuFile).mid(6),
+    EXPECT_EQ(ShownItems(*second->MenuFile).mid(7),
               (QStringList{"&0   /src/c.pas", "&1   /src/b.pas", "&2   /src/a.pas", "-", "E&xit"}));
 }
 

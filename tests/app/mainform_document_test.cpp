@@ -17,7 +17,7 @@ namespace veltrano {
 namespace {
 
 // Chooses the recent-files entry at index (0 is the newest) from the File menu.
-void ChooseRecentFile(TMainForm& form, int index) { form.MenuFile->actions().at(6 + index)->trigger(); }
+void ChooseRecentFile(TMainForm& form, int index) { form.MenuFile->actions().at(7 + index)->trigger(); }
 
 std::vector<std::string> Lines(std::initializer_list<const char*> lines) { return {lines.begin(), lines.end()}; }
 

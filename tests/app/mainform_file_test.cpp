@@ -570,7 +570,7 @@ TEST_F(DropTest, WhatIsNoRegularFileIsReportedAtOnce) {
          [&](const QString& path) {
              StoreRecentFiles({path});
              auto form = Start();
-             form->MenuFile->actions().at(6)->trigger();
+             form->MenuFile->actions().at(7)->trigger();
              return form;
          }},
         {"a drop",

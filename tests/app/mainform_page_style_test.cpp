@@ -85,5 +85,44 @@ TEST_F(DocumentsTest, CopyAsHtmlOfAModernPageHasItsStylesInline) {
     EXPECT_FALSE(part.contains(QStringLiteral("id=\"L4\"")));
 }
 
+// After a conversion Copy as HTML copies the page the editor holds; a modern
+// one goes with its styles inline, as mail programs need it.
+TEST_F(DocumentsTest, CopyAsHtmlOfAConvertedModernPageHasItsStylesInline) {
+    auto form = Start();
+    form->LoadFile(WriteFile(QStringLiteral("main.pas"), kSource));
+    form->ActionOptionsLineNumbering->setChecked(true);
+    form->ActionOptionsPageStyleModern->trigger();
+    form->ActionOptionsNumberFromOne->trigger();
+    Convert(*form);
+    ASSERT_TRUE(form->documentState().FConverted);
+
+    form->ActionEditCopyAsHtml->trigger();
+
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    EXPECT_EQ(copied->html().toStdString() + "\r\n", CorePage(PageStyle::Inline, 1));
+    EXPECT_EQ(copied->text(), EditorText(*form));
+}
+
+// The editor's margin numbers the lines as the page will: at 100 lines, from
+// 1 the last is 100 and the margin makes room for a third digit.
+TEST_F(DocumentsTest, TheLineNumberMarginFollowsNumberLinesFromOne) {
+    auto form = StartWith(QString::fromLatin1(WriteLnLines(100).chopped(2)));
+    EXPECT_EQ(form->Editor->FirstLineNumber(), 0);
+    const int fromZero = form->Editor->marginWidth(0);
+
+    form->ActionOptionsNumberFromOne->trigger();
+
+    EXPECT_EQ(form->Editor->FirstLineNumber(), 1);
+    EXPECT_GT(form->Editor->marginWidth(0), fromZero);
+
+    form->ActionOptionsNumberFromOne->trigger();
+    EXPECT_EQ(form->Editor->FirstLineNumber(), 0);
+    EXPECT_EQ(form->Editor->marginWidth(0), fromZero);
+
+    // As stored.
+    SettingsSandbox::Store(QStringLiteral("settings/NumberFrom"), QStringLiteral("1"));
+    EXPECT_EQ(Start()->Editor->FirstLineNumber(), 1);
+}
+
 }  // namespace
 }  // namespace veltrano

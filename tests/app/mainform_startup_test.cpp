@@ -198,8 +198,8 @@ TEST_F(MainFormTest, ShowsOnlyTheFirstFourOfSixStoredRecentFiles) {
 
     EXPECT_EQ(form->recentFiles().Files(), (QStringList{"file0.pas", "file1.pas", "file2.pas", "file3.pas"}));
     EXPECT_EQ(ShownItems(*form->MenuFile),
-              (QStringList{"&New", "&Open", "&Save", "Save &As...", "&Print", "-", "&0   file0.pas", "&1   file1.pas",
-                           "&2   file2.pas", "&3   file3.pas", "-", "E&xit"}));
+              (QStringList{"&New", "&Open", "&Reopen with Encoding", "&Save", "Save &As...", "&Print", "-",
+                           "&0   file0.pas", "&1   file1.pas", "&2   file2.pas", "&3   file3.pas", "-", "E&xit"}));
 }
 
 TEST_F(MainFormTest, NewsHintSaysOrOnce) {

@@ -2,11 +2,11 @@
 // The encodings a user may name: those the issue's users asked for known on
 // every system, each byte where the encoding puts it, and bytes the encoding
 // does not allow shown as U+FFFD with the lines they stand on.
-#include "cli/source_encoding.h"
+#include "encoding/source_encoding.h"
 
 #include <gtest/gtest.h>
 
-namespace veltrano::cli {
+namespace veltrano {
 namespace {
 
 std::string Decoded(const std::string& name, std::string_view bytes, std::vector<std::size_t>* lines = nullptr) {
@@ -79,5 +79,43 @@ TEST(SourceEncoding, InvalidBytesAreReplacementsOnTheirLines) {
 #endif
 }
 
+std::string Encoded(const std::string& name, std::string_view utf8, char32_t* refused = nullptr) {
+    SourceEncoder encoder(SourceEncoding::Named(name).value());
+    std::string out;
+    char32_t unencodable = 0;
+    const bool written = encoder.Append(utf8, out, unencodable);
+    if (refused)
+        *refused = written ? 0 : unencodable;
+    else
+        EXPECT_TRUE(written) << name;
+    return out;
+}
+
+// Text read in an encoding is written back in it byte for byte, without a
+// byte-order mark; a character the encoding has no byte for is refused.
+TEST(SourceEncoding, TextIsWrittenBackInTheEncodingItWasReadIn) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"windows-1251", "// \xCF\xF0\xE8\xE2\xE5\xF2\r\n"},
+        {"KOI8-R", "\xF0\xD2\xC9\xD7\xC5\xD4"},
+        {"CP866", "\x8F\xE0\xA8\xA2\xA5\xE2"},
+        {"ISO-8859-16", "\xAA\xBA\xDE"},
+        {"CP437", "\xC9\xCD\xBB"},
+        {"UTF-16LE", std::string("b\0\xE9\0=\xD8\0\xDE", 8)},
+        {"UTF-16BE", std::string("\0b\0\xE9", 4)},
+        {"UTF-8", "b\xC3\xA9"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Encoded(c.name, Decoded(c.name, c.bytes)), c.bytes) << c.name;
+
+    char32_t refused = 0;
+    EXPECT_EQ(Encoded("windows-1251", "\xD0\x9F \xE2\x86\x92", &refused).substr(0, 1), "\xCF");
+    EXPECT_EQ(refused, U'\u2192');
+    Encoded("KOI8-R", "\xC3\xA9", &refused);
+    EXPECT_EQ(refused, U'\u00E9');
+}
+
 }  // namespace
-}  // namespace veltrano::cli
+}  // namespace veltrano

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <vector>
 
 namespace veltrano {
@@ -71,7 +72,7 @@ TEST(TextFormat, AFileIsWrittenBackByteForByteAsItWasRead) {
                     if (i + 1 < sample.lines.size() || finalLineBreak)
                         bytes += brk;
                 }
-                SCOPED_TRACE(std::string(EncodingName(sample.encoding)) + ", break " +
+                SCOPED_TRACE(EncodingName(TextFormat{sample.encoding}) + ", break " +
                              testing::PrintToString(int(lineBreak)) + (finalLineBreak ? ", final break" : ""));
 
                 const DecodedText decoded = DecodeTextAndFormat(bytes);
@@ -151,7 +152,7 @@ TEST(TextFormat, ACharacterTheEncodingCannotHoldIsReported) {
          0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.text) + " in " + std::string(EncodingName(c.encoding)));
+        SCOPED_TRACE(testing::PrintToString(c.text) + " in " + EncodingName(TextFormat{c.encoding}));
         const EncodedText encoded = EncodeText(c.text, TextFormat{c.encoding, LineBreak::CrLf, true});
         EXPECT_EQ(encoded.bytes, c.bytes);
         if (c.unencodable == 0) {
@@ -162,6 +163,34 @@ TEST(TextFormat, ACharacterTheEncodingCannotHoldIsReported) {
             EXPECT_EQ(encoded.unencodable->line, c.line);
         }
     }
+}
+
+// An encoding the core does not know is written by the encoder given, a line
+// or a line break at a time, so that a character it refuses has its line.
+TEST(TextFormat, ANamedEncodingIsWrittenByTheEncoderGiven) {
+    std::vector<std::string> pieces;
+    const NamedEncoder upper = [&pieces](std::string_view utf8, std::string& out, char32_t& unencodable) {
+        pieces.emplace_back(utf8);
+        for (const char c : utf8) {
+            if (c == 'x') {
+                unencodable = U'x';
+                return false;
+            }
+            out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        return true;
+    };
+    const TextFormat format{TextEncoding::Named, LineBreak::Cr, false, "UPPER"};
+    EXPECT_EQ(EncodingName(format), "UPPER");
+
+    EXPECT_EQ(EncodeText("ab\ncd\n", format, upper).bytes, "AB\rCD");
+    EXPECT_EQ(pieces, (std::vector<std::string>{"ab", "\r", "cd"}));
+
+    const EncodedText refused = EncodeText("ab\r\ncd\nexit", format, upper);
+    EXPECT_EQ(refused.bytes, "");
+    ASSERT_TRUE(refused.unencodable);
+    EXPECT_EQ(refused.unencodable->character, U'x');
+    EXPECT_EQ(refused.unencodable->line, 3u);
 }
 
 }  // namespace

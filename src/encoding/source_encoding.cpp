@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/source_encoding.h"
+#include "encoding/source_encoding.h"
 
 #include <algorithm>
 #include <cctype>
 
-namespace veltrano::cli {
+namespace veltrano {
 namespace {
 
 std::string Upper(std::string_view name) {
@@ -115,6 +115,16 @@ void AppendUtf8(char32_t c, std::string& out) {
     }
 }
 
+char32_t ReadUtf8(std::string_view text, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length && at + i < text.size(); ++i)
+        c = c << 6 | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    at += length;
+    return c;
+}
+
 std::optional<SourceEncoding> SourceEncoding::Named(const std::string& name) {
     const std::string upper = Upper(name);
     if (upper == "UTF-8" || upper == "UTF8")
@@ -164,4 +174,42 @@ std::string SourceEncoding::Decode(std::string_view bytes, std::vector<std::size
     return text;
 }
 
-}  // namespace veltrano::cli
+SourceEncoder::SourceEncoder(const SourceEncoding& encoding) : kind_(encoding.kind_) {
+    if (kind_ == SourceEncoding::Kind::System)
+        system_ = std::make_unique<SystemEncoder>(encoding.systemName_);
+}
+
+bool SourceEncoder::Append(std::string_view utf8, std::string& out, char32_t& unencodable) {
+    using Kind = SourceEncoding::Kind;
+    switch (kind_) {
+        case Kind::Utf8:
+            out.append(utf8);
+            return true;
+        case Kind::Utf16:
+        case Kind::Utf16Le:
+        case Kind::Utf16Be: {
+            // UTF-16 read without a byte-order mark is Windows' "Unicode" order.
+            const bool bigEndian = kind_ == Kind::Utf16Be;
+            const auto unit = [&](char32_t u) {
+                const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+                out += bigEndian ? high : low;
+                out += bigEndian ? low : high;
+            };
+            for (std::size_t at = 0; at < utf8.size();) {
+                const char32_t c = ReadUtf8(utf8, at);
+                if (c >= 0x10000) {
+                    unit(0xD800 + ((c - 0x10000) >> 10));
+                    unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+                } else {
+                    unit(c);
+                }
+            }
+            return true;
+        }
+        case Kind::System:
+            return system_->Append(utf8, out, unencodable);
+    }
+    return false;
+}
+
+}  // namespace veltrano

@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <map>
 
-#include "cli/source_encoding.h"
+#include "encoding/source_encoding.h"
 
-namespace veltrano::cli {
+namespace veltrano {
 namespace {
 
 using HighHalf = std::array<char16_t, 96>;  // bytes 0xA0 to 0xFF; below them ASCII and C1 controls
@@ -143,4 +143,31 @@ void SystemDecode(const std::string& name, std::string_view bytes, std::string& 
     }
 }
 
-}  // namespace veltrano::cli
+// Each character's byte, the reverse of the byte table.
+struct SystemEncoder::Converter {
+    std::map<char32_t, char> bytes;
+};
+
+SystemEncoder::SystemEncoder(const std::string& name) : converter_(std::make_unique<Converter>()) {
+    const std::array<char16_t, 256> table = ByteTable(*CodePageNamed(name));
+    for (int byte = 255; byte >= 0; --byte) {
+        if (table[byte] != 0xFFFF)
+            converter_->bytes[table[byte]] = static_cast<char>(byte);
+    }
+}
+SystemEncoder::~SystemEncoder() = default;
+
+bool SystemEncoder::Append(std::string_view utf8, std::string& out, char32_t& unencodable) {
+    for (std::size_t at = 0; at < utf8.size();) {
+        const char32_t c = ReadUtf8(utf8, at);
+        const auto found = converter_->bytes.find(c);
+        if (found == converter_->bytes.end()) {
+            unencodable = c;
+            return false;
+        }
+        out += found->second;
+    }
+    return true;
+}
+
+}  // namespace veltrano

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// File > Reopen with Encoding: the source's file read again in an encoding
+// the user names, for files that are not UTF-8 or Windows-1252; and the
+// status bar's field that shows the encoding Save writes.
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+
+#include "app/mainform.h"
+#include "app/named_encodings.h"
+
+namespace veltrano {
+namespace {
+
+// The lines a notice names; more are counted.
+constexpr std::size_t kNamedLines = 5;
+
+QString LinesNamed(const std::vector<std::size_t>& lines) {
+    QStringList named;
+    for (std::size_t i = 0; i < lines.size() && i < kNamedLines; ++i)
+        named << QString::number(lines[i]);
+    QString where = (lines.size() == 1 ? QStringLiteral("line ") : QStringLiteral("lines ")) + named.join(u", ");
+    if (lines.size() > kNamedLines)
+        where += QStringLiteral(" and %1 more").arg(lines.size() - kNamedLines);
+    return where;
+}
+
+}  // namespace
+
+void TMainForm::createEncodingMenu() {
+    MenuReopenWithEncoding = new QMenu(QStringLiteral("&Reopen with Encoding"), this);
+    MenuReopenWithEncoding->menuAction()->setStatusTip(
+        QStringLiteral("Read the file again in the encoding it was written in"));
+    for (const EncodingChoice& choice : ReopenEncodings(LocaleEncodingName())) {
+        QAction* item = MenuReopenWithEncoding->addAction(choice.label);
+        item->setStatusTip(QStringLiteral("Read the file again as %1 text").arg(choice.label));
+        const std::string systemName = choice.systemName;
+        connect(item, &QAction::triggered, this,
+                [this, systemName] { RunCommand([this, systemName] { ReopenWithEncoding(systemName); }); });
+    }
+}
+
+void TMainForm::createEncodingStatus() {
+    StatusEncoding = new QLabel(StatusBar1);
+    StatusEncoding->setObjectName(QStringLiteral("StatusEncoding"));
+    StatusEncoding->setToolTip(QStringLiteral("The encoding the source is saved in"));
+    StatusBar1->addPermanentWidget(StatusEncoding);
+    ShowDocumentEncoding();
+}
+
+void TMainForm::ReopenWithEncoding(const std::string& systemName) {
+    const QString fileName = FDocument.FFileName;
+    // The menu offers only encodings the system knows.
+    const SourceEncoding encoding = SourceEncoding::Named(systemName).value();
+    if (!ResetDocument())
+        return;
+    LoadFile(fileName, encoding);
+}
+
+void TMainForm::SetSourceFormat(const TextFormat& format) {
+    FDocument.FSourceFormat = format;
+    ShowDocumentEncoding();
+}
+
+void TMainForm::ShowDocumentEncoding() {
+    StatusEncoding->setText(FDocument.FConverted ? QStringLiteral("UTF-8") : EncodingLabel(FDocument.FSourceFormat));
+}
+
+void TMainForm::ReportInvalidBytes(const QString& fileName) {
+    if (FInvalidLines.empty())
+        return;
+    FUserInterface.ShowError(this, AppTitle,
+                             QStringLiteral("%1 holds bytes that are not %2 text on %3: they are shown as \uFFFD.")
+                                 .arg(QDir::toNativeSeparators(fileName), EncodingLabel(FDocument.FSourceFormat),
+                                      LinesNamed(FInvalidLines)));
+}
+
+}  // namespace veltrano
