@@ -46,8 +46,12 @@ std::string Plain(std::string_view name) {
 
 std::vector<EncodingChoice> ReopenEncodings(const std::string& localeEncoding) {
     std::vector<EncodingChoice> choices = CommonEncodings();
+    // The C locale's ASCII (glibc calls it "ANSI_X3.4-1968") is UTF-8's first half.
+    const std::string locale = Plain(localeEncoding);
+    if (locale == "ANSIX3.41968" || locale == "ASCII" || locale == "USASCII")
+        return choices;
     for (const EncodingChoice& choice : choices) {
-        if (Plain(choice.systemName) == Plain(localeEncoding))
+        if (Plain(choice.systemName) == locale)
             return choices;
     }
     if (!localeEncoding.empty() && SourceEncoding::Named(localeEncoding))

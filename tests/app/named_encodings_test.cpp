@@ -10,7 +10,7 @@ namespace {
 
 TEST(NamedEncodings, TheLocalesEncodingIsAddedOnlyWhenItIsNoneOfTheCommonOnes) {
     const std::size_t common = ReopenEncodings("UTF-8").size();
-    for (const char* among : {"utf8", "CP1251", "iso-8859-15", "KOI8-R"})
+    for (const char* among : {"utf8", "CP1251", "iso-8859-15", "KOI8-R", "ANSI_X3.4-1968", "US-ASCII"})
         EXPECT_EQ(ReopenEncodings(among).size(), common) << among;
     EXPECT_EQ(ReopenEncodings("NO-SUCH-CODE").size(), common);
 
