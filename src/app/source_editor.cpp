@@ -156,6 +156,12 @@ std::size_t SourceEditor::LineStart(std::size_t line) const {
 
 std::size_t SourceEditor::LineCount() const { return std::size_t(SendScintilla(SCI_GETLINECOUNT)); }
 
+long SourceEditor::LineTop(std::size_t line) const {
+    const long row = SendScintilla(SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(line)) -
+                     SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    return row * SendScintilla(SCI_TEXTHEIGHT, 0UL);
+}
+
 SourceEditor::View SourceEditor::CurrentView() const {
     View view;
     view.anchor = std::size_t(SendScintilla(SCI_GETANCHOR));
@@ -304,7 +310,7 @@ void SourceEditor::PaintLineNumbers(QPaintEvent* event) {
         previous = line;
         if (std::size_t(line) >= numbered)
             break;
-        const int top = int(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, SendScintilla(SCI_POSITIONFROMLINE, line)));
+        const int top = int(LineTop(std::size_t(line)));
         const int height = int(SendScintilla(SCI_TEXTHEIGHT, line));
         painter.drawText(QRect(0, top, width - kMarginPadding, height), Qt::AlignRight | Qt::AlignVCenter,
                          QString::number(line));

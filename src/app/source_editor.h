@@ -63,6 +63,10 @@ public:
     std::size_t LineOf(std::size_t position) const;
     std::size_t LineStart(std::size_t line) const;
     std::size_t LineCount() const;
+    // Where a line's first row is drawn in the viewport, from the rows above
+    // it: placing a character would lay its whole line out, which for a line
+    // of megabytes takes long.
+    long LineTop(std::size_t line) const;
 
     // Where the caret and the view stand, to come back to.
     struct View {

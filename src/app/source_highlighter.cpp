@@ -147,15 +147,16 @@ void SourceHighlighter::styleNeeded(int position) {
 }
 
 void SourceHighlighter::restyleFrom(std::size_t position) {
-    const std::size_t start = editor_->LineStart(editor_->LineOf(position));
+    const std::size_t line = editor_->LineOf(position);
+    const std::size_t start = editor_->LineStart(line);
     const auto endStyled = std::size_t(editor_->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED));
     if (start < endStyled)
         editor_->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, static_cast<unsigned long>(start), 0L);
     // The lines from there down are painted, and so coloured, again.
-    const auto top = int(editor_->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, long(start)));
+    const long top = editor_->LineTop(line);
     const QRect shown = editor_->viewport()->rect();
     if (top < shown.bottom())
-        editor_->viewport()->update(shown.adjusted(0, std::max(0, top), 0, 0));
+        editor_->viewport()->update(shown.adjusted(0, int(std::max(0L, top)), 0, 0));
 }
 
 void SourceHighlighter::styleLines(std::size_t first, std::size_t last) {
