@@ -67,9 +67,9 @@ struct Marker {
 SourceHighlighter::SourceHighlighter(SourceEditor* editor) : QObject(editor), editor_(editor) {
     stateId(StyleState{});  // index 0: where the first line starts
     connect(editor, &QsciScintillaBase::SCN_STYLENEEDED, this, &SourceHighlighter::styleNeeded);
-    connect(
-        editor, &QsciScintillaBase::SCN_MODIFIED, this,
-        [this](int position, int type, const char* text, int length) { textModified(position, type, text, length); });
+    connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char*, int length) { textModified(position, type, length); });
+    connect(editor, &SourceEditor::inserted, this, &SourceHighlighter::textInserted);
     connect(editor, &SourceEditor::marksChanged, this, [this](std::size_t start) { restyleFrom(start); });
     editor->installEventFilter(this);
     ownMarkers_ = OwnMarkers(editor->TextView());
@@ -235,14 +235,18 @@ void SourceHighlighter::styleLine(std::size_t line, StyleState& state) {
     editor_->SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles_.size()), styles_.data());
 }
 
-void SourceHighlighter::textModified(int position, int type, const char* text, int length) {
-    using Sci = QsciScintillaBase;
+void SourceHighlighter::textModified(int position, int type, int length) {
+    if (type & QsciScintillaBase::SC_MOD_BEFOREDELETE)
+        countOwnMarkers(-std::ptrdiff_t(OwnMarkers(editor_->RangeView(std::size_t(position), std::size_t(length)))));
+}
+
+void SourceHighlighter::textInserted(std::size_t position, std::size_t length) {
+    countOwnMarkers(std::ptrdiff_t(OwnMarkers(editor_->RangeView(position, length))));
+}
+
+void SourceHighlighter::countOwnMarkers(std::ptrdiff_t change) {
     const std::size_t before = ownMarkers_;
-    if (type & Sci::SC_MOD_INSERTTEXT)
-        ownMarkers_ += OwnMarkers(std::string_view(text, std::size_t(length)));
-    else if (type & Sci::SC_MOD_BEFOREDELETE)
-        ownMarkers_ -=
-            std::min(ownMarkers_, OwnMarkers(editor_->RangeView(std::size_t(position), std::size_t(length))));
+    ownMarkers_ = std::size_t(std::max<std::ptrdiff_t>(0, std::ptrdiff_t(ownMarkers_) + change));
     // The marks count or do not count everywhere.
     if ((before == 0) != (ownMarkers_ == 0))
         restyleFrom(0);

@@ -60,7 +60,9 @@ private:
     void styleLine(std::size_t line, StyleState& state);
     // Lines from the one holding position on wait to be coloured again.
     void restyleFrom(std::size_t position);
-    void textModified(int position, int type, const char* text, int length);
+    void textModified(int position, int type, int length);
+    void textInserted(std::size_t position, std::size_t length);
+    void countOwnMarkers(std::ptrdiff_t change);
     void defineStyles();
     int stateId(const StyleState& state);
 
