@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QSignalSpy>
 
 #include "../support/send_keys.h"
 #include "app/glyphs.h"
@@ -125,6 +126,23 @@ TEST_F(MarksTest, MarksMoveWithTheTextAndAreStepsOfUndo) {
     EXPECT_EQ(Colours(*form), ".........");
     form->Editor->redo();
     EXPECT_EQ(Colours(*form), ".....rrr.");
+}
+
+// Keys typed at a mark's end extend it, typed over a marked selection take
+// its mark; the window hears of each key.
+TEST_F(MarksTest, TypedKeysTakeTheMarkBeforeThem) {
+    auto form = StartWith(QStringLiteral("x := Foo;"));
+    Mark(*form, 5, 8);
+    MoveCaret(*form, 8);
+    QSignalSpy changes(form->Editor, &SourceEditor::changed);
+    QTest::keyClicks(form->Editor, QStringLiteral("oo"));
+    EXPECT_EQ(Colours(*form), ".....rrrrr.");
+    EXPECT_EQ(changes.count(), 2);
+
+    Select(*form, 5, 10);
+    QTest::keyClick(form->Editor, Qt::Key_B);
+    EXPECT_EQ(EditorText(*form), QStringLiteral("x := b;"));
+    EXPECT_EQ(Colours(*form), ".....r.");
 }
 
 // Undo brings back the marks of the text an edit took away, with the text;
