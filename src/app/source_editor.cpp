@@ -82,6 +82,9 @@ SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
     // The line under a long line's end is not filled to the edge.
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
+    // The lines on screen keep their layout between paints: a long line
+    // would otherwise be laid out again at every blink of the caret.
+    SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
     InitMarks();
     SendScintilla(SCI_SETMODEVENTMASK, kEveryChange);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,

@@ -100,7 +100,8 @@ int SourceEditorAccessible::characterCount() const { return AccessibleOffset(*ed
 
 QRect SourceEditorAccessible::characterRect(int offset) const {
     const std::size_t position = AccessiblePosition(*editor(), offset);
-    const auto next = std::size_t(editor()->SendScintilla(Sci::SCI_POSITIONAFTER, static_cast<unsigned long>(position)));
+    const auto next =
+        std::size_t(editor()->SendScintilla(Sci::SCI_POSITIONAFTER, static_cast<unsigned long>(position)));
     const auto x = int(editor()->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, long(position)));
     const auto y = int(editor()->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, long(position)));
     const auto nextX = int(editor()->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, long(next)));
@@ -111,8 +112,8 @@ QRect SourceEditorAccessible::characterRect(int offset) const {
 
 int SourceEditorAccessible::offsetAtPoint(const QPoint& point) const {
     const QPoint local = editor()->viewport()->mapFromGlobal(point);
-    const long position = editor()->SendScintilla(Sci::SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(local.x()),
-                                                  long(local.y()));
+    const long position = editor()->SendScintilla(Sci::SCI_POSITIONFROMPOINTCLOSE,
+                                                  static_cast<unsigned long>(local.x()), long(local.y()));
     return position < 0 ? -1 : AccessibleOffset(*editor(), std::size_t(position));
 }
 

@@ -45,6 +45,20 @@ QColor Readable(const QColor& colour, const QColor& base) {
 }
 
 bool IsBreak(char c) { return c == '\r' || c == '\n'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Blanks take a style of their own that looks the same as the text's. The
+// editor measures text a run of one style at a time, and remembers only
+// short runs: a long line of one colour (a converted page) would otherwise
+// be measured anew, in runs of a hundred characters, at every layout.
+constexpr char kBlankTwin = 16;
+
+void MarkBlanks(std::string_view text, char* styles) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (IsBlank(text[i]))
+            styles[i] = char(styles[i] | kBlankTwin);
+    }
+}
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 std::size_t Count(std::string_view text, std::string_view what) {
@@ -86,6 +100,7 @@ int SourceHighlighter::StyleOf(const CharStyle& style) {
 }
 
 CharStyle SourceHighlighter::LookOf(int styleNumber) {
+    styleNumber &= kBlankTwin - 1;
     return {(styleNumber & 1) != 0, (styleNumber & 2) != 0, StyleColour((styleNumber >> 2) & 3)};
 }
 
@@ -127,7 +142,9 @@ void SourceHighlighter::defineStyles() {
     editor_->SendScintilla(Sci::SCI_STYLESETBACK, Sci::STYLE_DEFAULT, base);
     editor_->SendScintilla(Sci::SCI_STYLESETFORE, Sci::STYLE_DEFAULT, text);
     editor_->SendScintilla(Sci::SCI_STYLECLEARALL);
-    for (int number = 1; number < 12; ++number) {
+    for (int number = 1; number < 2 * kBlankTwin; ++number) {
+        if ((number & (kBlankTwin - 1)) > StyleOf({true, true, StyleColour::Red}))
+            continue;  // no look
         const CharStyle look = LookOf(number);
         const QColor colour = look.colour == StyleColour::Navy  ? CommentColour(base)
                               : look.colour == StyleColour::Red ? MarkColour(base)
@@ -165,7 +182,9 @@ void SourceHighlighter::styleLines(std::size_t first, std::size_t last) {
     const std::size_t end = last + 1 < editor_->LineCount() ? editor_->LineStart(last + 1) : editor_->TextLength();
     editor_->SendScintilla(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(start), 0L);
     if (!enabled_) {
-        editor_->SendScintilla(Sci::SCI_SETSTYLING, static_cast<unsigned long>(end - start), 0L);
+        styles_.assign(end - start, 0);
+        MarkBlanks(editor_->RangeView(start, end - start), styles_.data());
+        editor_->SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles_.size()), styles_.data());
         return;
     }
     StyleState state = first == 0 ? StyleState{}
@@ -232,6 +251,7 @@ void SourceHighlighter::styleLine(std::size_t line, StyleState& state) {
         std::fill(styles_.begin() + std::ptrdiff_t(map_[span.begin]), styles_.begin() + std::ptrdiff_t(map_[span.end]),
                   number);
     }
+    MarkBlanks(content, styles_.data());
     editor_->SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles_.size()), styles_.data());
 }
 
