@@ -10,7 +10,9 @@
 // and, in seconds, "load: S" (the command until the file is painted),
 // "answer: S" (then until the event loop answers), "idle: P" (the share of a
 // processor the window takes for a second after that, in per cent),
-// "convert: S", "end: S", "undo: S" and "saveas: S"; scripts/bench.sh judges
+// "convert: S", "stall: S" (the longest the event loop went unanswered from
+// the command until the page was shown), "end: S", "undo: S" and
+// "saveas: S"; scripts/bench.sh judges
 // them. The processor time of load and convert goes to stderr. The exit
 // status is 1 when the file did not load or a command did not finish.
 #include <QAction>
@@ -21,6 +23,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -137,12 +140,25 @@ int main(int argc, char** argv) {
     }
     const double idle = (CpuSeconds() - cpu) * 100.0;
 
+    // The longest the event loop goes unanswered while the conversion runs
+    // and its page is first shown: a timer's ticks come only when it runs.
+    double stall = 0;
+    QElapsedTimer sinceTick;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        stall = std::max(stall, Seconds(sinceTick));
+        sinceTick.restart();
+    });
+    ticks.start(10);
+    sinceTick.start();
     timer.restart();
     cpu = CpuSeconds();
     form.ActionEditConvertToHtml->trigger();
     Settle(form);
     const double convert = Seconds(timer);
     const double convertCpu = CpuSeconds() - cpu;
+    stall = std::max(stall, Seconds(sinceTick));
+    ticks.stop();
     if (!form.documentState().FConverted || form.StatusBar1->currentMessage() != QLatin1String("Done.")) {
         std::fprintf(stderr, "the conversion did not finish\n");
         return 1;
@@ -176,6 +192,7 @@ int main(int argc, char** argv) {
     std::printf("answer: %.3f\n", answer);
     std::printf("idle: %.1f\n", idle);
     std::printf("convert: %.3f\n", convert);
+    std::printf("stall: %.3f\n", stall);
     std::printf("end: %.3f\n", end);
     std::printf("undo: %.3f\n", undo);
     std::printf("saveas: %.3f\n", saveAs);
