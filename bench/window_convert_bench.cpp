@@ -9,7 +9,8 @@
 // Without FILE the document is 100,000 generated lines. Prints "lines: N"
 // and, in seconds, "load: S" (the command until the file is painted),
 // "answer: S" (then until the event loop answers), "idle: P" (the share of a
-// processor the window takes for a second after that, in per cent),
+// processor the window takes, in per cent, for two seconds from a second
+// after that),
 // "convert: S", "stall: S" (the longest the event loop went unanswered from
 // the command until the page was shown), "end: S", "undo: S" and
 // "saveas: S"; scripts/bench.sh judges
@@ -132,13 +133,17 @@ int main(int argc, char** argv) {
         answered.exec();
     }
     const double answer = Seconds(timer);
-    cpu = CpuSeconds();
-    {
+    // The first second still lays out what the first paints styled; the
+    // window waits for the user after it, the caret blinking.
+    const auto share = [](int milliseconds) {
+        const double start = CpuSeconds();
         QEventLoop idle;
-        QTimer::singleShot(1000, &idle, &QEventLoop::quit);
+        QTimer::singleShot(milliseconds, &idle, &QEventLoop::quit);
         idle.exec();
-    }
-    const double idle = (CpuSeconds() - cpu) * 100.0;
+        return (CpuSeconds() - start) * 100000.0 / milliseconds;
+    };
+    const double firstSecond = share(1000);
+    const double idle = share(2000);
 
     // The longest the event loop goes unanswered while the conversion runs
     // and its page is first shown: a timer's ticks come only when it runs.
@@ -196,6 +201,7 @@ int main(int argc, char** argv) {
     std::printf("end: %.3f\n", end);
     std::printf("undo: %.3f\n", undo);
     std::printf("saveas: %.3f\n", saveAs);
-    std::fprintf(stderr, "processor time: load %.3f s, convert %.3f s\n", loadCpu, convertCpu);
+    std::fprintf(stderr, "processor time: load %.3f s, convert %.3f s; the first second after opening %.1f %%\n",
+                 loadCpu, convertCpu, firstSecond);
     return 0;
 }

@@ -182,9 +182,7 @@ void SourceHighlighter::styleLines(std::size_t first, std::size_t last) {
     const std::size_t end = last + 1 < editor_->LineCount() ? editor_->LineStart(last + 1) : editor_->TextLength();
     editor_->SendScintilla(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(start), 0L);
     if (!enabled_) {
-        styles_.assign(end - start, 0);
-        MarkBlanks(editor_->RangeView(start, end - start), styles_.data());
-        editor_->SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles_.size()), styles_.data());
+        styleUncoloured(editor_->RangeView(start, end - start));
         return;
     }
     StyleState state = first == 0 ? StyleState{}
@@ -194,6 +192,26 @@ void SourceHighlighter::styleLines(std::size_t first, std::size_t last) {
         styleLine(line, state);
         editor_->SendScintilla(Sci::SCI_SETLINESTATE, static_cast<unsigned long>(line), long(stateId(state)));
     }
+}
+
+void SourceHighlighter::styleUncoloured(std::string_view text) {
+    using Sci = QsciScintillaBase;
+    // Only long lines take the blanks' twin style: the rest is styled at
+    // once, and a page of a million lines is styled in an instant.
+    constexpr std::size_t kLongLine = 1000;
+    std::size_t plain = 0;  // where the text not yet styled starts
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t lineEnd = std::min(text.find('\n', at), text.size());
+        if (lineEnd - at > kLongLine) {
+            editor_->SendScintilla(Sci::SCI_SETSTYLING, static_cast<unsigned long>(at - plain), 0L);
+            styles_.assign(lineEnd - at, 0);
+            MarkBlanks(text.substr(at, lineEnd - at), styles_.data());
+            editor_->SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles_.size()), styles_.data());
+            plain = lineEnd;
+        }
+        at = lineEnd + 1;
+    }
+    editor_->SendScintilla(Sci::SCI_SETSTYLING, static_cast<unsigned long>(text.size() - plain), 0L);
 }
 
 void SourceHighlighter::styleLine(std::size_t line, StyleState& state) {
