@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <functional>
 
@@ -131,12 +132,16 @@ int main(int argc, char** argv) {
                     load);
         editor.SelectBytes(editor.LineStart(10), editor.LineStart(10));
         const double brace = Hold([&] { Key(editor, Qt::Key_BraceLeft, QStringLiteral("{")); });
-        // The last line shows as a comment once it is shown.
+        // The text at the end shows as a comment once it is shown: its last
+        // character that is not white space (a line break has no look).
         const double toEnd = Hold([&] { editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND); });
-        const std::size_t last = editor.LineStart(editor.LineCount() - 2);
+        std::size_t last = editor.TextLength();
+        while (last > 0 && std::isspace(static_cast<unsigned char>(editor.CharAt(last - 1))))
+            --last;
         const bool comment =
+            last > 0 &&
             veltrano::SourceHighlighter::LookOf(
-                int(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(last))))
+                int(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(last - 1))))
                 .italic;
         std::printf("        the editor shows the comment at the end %.0f ms later%s\n", toEnd,
                     comment ? "" : " -- NOT as a comment");

@@ -9,8 +9,11 @@
 // Without FILE the document is 100,000 generated lines. Prints "lines: N"
 // and, in seconds, "load: S" (the command until the file is painted),
 // "answer: S" (then until the event loop answers), "idle: P" (the share of a
-// processor the window takes for a second after that, in per cent),
-// "convert: S", "end: S", "undo: S" and "saveas: S"; scripts/bench.sh judges
+// processor the window takes, in per cent, for two seconds from a second
+// after that),
+// "convert: S", "stall: S" (the longest the event loop went unanswered from
+// the command until the page was shown), "end: S", "undo: S" and
+// "saveas: S"; scripts/bench.sh judges
 // them. The processor time of load and convert goes to stderr. The exit
 // status is 1 when the file did not load or a command did not finish.
 #include <QAction>
@@ -21,6 +24,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -129,20 +133,37 @@ int main(int argc, char** argv) {
         answered.exec();
     }
     const double answer = Seconds(timer);
-    cpu = CpuSeconds();
-    {
+    // The first second still lays out what the first paints styled; the
+    // window waits for the user after it, the caret blinking.
+    const auto share = [](int milliseconds) {
+        const double start = CpuSeconds();
         QEventLoop idle;
-        QTimer::singleShot(1000, &idle, &QEventLoop::quit);
+        QTimer::singleShot(milliseconds, &idle, &QEventLoop::quit);
         idle.exec();
-    }
-    const double idle = (CpuSeconds() - cpu) * 100.0;
+        return (CpuSeconds() - start) * 100000.0 / milliseconds;
+    };
+    const double firstSecond = share(1000);
+    const double idle = share(2000);
 
+    // The longest the event loop goes unanswered while the conversion runs
+    // and its page is first shown: a timer's ticks come only when it runs.
+    double stall = 0;
+    QElapsedTimer sinceTick;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        stall = std::max(stall, Seconds(sinceTick));
+        sinceTick.restart();
+    });
+    ticks.start(10);
+    sinceTick.start();
     timer.restart();
     cpu = CpuSeconds();
     form.ActionEditConvertToHtml->trigger();
     Settle(form);
     const double convert = Seconds(timer);
     const double convertCpu = CpuSeconds() - cpu;
+    stall = std::max(stall, Seconds(sinceTick));
+    ticks.stop();
     if (!form.documentState().FConverted || form.StatusBar1->currentMessage() != QLatin1String("Done.")) {
         std::fprintf(stderr, "the conversion did not finish\n");
         return 1;
@@ -176,9 +197,11 @@ int main(int argc, char** argv) {
     std::printf("answer: %.3f\n", answer);
     std::printf("idle: %.1f\n", idle);
     std::printf("convert: %.3f\n", convert);
+    std::printf("stall: %.3f\n", stall);
     std::printf("end: %.3f\n", end);
     std::printf("undo: %.3f\n", undo);
     std::printf("saveas: %.3f\n", saveAs);
-    std::fprintf(stderr, "processor time: load %.3f s, convert %.3f s\n", loadCpu, convertCpu);
+    std::fprintf(stderr, "processor time: load %.3f s, convert %.3f s; the first second after opening %.1f %%\n",
+                 loadCpu, convertCpu, firstSecond);
     return 0;
 }

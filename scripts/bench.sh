@@ -283,6 +283,7 @@ window_runs "$million" 1
 if [ -n "$failed" ]; then verdict 0 "the window on $(basename "$million"): $failed"; else
   window_verdict load 1 "${fig[lines]} lines: open, to the first painted screen"
   window_verdict convert 3 "${fig[lines]} lines: Convert, from the command to \"Done.\""
+  window_verdict stall 0.5 "${fig[lines]} lines: Convert, the longest the window went unanswered"
   window_verdict undo 2 "${fig[lines]} lines: Undo of the conversion"
   window_verdict saveas 1 "${fig[lines]} lines: Save As"
   window_verdict end 0.1 "${fig[lines]} lines: the editor moves to the end of the page"
@@ -299,9 +300,11 @@ for size in 1 20; do
   if [ "$size" -eq 1 ]; then
     window_verdict load 1 "a 1 MB line: open, to the first painted screen"
     verdict "$(lt "${fig[idle]:-999}" 2)" "a 1 MB line: the idle window takes ${fig[idle]:-?} % of a processor (about 0 %)"
+    echo "         a 1 MB line: Convert ${fig[convert]:-?} s, the editor moves to the end of the page ${fig[end]:-?} s"
   else
     window_verdict load 5 "a 20 MB line: open, to the first painted screen"
     window_verdict answer 0.1 "a 20 MB line: then the menus answer"
+    window_verdict stall 0.5 "a 20 MB line: Convert, the longest the window went unanswered"
   fi
 done
 

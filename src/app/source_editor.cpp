@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/source_editor.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -10,6 +12,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "app/source_editor_accessible.h"
+
 namespace veltrano {
 namespace {
 
@@ -17,6 +21,30 @@ namespace {
 constexpr int kMarginPadding = 4;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Whether a key deletes the selection or types over it; the others leave
+// the text alone.
+bool TakesSelectionAway(const QKeyEvent& key) {
+    switch (key.key()) {
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+            return true;
+        default:
+            return !key.text().isEmpty() && key.text().front().isPrint();
+    }
+}
+
+// The changes someone here listens to: the colouring's changes of styles and
+// line states would otherwise be told line by line.
+constexpr int kChangesToCome = QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE |
+                               QsciScintillaBase::SC_MOD_CONTAINER;
+constexpr int kEveryChange =
+    kChangesToCome | QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT;
+constexpr int kPerformed =
+    QsciScintillaBase::SC_PERFORMED_USER | QsciScintillaBase::SC_PERFORMED_UNDO | QsciScintillaBase::SC_PERFORMED_REDO;
 
 }  // namespace
 
@@ -29,6 +57,7 @@ QString FirstLocalFile(const QMimeData* data) {
 }
 
 SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
+    InstallSourceEditorAccessible();
     setUtf8(true);
     // The colouring is the window's own, asked for line by line as lines show.
     SendScintilla(SCI_SETLEXER, SCLEX_CONTAINER);
@@ -53,23 +82,105 @@ SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
     // The line under a long line's end is not filled to the edge.
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
+    // The lines on screen keep their layout between paints: a long line
+    // would otherwise be laid out again at every blink of the caret.
+    SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
     InitMarks();
-    // Only the changes someone here listens to: the colouring's changes of
-    // styles and line states would otherwise be told line by line.
-    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_MOD_BEFOREDELETE | SC_MOD_CONTAINER |
-                                           SC_PERFORMED_USER | SC_PERFORMED_UNDO | SC_PERFORMED_REDO |
-                                           SC_MULTISTEPUNDOREDO | SC_LASTSTEPINUNDOREDO);
-    connect(
-        this, &QsciScintillaBase::SCN_MODIFIED, this,
-        [this](int position, int type, const char* text, int length, int linesAdded, int, int, int, int token, int) {
-            TextModified(position, type, text, length, token);
-            if ((type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) && !FReplacing)
-                emit changed();
-            if (linesAdded != 0)
-                UpdateMarginWidth();
-        });
+    SendScintilla(SCI_SETMODEVENTMASK, kEveryChange);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char*, int length, int, int, int, int, int token, int) {
+                Modified(position, type, length, token);
+            });
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &SourceEditor::TellCaretMoved);
     ApplyPaletteColours();
     UpdateMarginWidth();
+}
+
+void SourceEditor::Modified(int position, int type, int length, int token) {
+    // A change is told of once the one before it is done.
+    FinishQuietChange();
+    if (type & SC_MOD_CONTAINER) {
+        UndoMarkStep(type, token);
+    } else if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) {
+        MarksBeforeChange(position, type);
+        if (FQuiet) {
+            QuietChange change{
+                (type & SC_MOD_BEFOREINSERT ? SC_MOD_INSERTTEXT : SC_MOD_DELETETEXT) | (type & kPerformed),
+                std::size_t(position),
+                std::size_t(length),
+                {}};
+            if ((type & SC_MOD_BEFOREDELETE) && QAccessible::isActive()) {
+                const std::string_view removed = RangeView(change.position, change.length);
+                change.removed = QString::fromUtf8(removed.data(), qsizetype(removed.size()));
+            }
+            FQuietChange = std::move(change);
+        }
+    } else if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) {
+        TextChanged(type, std::size_t(position), std::size_t(length));
+    }
+}
+
+void SourceEditor::TextChanged(int type, std::size_t position, std::size_t length) {
+    if (type & SC_MOD_INSERTTEXT) {
+        MarksAfterInsert(type, position, length);
+        emit inserted(position, length);
+    }
+    if (FQuiet) {
+        FQuietChanged = true;
+        return;
+    }
+    if (!FReplacing)
+        emit changed();
+    UpdateMarginWidth();
+}
+
+void SourceEditor::FinishQuietChange() {
+    if (!FQuietChange)
+        return;
+    const QuietChange change = std::move(*FQuietChange);
+    FQuietChange.reset();
+    TextChanged(change.type, change.position, change.length);
+    TellAccessibility(change);
+}
+
+// What the component tells assistive technology of other changes.
+void SourceEditor::TellAccessibility(const QuietChange& change) {
+    if (!QAccessible::isActive())
+        return;
+    const int offset = AccessibleOffset(*this, change.position);
+    if (change.type & SC_MOD_INSERTTEXT) {
+        const std::string_view text = RangeView(change.position, change.length);
+        QAccessibleTextInsertEvent inserted(this, offset, QString::fromUtf8(text.data(), qsizetype(text.size())));
+        QAccessible::updateAccessibility(&inserted);
+    } else {
+        QAccessibleTextRemoveEvent removed(this, offset, change.removed);
+        QAccessible::updateAccessibility(&removed);
+    }
+}
+
+void SourceEditor::TellCaretMoved() {
+    if (!QAccessible::isActive())
+        return;
+    const int offset = AccessibleOffset(*this, CaretPosition());
+    if (offset == FAccessibleCaret)
+        return;
+    FAccessibleCaret = offset;
+    QAccessibleTextCursorEvent moved(this, offset);
+    QAccessible::updateAccessibility(&moved);
+}
+
+void SourceEditor::RunQuietly(const std::function<void()>& edit) {
+    FQuiet = true;
+    SendScintilla(SCI_SETMODEVENTMASK, kChangesToCome);
+    edit();
+    FinishQuietChange();
+    SendScintilla(SCI_SETMODEVENTMASK, kEveryChange);
+    FQuiet = false;
+    if (FQuietChanged) {
+        FQuietChanged = false;
+        emit changed();
+        UpdateMarginWidth();
+    }
 }
 
 void SourceEditor::setKeyHandler(KeyHandler handler) { FKeyHandler = std::move(handler); }
@@ -156,6 +267,12 @@ std::size_t SourceEditor::LineStart(std::size_t line) const {
 
 std::size_t SourceEditor::LineCount() const { return std::size_t(SendScintilla(SCI_GETLINECOUNT)); }
 
+long SourceEditor::LineTop(std::size_t line) const {
+    const long row = SendScintilla(SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(line)) -
+                     SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    return row * SendScintilla(SCI_TEXTHEIGHT, 0UL);
+}
+
 SourceEditor::View SourceEditor::CurrentView() const {
     View view;
     view.anchor = std::size_t(SendScintilla(SCI_GETANCHOR));
@@ -190,7 +307,18 @@ void SourceEditor::keyPressEvent(QKeyEvent* event) {
         return;
     FIncomingMarks.reset();
     FReplacedMark.reset();
-    QsciScintilla::keyPressEvent(event);
+    RunQuietly([&] {
+        if (TakesSelectionAway(*event))
+            KeepingMarksOfSelection([&] { QsciScintilla::keyPressEvent(event); });
+        else
+            QsciScintilla::keyPressEvent(event);
+    });
+}
+
+void SourceEditor::inputMethodEvent(QInputMethodEvent* event) {
+    FIncomingMarks.reset();
+    FReplacedMark.reset();
+    RunQuietly([&] { QsciScintilla::inputMethodEvent(event); });
 }
 
 // An ignored drag goes on to the window, which takes files; a drop then goes
@@ -214,11 +342,13 @@ void SourceEditor::dragMoveEvent(QDragMoveEvent* event) {
 
 void SourceEditor::dropEvent(QDropEvent* event) {
     if (!LeaveToWindow(event))
-        QsciScintilla::dropEvent(event);
+        KeepingMarksOfSelection([&] { QsciScintilla::dropEvent(event); });
 }
 
 void SourceEditor::mouseDoubleClickEvent(QMouseEvent* event) {
     QsciScintilla::mouseDoubleClickEvent(event);
+    FDoubleClickAt = event->position().toPoint();
+    FSinceDoubleClick.start();
     // The editor selects a run of blanks as a word; typing would then
     // replace what the user did not mean to select.
     const std::size_t start = SelectionStart(), end = SelectionEnd();
@@ -227,6 +357,48 @@ void SourceEditor::mouseDoubleClickEvent(QMouseEvent* event) {
     const std::string_view text = RangeView(start, end - start);
     if (std::all_of(text.begin(), text.end(), IsBlank))
         SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(CaretPosition()));
+}
+
+void SourceEditor::mousePressEvent(QMouseEvent* event) {
+    // A press soon after a double click, where it was, is a triple click:
+    // it selects a line, and a drag from it whole lines.
+    const bool tripleClick =
+        event->button() == Qt::LeftButton && FSinceDoubleClick.isValid() &&
+        !FSinceDoubleClick.hasExpired(QApplication::doubleClickInterval()) &&
+        (event->position().toPoint() - FDoubleClickAt).manhattanLength() < QApplication::startDragDistance();
+    FSinceDoubleClick.invalidate();
+    QsciScintilla::mousePressEvent(event);
+    FLineDragFrom.reset();
+    if (tripleClick)
+        FLineDragFrom = LineOf(SelectionStart());
+}
+
+void SourceEditor::mouseMoveEvent(QMouseEvent* event) {
+    QsciScintilla::mouseMoveEvent(event);
+    if (FLineDragFrom && (event->buttons() & Qt::LeftButton))
+        SelectLinesTo(event->position().toPoint());
+}
+
+void SourceEditor::mouseReleaseEvent(QMouseEvent* event) {
+    QsciScintilla::mouseReleaseEvent(event);
+    if (FLineDragFrom && event->button() == Qt::LeftButton) {
+        SelectLinesTo(event->position().toPoint());
+        FLineDragFrom.reset();
+    }
+}
+
+// The component keeps whole lines on a drag down from a triple click, but on
+// a drag up keeps only the line clicked.
+void SourceEditor::SelectLinesTo(const QPoint& point) {
+    const long position =
+        SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(std::max(0, point.x())), long(point.y()));
+    const std::size_t line = LineOf(std::size_t(std::max(0L, position)));
+    const std::size_t from = *FLineDragFrom;
+    const auto startOf = [this](std::size_t l) { return l < LineCount() ? LineStart(l) : TextLength(); };
+    if (line >= from)
+        SelectBytes(LineStart(from), startOf(line + 1));
+    else
+        SelectBytes(startOf(from + 1), LineStart(line));
 }
 
 bool SourceEditor::IsWindowShortcut(const QKeyEvent& key) const {
@@ -311,7 +483,7 @@ void SourceEditor::PaintLineNumbers(QPaintEvent* event) {
         previous = line;
         if (std::size_t(line) >= numbered)
             break;
-        const int top = int(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, SendScintilla(SCI_POSITIONFROMLINE, line)));
+        const int top = int(LineTop(std::size_t(line)));
         const int height = int(SendScintilla(SCI_TEXTHEIGHT, line));
         painter.drawText(QRect(0, top, width - kMarginPadding, height), Qt::AlignRight | Qt::AlignVCenter,
                          QString::number(line + FFirstLineNumber));

@@ -19,6 +19,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -63,6 +64,10 @@ public:
     std::size_t LineOf(std::size_t position) const;
     std::size_t LineStart(std::size_t line) const;
     std::size_t LineCount() const;
+    // Where a line's first row is drawn in the viewport, from the rows above
+    // it: placing a character would lay its whole line out, which for a line
+    // of megabytes takes long.
+    long LineTop(std::size_t line) const;
 
     // Where the caret and the view stand, to come back to.
     struct View {
@@ -92,6 +97,10 @@ public:
     // Marks show red by themselves, for when no colouring shows them.
     void ShowMarksRed(bool shown);
 
+    // Cut and Delete, whose Undo brings back the marks with the text.
+    void cut() override;
+    void removeSelectedText() override;
+
     // ---- the line-number margin ----
     // Numbered as the page numbers lines: from 0, or from the number set.
     void SetLineNumbersShown(bool shown);
@@ -103,18 +112,25 @@ public:
     static constexpr int kTabWidth = 8;
 
 signals:
-    // The text changed: once for each edit, and once for a whole new text.
+    // The text changed: once for each edit or key, and once for a whole new
+    // text.
     void changed();
+    // Text came in at [position, position + length): told once it is there.
+    void inserted(std::size_t position, std::size_t length);
     // The marks of [start, end) changed (the text did not).
     void marksChanged(std::size_t start, std::size_t end);
 
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
@@ -124,14 +140,50 @@ private:
     bool IsWindowShortcut(const QKeyEvent& key) const;
     // Ignores a drag that brings files; answers whether it did.
     static bool LeaveToWindow(QDropEvent* event);
+    void SelectLinesTo(const QPoint& point);
+    QPoint FDoubleClickAt;
+    QElapsedTimer FSinceDoubleClick;
+    // The line a triple click selected, while the button is down.
+    std::optional<std::size_t> FLineDragFrom;
     void UpdateMarginWidth();
     void PaintLineNumbers(QPaintEvent* event);
     void ApplyPaletteColours();
 
     void InitMarks();
+    // Every notice of a change from the editor component.
+    void Modified(int position, int type, int length, int token);
+    // The text has changed: type tells how (inserted or deleted, by whom).
+    void TextChanged(int type, std::size_t position, std::size_t length);
     // The marks' part of a change of the text, and of undo and redo.
-    void TextModified(int position, int type, const char* text, int length, int token);
+    void MarksBeforeChange(int position, int type);
+    void MarksAfterInsert(int type, std::size_t position, std::size_t length);
+    void UndoMarkStep(int type, int token);
     void FillMarks(std::size_t start, std::size_t end, bool marked);
+    // The component's undo brings back the text an edit takes away, but not
+    // its marks: edit runs as one step of undo with a step that brings back
+    // the marks the selection has now.
+    void KeepingMarksOfSelection(const std::function<void()>& edit);
+
+    // Keys come in the thousands, and each notice after a change costs time
+    // in proportion to the text before it: the component's accessibility
+    // counts the characters from the start of the text for every one. While
+    // a key is handled the editor hears only of changes to come, and
+    // finishes each once the next one comes or the key is done.
+    void RunQuietly(const std::function<void()>& edit);
+    void FinishQuietChange();
+    struct QuietChange {
+        int type;  // as it comes after the change
+        std::size_t position;
+        std::size_t length;
+        // Deleted text, as assistive technology is told of it.
+        QString removed;
+    };
+    void TellAccessibility(const QuietChange& change);
+    void TellCaretMoved();
+    int FAccessibleCaret = -1;
+    bool FQuiet = false;
+    std::optional<QuietChange> FQuietChange;
+    bool FQuietChanged = false;  // the text changed; told once the key is done
 
     // One Mark or Unmark, for undo and redo.
     struct MarkStep {

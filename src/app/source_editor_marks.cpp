@@ -103,6 +103,33 @@ void SourceEditor::SetMarked(std::size_t start, std::size_t end, bool marked) {
     FillMarks(start, end, marked);
 }
 
+void SourceEditor::KeepingMarksOfSelection(const std::function<void()>& edit) {
+    const std::size_t start = SelectionStart(), end = SelectionEnd();
+    TextRuns before;
+    for (const TextRun& run : MarksAround(start, end))
+        before.push_back({std::max(run.start, start), std::min(run.end, end)});
+    if (before.empty()) {
+        edit();
+        return;
+    }
+    // Undo takes the steps of a group last first: the text comes back, then
+    // its marks. The step changes no marks itself (an unmark of text about
+    // to go), so that a cut still copies them.
+    SendScintilla(SCI_BEGINUNDOACTION);
+    FMarkSteps.push_back(MarkStep{start, end, false, std::move(before)});
+    SendScintilla(SCI_ADDUNDOACTION, static_cast<unsigned long>(FMarkSteps.size() - 1), 0L);
+    edit();
+    SendScintilla(SCI_ENDUNDOACTION);
+}
+
+void SourceEditor::cut() {
+    KeepingMarksOfSelection([this] { QsciScintilla::cut(); });
+}
+
+void SourceEditor::removeSelectedText() {
+    KeepingMarksOfSelection([this] { QsciScintilla::removeSelectedText(); });
+}
+
 void SourceEditor::SetMarks(const TextRuns& runs) {
     FillMarks(0, TextLength(), false);
     for (const TextRun& run : runs)
@@ -117,49 +144,49 @@ void SourceEditor::ShowMarksRed(bool shown) {
     viewport()->update();
 }
 
-void SourceEditor::TextModified(int position, int type, const char* text, int length, int token) {
-    Q_UNUSED(text);
-    if ((type & SC_MOD_CONTAINER) && std::size_t(token) < FMarkSteps.size()) {
-        // Undo and redo come in order: the text is as it was at the step.
-        const MarkStep& step = FMarkSteps[std::size_t(token)];
-        if (type & SC_PERFORMED_UNDO) {
-            FillMarks(step.start, step.end, false);
-            for (const TextRun& run : step.before)
-                FillMarks(run.start, run.end, true);
-        } else if (type & SC_PERFORMED_REDO) {
-            FillMarks(step.start, step.end, step.marked);
-        }
+void SourceEditor::UndoMarkStep(int type, int token) {
+    if (std::size_t(token) >= FMarkSteps.size())
         return;
+    // Undo and redo come in order: the text is as it was at the step.
+    const MarkStep& step = FMarkSteps[std::size_t(token)];
+    if (type & SC_PERFORMED_UNDO) {
+        FillMarks(step.start, step.end, false);
+        for (const TextRun& run : step.before)
+            FillMarks(run.start, run.end, true);
+    } else if (type & SC_PERFORMED_REDO) {
+        FillMarks(step.start, step.end, step.marked);
     }
-    if ((type & SC_MOD_BEFOREDELETE) && (type & SC_PERFORMED_USER)) {
-        // Text typed over a selection takes the mark of its first character.
+}
+
+void SourceEditor::MarksBeforeChange(int position, int type) {
+    // Text typed over a selection takes the mark of its first character.
+    if ((type & SC_MOD_BEFOREDELETE) && (type & SC_PERFORMED_USER))
         FReplacedMark = {std::size_t(position), IsMarked(std::size_t(position))};
-        return;
-    }
-    if ((type & SC_MOD_INSERTTEXT) && (type & SC_PERFORMED_USER) && !FIncomingMarks && !FReplacing) {
+}
+
+void SourceEditor::MarksAfterInsert(int type, std::size_t start, std::size_t length) {
+    const std::size_t end = start + length;
+    if ((type & SC_PERFORMED_USER) && !FIncomingMarks && !FReplacing) {
         // As in rich text: typed text takes the mark of the character before
         // it, inside a marked passage and at its end alike.
-        const auto start = std::size_t(position);
         const bool marked =
             FReplacedMark && FReplacedMark->first == start ? FReplacedMark->second : start > 0 && IsMarked(start - 1);
         FReplacedMark.reset();
         // Mostly the editor has given the text that mark already: then
         // nothing changes, and nothing is coloured or painted again.
-        const std::size_t end = start + std::size_t(length);
         const auto sameUpTo = std::size_t(SendScintilla(SCI_INDICATOREND, kMarkIndicator, long(start)));
         if (IsMarked(start) != marked || sameUpTo < end)
             FillMarks(start, end, marked);
         return;
     }
-    if ((type & SC_MOD_INSERTTEXT) && FIncomingMarks) {
+    if (FIncomingMarks) {
         // Pasted or dropped text has the marks it brings, and no others: text
         // from outside the window comes in unmarked, also inside a mark.
         const TextRuns runs = std::move(*FIncomingMarks);
         FIncomingMarks.reset();
-        const auto start = std::size_t(position);
-        FillMarks(start, start + std::size_t(length), false);
+        FillMarks(start, end, false);
         for (const TextRun& run : runs) {
-            if (run.end <= std::size_t(length))
+            if (run.end <= length)
                 FillMarks(start + run.start, start + run.end, true);
         }
     }

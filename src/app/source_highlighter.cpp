@@ -45,6 +45,20 @@ QColor Readable(const QColor& colour, const QColor& base) {
 }
 
 bool IsBreak(char c) { return c == '\r' || c == '\n'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Blanks take a style of their own that looks the same as the text's. The
+// editor measures text a run of one style at a time, and remembers only
+// short runs: a long line of one colour (a converted page) would otherwise
+// be measured anew, in runs of a hundred characters, at every layout.
+constexpr char kBlankTwin = 16;
+
+void MarkBlanks(std::string_view text, char* styles) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (IsBlank(text[i]))
+            styles[i] = char(styles[i] | kBlankTwin);
+    }
+}
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 std::size_t Count(std::string_view text, std::string_view what) {
@@ -67,9 +81,9 @@ struct Marker {
 SourceHighlighter::SourceHighlighter(SourceEditor* editor) : QObject(editor), editor_(editor) {
     stateId(StyleState{});  // index 0: where the first line starts
     connect(editor, &QsciScintillaBase::SCN_STYLENEEDED, this, &SourceHighlighter::styleNeeded);
-    connect(
-        editor, &QsciScintillaBase::SCN_MODIFIED, this,
-        [this](int position, int type, const char* text, int length) { textModified(position, type, text, length); });
+    connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char*, int length) { textModified(position, type, length); });
+    connect(editor, &SourceEditor::inserted, this, &SourceHighlighter::textInserted);
     connect(editor, &SourceEditor::marksChanged, this, [this](std::size_t start) { restyleFrom(start); });
     editor->installEventFilter(this);
     ownMarkers_ = OwnMarkers(editor->TextView());
@@ -86,6 +100,7 @@ int SourceHighlighter::StyleOf(const CharStyle& style) {
 }
 
 CharStyle SourceHighlighter::LookOf(int styleNumber) {
+    styleNumber &= kBlankTwin - 1;
     return {(styleNumber & 1) != 0, (styleNumber & 2) != 0, StyleColour((styleNumber >> 2) & 3)};
 }
 
@@ -127,7 +142,9 @@ void SourceHighlighter::defineStyles() {
     editor_->SendScintilla(Sci::SCI_STYLESETBACK, Sci::STYLE_DEFAULT, base);
     editor_->SendScintilla(Sci::SCI_STYLESETFORE, Sci::STYLE_DEFAULT, text);
     editor_->SendScintilla(Sci::SCI_STYLECLEARALL);
-    for (int number = 1; number < 12; ++number) {
+    for (int number = 1; number < 2 * kBlankTwin; ++number) {
+        if ((number & (kBlankTwin - 1)) > StyleOf({true, true, StyleColour::Red}))
+            continue;  // no look
         const CharStyle look = LookOf(number);
         const QColor colour = look.colour == StyleColour::Navy  ? CommentColour(base)
                               : look.colour == StyleColour::Red ? MarkColour(base)
@@ -147,15 +164,16 @@ void SourceHighlighter::styleNeeded(int position) {
 }
 
 void SourceHighlighter::restyleFrom(std::size_t position) {
-    const std::size_t start = editor_->LineStart(editor_->LineOf(position));
+    const std::size_t line = editor_->LineOf(position);
+    const std::size_t start = editor_->LineStart(line);
     const auto endStyled = std::size_t(editor_->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED));
     if (start < endStyled)
         editor_->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, static_cast<unsigned long>(start), 0L);
     // The lines from there down are painted, and so coloured, again.
-    const auto top = int(editor_->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, long(start)));
+    const long top = editor_->LineTop(line);
     const QRect shown = editor_->viewport()->rect();
     if (top < shown.bottom())
-        editor_->viewport()->update(shown.adjusted(0, std::max(0, top), 0, 0));
+        editor_->viewport()->update(shown.adjusted(0, int(std::max(0L, top)), 0, 0));
 }
 
 void SourceHighlighter::styleLines(std::size_t first, std::size_t last) {
@@ -164,7 +182,7 @@ void SourceHighlighter::styleLines(std::size_t first, std::size_t last) {
     const std::size_t end = last + 1 < editor_->LineCount() ? editor_->LineStart(last + 1) : editor_->TextLength();
     editor_->SendScintilla(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(start), 0L);
     if (!enabled_) {
-        editor_->SendScintilla(Sci::SCI_SETSTYLING, static_cast<unsigned long>(end - start), 0L);
+        styleUncoloured(editor_->RangeView(start, end - start));
         return;
     }
     StyleState state = first == 0 ? StyleState{}
@@ -174,6 +192,26 @@ void SourceHighlighter::styleLines(std::size_t first, std::size_t last) {
         styleLine(line, state);
         editor_->SendScintilla(Sci::SCI_SETLINESTATE, static_cast<unsigned long>(line), long(stateId(state)));
     }
+}
+
+void SourceHighlighter::styleUncoloured(std::string_view text) {
+    using Sci = QsciScintillaBase;
+    // Only long lines take the blanks' twin style: the rest is styled at
+    // once, and a page of a million lines is styled in an instant.
+    constexpr std::size_t kLongLine = 1000;
+    std::size_t plain = 0;  // where the text not yet styled starts
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t lineEnd = std::min(text.find('\n', at), text.size());
+        if (lineEnd - at > kLongLine) {
+            editor_->SendScintilla(Sci::SCI_SETSTYLING, static_cast<unsigned long>(at - plain), 0L);
+            styles_.assign(lineEnd - at, 0);
+            MarkBlanks(text.substr(at, lineEnd - at), styles_.data());
+            editor_->SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles_.size()), styles_.data());
+            plain = lineEnd;
+        }
+        at = lineEnd + 1;
+    }
+    editor_->SendScintilla(Sci::SCI_SETSTYLING, static_cast<unsigned long>(text.size() - plain), 0L);
 }
 
 void SourceHighlighter::styleLine(std::size_t line, StyleState& state) {
@@ -231,17 +269,22 @@ void SourceHighlighter::styleLine(std::size_t line, StyleState& state) {
         std::fill(styles_.begin() + std::ptrdiff_t(map_[span.begin]), styles_.begin() + std::ptrdiff_t(map_[span.end]),
                   number);
     }
+    MarkBlanks(content, styles_.data());
     editor_->SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles_.size()), styles_.data());
 }
 
-void SourceHighlighter::textModified(int position, int type, const char* text, int length) {
-    using Sci = QsciScintillaBase;
+void SourceHighlighter::textModified(int position, int type, int length) {
+    if (type & QsciScintillaBase::SC_MOD_BEFOREDELETE)
+        countOwnMarkers(-std::ptrdiff_t(OwnMarkers(editor_->RangeView(std::size_t(position), std::size_t(length)))));
+}
+
+void SourceHighlighter::textInserted(std::size_t position, std::size_t length) {
+    countOwnMarkers(std::ptrdiff_t(OwnMarkers(editor_->RangeView(position, length))));
+}
+
+void SourceHighlighter::countOwnMarkers(std::ptrdiff_t change) {
     const std::size_t before = ownMarkers_;
-    if (type & Sci::SC_MOD_INSERTTEXT)
-        ownMarkers_ += OwnMarkers(std::string_view(text, std::size_t(length)));
-    else if (type & Sci::SC_MOD_BEFOREDELETE)
-        ownMarkers_ -=
-            std::min(ownMarkers_, OwnMarkers(editor_->RangeView(std::size_t(position), std::size_t(length))));
+    ownMarkers_ = std::size_t(std::max<std::ptrdiff_t>(0, std::ptrdiff_t(ownMarkers_) + change));
     // The marks count or do not count everywhere.
     if ((before == 0) != (ownMarkers_ == 0))
         restyleFrom(0);

@@ -58,9 +58,13 @@ private:
     // Colours lines first to last and records the state at each one's end.
     void styleLines(std::size_t first, std::size_t last);
     void styleLine(std::size_t line, StyleState& state);
+    // Styles text in one colour, as it is shown uncoloured.
+    void styleUncoloured(std::string_view text);
     // Lines from the one holding position on wait to be coloured again.
     void restyleFrom(std::size_t position);
-    void textModified(int position, int type, const char* text, int length);
+    void textModified(int position, int type, int length);
+    void textInserted(std::size_t position, std::size_t length);
+    void countOwnMarkers(std::ptrdiff_t change);
     void defineStyles();
     int stateId(const StyleState& state);
 

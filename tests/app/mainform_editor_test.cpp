@@ -201,6 +201,7 @@ TEST_F(EditorCommandsTest, TheMouseSelectsLinesAndWordsOfTheFile) {
         {1, 1, QStringLiteral("line 1\n")},
         {16, 16, QStringLiteral("line 16\n")},
         {1, 3, QStringLiteral("line 1\nline 2\nline 3\n")},
+        {3, 1, QStringLiteral("line 1\nline 2\nline 3\n")},
     };
     for (const auto& c : lines) {
         SCOPED_TRACE(c.clicked);

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Marking and unmarking the selection, and the Mark command's switch between
 // the two as the selection moves.
+#include <QTest>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QSignalSpy>
 
 #include "../support/send_keys.h"
 #include "app/glyphs.h"
@@ -124,6 +126,54 @@ TEST_F(MarksTest, MarksMoveWithTheTextAndAreStepsOfUndo) {
     EXPECT_EQ(Colours(*form), ".........");
     form->Editor->redo();
     EXPECT_EQ(Colours(*form), ".....rrr.");
+}
+
+// Keys typed at a mark's end extend it, typed over a marked selection take
+// its mark; the window hears of each key.
+TEST_F(MarksTest, TypedKeysTakeTheMarkBeforeThem) {
+    auto form = StartWith(QStringLiteral("x := Foo;"));
+    Mark(*form, 5, 8);
+    MoveCaret(*form, 8);
+    QSignalSpy changes(form->Editor, &SourceEditor::changed);
+    QTest::keyClicks(form->Editor, QStringLiteral("oo"));
+    EXPECT_EQ(Colours(*form), ".....rrrrr.");
+    EXPECT_EQ(changes.count(), 2);
+
+    Select(*form, 5, 10);
+    QTest::keyClick(form->Editor, Qt::Key_B);
+    EXPECT_EQ(EditorText(*form), QStringLiteral("x := b;"));
+    EXPECT_EQ(Colours(*form), ".....r.");
+}
+
+// Undo brings back the marks of the text an edit took away, with the text;
+// redo takes both away again.
+TEST_F(MarksTest, UndoOfADeletionBringsBackItsMarks) {
+    const struct {
+        const char* name;
+        std::function<void(TMainForm&)> remove;
+    } cases[] = {
+        {"Ctrl+X", [](TMainForm& form) { QTest::keyClick(form.Editor, Qt::Key_X, Qt::ControlModifier); }},
+        {"Delete", [](TMainForm& form) { form.ActionEditDelete->trigger(); }},
+        {"a key", [](TMainForm& form) { QTest::keyClick(form.Editor, Qt::Key_Backspace); }},
+        {"typing over", [](TMainForm& form) { QTest::keyClick(form.Editor, Qt::Key_Z); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = StartWith(QStringLiteral("x := Foo(Bar);"));
+        Mark(*form, 5, 8);
+        Mark(*form, 9, 12);
+        Select(*form, 3, 10);
+        c.remove(*form);
+        ASSERT_NE(EditorText(*form), QStringLiteral("x := Foo(Bar);"));
+
+        QTest::keyClick(form->Editor, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(EditorText(*form), QStringLiteral("x := Foo(Bar);"));
+        EXPECT_EQ(Colours(*form), ".....rrr.rrr..");
+        form->Editor->redo();
+        EXPECT_EQ(Colours(*form).substr(0, 3), "...");
+        form->Editor->undo();
+        EXPECT_EQ(Colours(*form), ".....rrr.rrr..");
+    }
 }
 
 // Cut, copy and paste within the window carry the marks; text from other

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The source coloured in the editor as the page will show it.
 #include <QRandomGenerator>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "app/red_runs.h"
@@ -156,6 +157,24 @@ TEST(SourceHighlighter, EditsReColourTheLinesAfterThem) {
     e.Insert(e.editor.LineStart(3), "}");
     lines[3].prepend(u'}');
     EXPECT_EQ(e.Shown(), PageShows(lines));
+}
+
+// A « or » in the text makes the marks count for nothing, typed or deleted
+// with keys as with any other edit.
+TEST(SourceHighlighter, MarkersTypedWithKeysTakeThePlaceOfTheMarks) {
+    const QString marker(QChar(0xAB));
+    Editor typed("begin x end");
+    typed.editor.SetMarked(6, 7, true);
+    const std::vector<std::string> marked = typed.Shown();
+    Editor loaded(marker + "begin x end");
+    loaded.editor.SetMarked(8, 9, true);
+    ASSERT_NE(loaded.Shown()[0].substr(1), marked[0]);
+
+    typed.editor.SelectBytes(0, 0);
+    QTest::keyClicks(&typed.editor, marker);
+    EXPECT_EQ(typed.Shown(), loaded.Shown());
+    QTest::keyClick(&typed.editor, Qt::Key_Backspace);
+    EXPECT_EQ(typed.Shown(), marked);
 }
 
 TEST(SourceHighlighter, DisabledShowsNoColouringAndTheMarksRed) {
