@@ -32,6 +32,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -46,6 +47,7 @@
 #include "convert/text_format.h"
 #include "convert/version.h"
 #include "encoding/source_encoding.h"
+#include "files/file_error.h"
 
 class QAction;
 class QLabel;
@@ -474,6 +476,17 @@ private:
     // Writes the snapshot files (lines.tmp, marked.tmp) of the text about to
     // be converted; Save runs it while the text is not converted.
     void WriteSnapshot();
+    // Writes them beside a conversion run, from copies of the editor's text
+    // and marks: on a large document writing takes a while, and the window
+    // answers meanwhile.
+    void StartSnapshot();
+    // Waits for that; raises the reason when the files could not be written.
+    void FinishSnapshot();
+    // Waits for it, whatever came of it: before the files are written again
+    // or removed.
+    void WaitForSnapshot();
+    // The reason the snapshot written beside the run failed, or nothing.
+    std::future<std::optional<FileError>> FSnapshotWrite;
 
     // ---- mainform_marks.cpp ----
     // What ActionEditMark does; the values are its tag.

@@ -55,11 +55,10 @@ void TMainForm::ActionEditConvertToHtmlExecute() {
     // The run works on a copy of its own; the lines last loaded or saved are
     // of no more use, and on a large document they are a lot of memory.
     FDocument.FLines.clear();
-    // The snapshot of the unconverted text; when it cannot be written, the
-    // error ends the run before anything else changes. Written before the
-    // run takes its copy of the text, so that the two are not in memory at
-    // once. The source's file is left alone: converting is not saving.
-    WriteSnapshot();
+    // The snapshot of the unconverted text, written beside the run; when it
+    // cannot be written, the error ends the run with the source in the
+    // editor. The source's file is left alone: converting is not saving.
+    StartSnapshot();
     FDocument.FSourceModified = Editor->isModified();
     // The run's own text and marks: whatever other commands do while the run
     // lets them, it cannot run short of lines. The lines are views of one
@@ -103,6 +102,13 @@ void TMainForm::ActionEditConvertToHtmlExecute() {
     }
     std::vector<std::string_view>().swap(lines);
     text = QByteArray();
+    // Undo needs the snapshot whole before the page replaces the text.
+    try {
+        FinishSnapshot();
+    } catch (...) {
+        AbortConversion();
+        throw;
+    }
     page += "\r\n";
     FileError error;
     if (!WriteWholeFile(FWorking.FCodeHtmPath, QByteArray::fromRawData(page.data(), qsizetype(page.size())), &error)) {
@@ -110,6 +116,9 @@ void TMainForm::ActionEditConvertToHtmlExecute() {
         AbortConversion();
         throw std::runtime_error(MessageBoxText(error));
     }
+    // The window answers once more before the page goes into the editor
+    // (not the user: the run is not over).
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     ShowConvertedPage(page);
 }
 

@@ -111,6 +111,7 @@ bool TMainForm::FormCloseQuery() {
         return false;
     WriteSettings();
     WriteRecentFiles();
+    WaitForSnapshot();
     FWorkingFolder->remove();
     return true;
 }

@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "app/mainform.h"
 #include "app/source_editor.h"
@@ -53,17 +56,58 @@ void TMainForm::ActionEditUndoExecute() {
     Editor->undo();
 }
 
+namespace {
+
+QStringList MarksList(const std::vector<std::string>& marks) {
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(marks.size()));
+    for (const std::string& mark : marks)
+        list << QString::fromStdString(mark);
+    return list;
+}
+
+std::optional<FileError> SaveSnapshot(std::string_view text, const TextRuns& runs, const QStringList& marks,
+                                      const QString& linesPath, const QString& marksPath) {
+    FileError error;
+    if (!SaveRichTextFile(text, runs, linesPath, &error) || !SaveMarksFile(marks, marksPath, &error))
+        return error;
+    return std::nullopt;
+}
+
+}  // namespace
+
 void TMainForm::WriteSnapshot() {
     RequireWorkingFolder();
-    FileError error;
-    if (!SaveRichTextFile(Editor->TextView(), Editor->Marks(), FWorking.FLinesTmpPath, &error))
-        throw std::runtime_error(MessageBoxText(error));
-    QStringList marks;
-    marks.reserve(static_cast<qsizetype>(FDocument.FMarks.size()));
-    for (const std::string& mark : FDocument.FMarks)
-        marks << QString::fromStdString(mark);
-    if (!SaveMarksFile(marks, FWorking.FMarkedTmpPath, &error))
-        throw std::runtime_error(MessageBoxText(error));
+    WaitForSnapshot();
+    if (const auto error = SaveSnapshot(Editor->TextView(), Editor->Marks(), MarksList(FDocument.FMarks),
+                                        FWorking.FLinesTmpPath, FWorking.FMarkedTmpPath))
+        throw std::runtime_error(MessageBoxText(*error));
+}
+
+void TMainForm::StartSnapshot() {
+    RequireWorkingFolder();
+    WaitForSnapshot();
+    try {
+        FSnapshotWrite = std::async(
+            std::launch::async,
+            [text = std::string(Editor->TextView()), runs = Editor->Marks(), marks = MarksList(FDocument.FMarks),
+             linesPath = FWorking.FLinesTmpPath,
+             marksPath = FWorking.FMarkedTmpPath] { return SaveSnapshot(text, runs, marks, linesPath, marksPath); });
+    } catch (const std::system_error&) {
+        WriteSnapshot();  // no thread to be had: written here
+    }
+}
+
+void TMainForm::FinishSnapshot() {
+    if (!FSnapshotWrite.valid())
+        return;
+    if (const auto error = FSnapshotWrite.get())
+        throw std::runtime_error(MessageBoxText(*error));
+}
+
+void TMainForm::WaitForSnapshot() {
+    if (FSnapshotWrite.valid())
+        FSnapshotWrite.wait();
 }
 
 }  // namespace veltrano

@@ -84,7 +84,8 @@ TMainForm::TMainForm(UserInterface& userInterface, const QString& commandLineFil
     updateActionStates();
 }
 
-TMainForm::~TMainForm() = default;
+// The snapshot's writing ends before its folder goes.
+TMainForm::~TMainForm() { WaitForSnapshot(); }
 
 void TMainForm::FormCreate(const QString& commandLineFile) {
     setWindowTitle(AppCaption);
@@ -129,6 +130,7 @@ void TMainForm::RequireWorkingFolder() const {
 }
 
 void TMainForm::OnTerminationSignal(int signalNumber) {
+    WaitForSnapshot();
     FWorkingFolder->remove();
     FUserInterface.EndOnSignal(signalNumber);
 }
