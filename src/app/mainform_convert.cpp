@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 
@@ -102,7 +103,11 @@ void TMainForm::ActionEditConvertToHtmlExecute() {
     }
     std::vector<std::string_view>().swap(lines);
     text = QByteArray();
-    // Undo needs the snapshot whole before the page replaces the text.
+    // Undo needs the snapshot whole before the page replaces the text; the
+    // window answers while it waits (not the user: the run is not over).
+    while (FSnapshotWrite.valid() &&
+           FSnapshotWrite.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     try {
         FinishSnapshot();
     } catch (...) {
