@@ -188,7 +188,7 @@ TEST_F(SnapshotTest, TheMarksFileHoldsOneMarkALine) {
     EXPECT_EQ(form->documentState().FMarks, (std::vector<std::string>{"Foo", "", "Foo;", "bar"}));
 }
 
-TEST_F(SnapshotTest, ASnapshotThatCannotBeWrittenStopsTheRunBeforeItStarts) {
+TEST_F(SnapshotTest, ASnapshotThatCannotBeWrittenEndsTheRunWithTheSource) {
     auto form = StartWith(kSource);
     // Something that is no file stands where the snapshot is to go.
     ASSERT_TRUE(QDir().mkdir(form->workingFiles().FLinesTmpPath));
