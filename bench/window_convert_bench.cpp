@@ -29,6 +29,7 @@
 #include <ctime>
 
 #include "../tests/support/settings_sandbox.h"
+#include "app/document.h"
 #include "app/mainform.h"
 #include "app/qt_user_interface.h"
 #include "app/source_editor.h"
@@ -76,9 +77,18 @@ private:
 
 // What the user sees once a command returns: the pending events handled and
 // the editor painted.
+// The window's parts, found by their names.
+QAction* Action(const QObject& form, const char* name) { return form.findChild<QAction*>(QLatin1String(name)); }
+veltrano::SourceEditor* Editor(const QObject& form) {
+    return form.findChild<veltrano::SourceEditor*>(QStringLiteral("Editor"));
+}
+const veltrano::Document& DocumentOf(const QObject& form) {
+    return *form.findChild<veltrano::Document*>(QStringLiteral("Document"));
+}
+
 void Settle(veltrano::TMainForm& form) {
     QApplication::processEvents();
-    form.Editor->viewport()->repaint();
+    Editor(form)->viewport()->repaint();
 }
 
 }  // namespace
@@ -114,15 +124,15 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     timer.start();
     double cpu = CpuSeconds();
-    form.ActionFileOpen->trigger();
+    Action(form, "ActionFileOpen")->trigger();
     Settle(form);
     const double load = Seconds(timer);
     const double loadCpu = CpuSeconds() - cpu;
-    if (userInterface.errors != 0 || form.Editor->IsEmpty()) {
+    if (userInterface.errors != 0 || Editor(form)->IsEmpty()) {
         std::fprintf(stderr, "the file did not load\n");
         return 1;
     }
-    const std::size_t lines = form.documentState().FLines.size();
+    const std::size_t lines = Editor(form)->LineCount();
 
     // How soon the event loop answers (a menu opened), then the processor
     // the window takes while it waits for the user, the caret blinking.
@@ -158,33 +168,34 @@ int main(int argc, char** argv) {
     sinceTick.start();
     timer.restart();
     cpu = CpuSeconds();
-    form.ActionEditConvertToHtml->trigger();
+    Action(form, "ActionEditConvertToHtml")->trigger();
     Settle(form);
     const double convert = Seconds(timer);
     const double convertCpu = CpuSeconds() - cpu;
     stall = std::max(stall, Seconds(sinceTick));
     ticks.stop();
-    if (!form.documentState().FConverted || form.StatusBar1->currentMessage() != QLatin1String("Done.")) {
+    if (DocumentOf(form).state() != veltrano::Document::State::Converted ||
+        form.statusBar()->currentMessage() != QLatin1String("Done.")) {
         std::fprintf(stderr, "the conversion did not finish\n");
         return 1;
     }
 
     timer.restart();
-    form.Editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    Editor(form)->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
     Settle(form);
     const double end = Seconds(timer);
 
     timer.restart();
-    form.ActionEditUndo->trigger();
+    Action(form, "ActionEditUndo")->trigger();
     Settle(form);
     const double undo = Seconds(timer);
-    if (form.documentState().FConverted || userInterface.errors != 0) {
+    if (DocumentOf(form).state() != veltrano::Document::State::Source || userInterface.errors != 0) {
         std::fprintf(stderr, "the conversion was not undone\n");
         return 1;
     }
 
     timer.restart();
-    form.ActionFileSaveAs->trigger();
+    Action(form, "ActionFileSaveAs")->trigger();
     Settle(form);
     const double saveAs = Seconds(timer);
     if (userInterface.errors != 0) {

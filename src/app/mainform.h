@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The main window: the editor between a tool bar and a status bar, every
-// command of the program, and the document state that the commands share.
+// The main window: the editor between a tool bar and a status bar, and every
+// command of the program; the document the commands share is a Document
+// (document.h) the window shows.
 //
 // Each command lives in the file named after it, and this header lists the
 // members in the same blocks, in the same order:
@@ -9,7 +10,8 @@
 //                          running commands, the editor's keys, zoom events
 //   mainform_settings.cpp  the settings read at start-up; the close request
 //                          that stores them
-//   mainform_document.cpp  the document: reset, save question, loading
+//   mainform_document.cpp  the document in the window: reset, save
+//                          question, loading
 //   mainform_file.cpp      New, Open, Save, Save As, Print, Exit, recent files
 //                          and dropped files
 //   mainform_save.cpp      writing the source and the page, and the dialogs
@@ -19,7 +21,7 @@
 //   mainform_edit.cpp      Cut, Copy, Copy as HTML, Paste, Delete, Select All,
 //                          the editor's change event and the enabled state of
 //                          every action
-//   mainform_undo.cpp      Undo, and the snapshot a conversion keeps for it
+//   mainform_undo.cpp      Undo, of a conversion or of an edit
 //   mainform_marks.cpp     Mark and Unmark Selection
 //   mainform_convert.cpp   Convert to HTML
 //   mainform_find.cpp      Find, Find Next and the keys of find mode
@@ -32,14 +34,13 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
-#include <future>
-#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/document.h"
 #include "app/html_clipboard.h"
 #include "app/source_editor.h"
 #include "app/user_interface.h"
@@ -67,38 +68,6 @@ class TMru;
 class TProgressForm;
 class WorkingFolder;
 
-// The document buffer: lines of UTF-8 text kept as one text, every line
-// followed by LF, with where each line begins. Loading a million lines makes
-// one string of them, not a million.
-class LineList {
-public:
-    LineList() = default;
-    // The lines of text as a document's lines are split: at CR LF, a lone CR
-    // or a lone LF, a line break at the very end adding no empty line, up to
-    // the first NUL.
-    explicit LineList(std::string_view text);
-
-    std::size_t size() const { return FStarts.size(); }
-    bool empty() const { return FStarts.empty(); }
-    std::string_view operator[](std::size_t index) const;
-    std::string_view back() const { return (*this)[size() - 1]; }
-    void clear() { *this = LineList(); }
-
-    // Every line followed by LF.
-    std::string_view Text() const { return FText; }
-    // Every line followed by CR LF, as the lines are written to a file.
-    std::string TextWithCrLf() const;
-
-    // The same lines (the places follow from the text).
-    friend bool operator==(const LineList& a, const LineList& b) { return a.FText == b.FText; }
-    friend bool operator==(const LineList& lines, const std::vector<std::string>& strings);
-    friend void PrintTo(const LineList& lines, std::ostream* out);
-
-private:
-    std::string FText;
-    std::vector<std::size_t> FStarts;
-};
-
 // The window's caption, and the first part of it once a file is loaded.
 inline constexpr QLatin1String AppCaption(kProgramNameAndVersion.data(), qsizetype(kProgramNameAndVersion.size()));
 // The application's title, which captions the standard error box.
@@ -107,32 +76,22 @@ inline constexpr QLatin1String AppTitle("Veltrano");
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
-    // The document the commands share.
-    struct DocumentState {
-        // The source file's path as it was opened or last saved, or "Untitled".
-        QString FFileName;
-        // How the source file was read: Save writes it back the same way.
-        TextFormat FSourceFormat;
-        // The file the page was last written to; empty when none.
-        QString FHtmlFileName;
-        // The folder the Open and Save As dialogs show first.
-        QString FInitialDir;
-        // The marked texts, in the order of marking (UTF-8).
-        std::vector<std::string> FMarks;
-        // The buffer through which whole texts pass between files and the
-        // editor.
-        LineList FLines;
-        // The editor holds the page a conversion made.
-        bool FConverted = false;
-        // The options the last conversion made its page with.
-        PageOptions FConvertedOptions;
-        // A conversion run is working.
-        bool FConverting = false;
-        // The source had unsaved changes when it was converted; Undo of the
-        // conversion brings that back.
-        bool FSourceModified = false;
-    };
+    // ---- mainform_window.cpp ----
+    // Builds the window and runs the start-up sequence; commandLineFile, when
+    // not empty, is the file to open.
+    TMainForm(UserInterface& userInterface, const QString& commandLineFile, QWidget* parent = nullptr);
+    ~TMainForm() override;
 
+protected:
+    // ---- mainform_window.cpp ----
+    void showEvent(QShowEvent* event) override;
+    // ---- mainform_settings.cpp ----
+    void closeEvent(QCloseEvent* event) override;
+    // ---- mainform_file.cpp ----
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
     // Where searches continue, and the find dialog's place.
     struct FindState {
         std::int32_t FSearchPos = 0;
@@ -143,19 +102,6 @@ public:
         bool FFindDlgOpen = false;
     };
 
-    // The preview page and the snapshot files, in a folder of this window's own.
-    struct WorkingFiles {
-        QString FCodeHtmPath;
-        QString FLinesTmpPath;
-        QString FMarkedTmpPath;
-    };
-
-    // ---- mainform_window.cpp ----
-    // Builds the window and runs the start-up sequence; commandLineFile, when
-    // not empty, is the file to open.
-    TMainForm(UserInterface& userInterface, const QString& commandLineFile, QWidget* parent = nullptr);
-    ~TMainForm() override;
-
     // Runs one command. An error it raises ends it and is shown in the
     // standard error box; the program goes on, and the command is not run
     // again.
@@ -164,16 +110,6 @@ public:
     // The client area as designed: tool bar, editor and status bar, without
     // the menu bar.
     static constexpr QSize DesignedClientSize{498, 307};
-    // The window's client area: what lies below the menu bar.
-    QSize ClientSize() const;
-
-    // The state, for reading.
-    const DocumentState& documentState() const { return FDocument; }
-    const FindState& findState() const { return FFind; }
-    const WorkingFiles& workingFiles() const { return FWorking; }
-    const TMru& recentFiles() const { return *FMru; }
-    // The hidden key chord was pressed since the last finished conversion.
-    bool IsHiddenArmed() const { return FHiddenArmed; }
 
     // Puts the zoom component on the window and connects its events; a
     // second one is reported in an error box.
@@ -237,8 +173,9 @@ public:
     QAction* MenuHelpTopics = nullptr;
     QAction* MenuHelpAbout = nullptr;
 
-    // The progress window of long conversions; lives as long as the window.
-    std::unique_ptr<TProgressForm> ProgressForm;
+    // The progress window of long conversions, a window of its own that lives
+    // as long as this one.
+    TProgressForm* ProgressForm = nullptr;
     // The find dialog, made the first time the Find command shows it.
     TFindDialog* FindDialog = nullptr;
 
@@ -330,35 +267,25 @@ public:
     void ActionHelpAboutExecute();
     void MenuUninstallClick();
 
-protected:
-    // ---- mainform_window.cpp ----
-    void showEvent(QShowEvent* event) override;
-    // ---- mainform_settings.cpp ----
-    void closeEvent(QCloseEvent* event) override;
-    // ---- mainform_file.cpp ----
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
-private:
     // ---- mainform_window.cpp ----
     void FormCreate(const QString& commandLineFile);
     // Makes this window's working folder, after removing those that copies
     // which no longer run left behind.
     void CreateWorkingFolder();
-    // Raises the reason when the working folder could not be made: the
-    // commands that write working files cannot work then.
-    void RequireWorkingFolder() const;
     // SIGTERM, SIGHUP or SIGINT: the working folder goes, and the program
     // ends without questions.
     void OnTerminationSignal(int signalNumber);
     void createEditor();
+    // The document, its working files in a folder of this window's own.
+    void createDocument();
     void createActions();
     void createMenus();
     void createToolBar();
     void createStatusBar();
     void createEditorPopupMenu();
     void connectCommands();
-    QAction* createMenuItemFor(QAction* action, const QString& caption, const QString& hint);
+    QAction* createMenuItemFor(QAction* action, const QString& name, const QString& caption, const QString& hint);
+    QMenu* addMenuNamed(const QString& name, const QString& title);
     // Runs handler, through RunCommand, whenever action is triggered.
     void OnTriggered(QAction* action, void (TMainForm::*handler)());
     int MenuBarHeight() const;
@@ -381,37 +308,11 @@ private:
     void WriteRecentFiles();
 
     // ---- mainform_document.cpp ----
-    // The editor's text in UTF-8, its line breaks as LF (none after the last
-    // line).
-    QByteArray EditorText() const;
-    // The editor's text as lines (UTF-8).
-    std::vector<std::string> EditorLines() const;
-    // The editor's whole text := utf8 (lines ending in LF or CR LF), as one
-    // change that leaves nothing to undo, with the caret at the start;
-    // emptied, when given, runs once the old text is gone and before the new
-    // one comes in.
-    void SetEditorText(std::string_view utf8, const std::function<void()>& emptied = {});
-    // FLines takes the editor's text.
-    void LinesFromEditor();
-    // The editor takes the text of FLines.
-    void EditorFromLines();
-    // Writes FLines to path, each line followed by CR LF; a failed write
-    // raises "Cannot create file" and leaves what was at path as it was.
-    void WriteLines(const QString& path) const;
-    // FLines takes the lines of the file at path, read in encoding when
-    // given, and FSourceFormat how they were written; raises "Cannot open
-    // file" when it cannot be read.
-    void ReadLinesFrom(const QString& path, const std::optional<SourceEncoding>& encoding);
-    // The line on which the file last read ends at a NUL, or 0.
-    std::size_t FNulLine = 0;
-    // The lines of the file last read that held bytes invalid in the
-    // encoding it was read in.
-    std::vector<std::size_t> FInvalidLines;
-    // Tells the user when the file last read ends at a NUL.
-    void ReportTextEndingAtNul(const QString& fileName);
-    // The editor shows FLines as the text of the file fileName, unmodified,
+    // The editor shows lines as the text of the file fileName, unmodified,
     // named in the caption.
-    void ShowLines(const QString& fileName);
+    void ShowLines(const LineList& lines, const QString& fileName);
+    // Tells the user when the file read ends at a NUL.
+    void ReportTextEndingAtNul(const QString& fileName, std::size_t nulLine);
     // The folder a file lies in, where the file dialogs start.
     static QString FolderOf(const QString& path);
     // Something that is there and is not a folder.
@@ -430,8 +331,6 @@ private:
     static FileDialogRequest DesignedSaveDialog();
 
     // ---- mainform_save.cpp ----
-    // The source has a file of its own, not "Untitled".
-    bool HasSourceFile() const;
     // Writes the source to its file, or through Save As when it has none;
     // false when the user cancelled.
     bool SaveSource();
@@ -445,8 +344,6 @@ private:
     // The page's file as chosen in the Save dialog; a file that holds source
     // is refused and the dialog shown again. Empty when cancelled.
     std::optional<QString> ChoosePageFile();
-    // path is a file this window loaded or saved as source.
-    bool IsSourceFile(const QString& path) const;
     // Where a save dialog starts when nothing else placed it: the source's
     // folder.
     QString SourceFolder() const;
@@ -455,14 +352,12 @@ private:
     // ---- mainform_encoding.cpp ----
     void createEncodingMenu();
     void createEncodingStatus();
-    // FSourceFormat := format, shown in the status bar.
-    void SetSourceFormat(const TextFormat& format);
     // The status bar shows the encoding Save writes: the source's, or a
     // page's UTF-8.
     void ShowDocumentEncoding();
-    // Tells the user which lines of the file last read held bytes invalid in
-    // its encoding.
-    void ReportInvalidBytes(const QString& fileName);
+    // Tells the user which lines of the file read held bytes invalid in its
+    // encoding.
+    void ReportInvalidBytes(const QString& fileName, const std::vector<std::size_t>& invalidLines);
 
     // ---- mainform_edit.cpp ----
     // What Copy as HTML makes a page of: text with its marks, made as
@@ -471,22 +366,6 @@ private:
     // Sets every action that depends on the document, the selection or the
     // clipboard from what they are now, and whether the editor is coloured.
     void updateActionStates();
-
-    // ---- mainform_undo.cpp ----
-    // Writes the snapshot files (lines.tmp, marked.tmp) of the text about to
-    // be converted; Save runs it while the text is not converted.
-    void WriteSnapshot();
-    // Writes them beside a conversion run, from copies of the editor's text
-    // and marks: on a large document writing takes a while, and the window
-    // answers meanwhile.
-    void StartSnapshot();
-    // Waits for that; raises the reason when the files could not be written.
-    void FinishSnapshot();
-    // Waits for it, whatever came of it: before the files are written again
-    // or removed.
-    void WaitForSnapshot();
-    // The reason the snapshot written beside the run failed, or nothing.
-    std::future<std::optional<FileError>> FSnapshotWrite;
 
     // ---- mainform_marks.cpp ----
     // What ActionEditMark does; the values are its tag.
@@ -498,7 +377,7 @@ private:
     // ---- mainform_convert.cpp ----
     // What a run does before each line: lets other handlers run now and then,
     // shows how far it is, and answers false when the run is to end early:
-    // aborted, or overtaken by a command that cleared FConverting.
+    // aborted, or overtaken by a command that ended the run.
     PageProgress ConversionProgress();
     // The end of a finished run: the page in the editor, converted.
     void ShowConvertedPage(const std::string& page);
@@ -528,13 +407,13 @@ private:
 
     // ---- state ----
     UserInterface& FUserInterface;
-    DocumentState FDocument;
     FindState FFind;
-    WorkingFiles FWorking;
     // This running copy's own folder for the working files, removed with them
     // at closing: the program's folder may be read-only, and other running
     // copies must not share the files.
     std::unique_ptr<WorkingFolder> FWorkingFolder;
+    // The document the commands share; a child of the window.
+    Document* FDocument = nullptr;
     std::unique_ptr<TMru> FMru;
     std::unique_ptr<SettingsStore> FSettings;
     bool FHiddenArmed = false;
@@ -548,9 +427,6 @@ private:
     // The page's Save dialog, and the source's.
     FileDialogRequest SaveDialog = DesignedSaveDialog();
     FileDialogRequest SourceSaveDialog = DesignedSourceSaveDialog();
-    // Every file loaded or saved as source since the window started: no page
-    // replaces one of them.
-    std::vector<QString> FSourceFiles;
 };
 
 }  // namespace veltrano

@@ -31,7 +31,7 @@ HtmlCopySource TMainForm::CopySource(std::string_view text, const TextRuns& mark
     HtmlCopySource source;
     source.lines = SplitLines(text);
     source.marks = RedRuns(text, marks);
-    source.title = ExtractFileName(FDocument.FFileName.toStdString());
+    source.title = ExtractFileName(FDocument->FileName().toStdString());
     source.numbering = options.numbering;
     source.firstNumber = options.firstNumber;
     // Mail programs drop style sheets: the modern page goes with its styles inline.
@@ -44,19 +44,19 @@ void TMainForm::ActionEditCopyAsHtmlExecute() {
     // they are, and no progress is shown.
     const std::string_view text = Editor->TextView();
     const QString wholeText = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    if (FDocument.FConverted && FDocument.FConvertedOptions.style == PageStyle::Classic) {
+    if (FDocument->IsConverted() && FDocument->ConvertedOptions().style == PageStyle::Classic) {
         // The page the editor holds, as Save would write it.
-        const std::string page = JoinLines(EditorLines());
+        const std::string page = JoinLines(FDocument->EditorLines());
         QGuiApplication::clipboard()->setMimeData(HtmlMimeData(page, wholeText).release());
         return;
     }
-    if (FDocument.FConverted) {
+    if (FDocument->IsConverted()) {
         // A modern page goes as its inline form, made again from the source
         // it was made of: the snapshot.
-        const std::optional<MarkedText> snapshot = LoadRichTextFile(FWorking.FLinesTmpPath);
+        const std::optional<MarkedText> snapshot = LoadRichTextFile(FDocument->LinesTmpPath());
         if (!snapshot)
-            throw std::runtime_error("Cannot open file " + FWorking.FLinesTmpPath.toStdString());
-        const HtmlCopySource source = CopySource(snapshot->text, snapshot->marks, FDocument.FConvertedOptions);
+            throw std::runtime_error("Cannot open file " + FDocument->LinesTmpPath().toStdString());
+        const HtmlCopySource source = CopySource(snapshot->text, snapshot->marks, FDocument->ConvertedOptions());
         QGuiApplication::clipboard()->setMimeData(HtmlMimeData(CopiedPage(source, std::nullopt), wholeText).release());
         return;
     }
@@ -87,12 +87,12 @@ void TMainForm::updateActionStates() {
     ActionEditDelete->setEnabled(hasText);
     // Marks and a conversion are for source text; a run in progress may be
     // started again, which ends it and converts the text once.
-    ActionEditMark->setEnabled(hasText && !FDocument.FConverted);
-    ActionEditConvertToHtml->setEnabled(hasText && !FDocument.FConverted);
+    ActionEditMark->setEnabled(hasText && !FDocument->IsConverted());
+    ActionEditConvertToHtml->setEnabled(hasText && !FDocument->IsConverted());
     ActionViewAsWebPage->setEnabled(hasText);
     ActionEditCopyAsHtml->setEnabled(hasText);
     ActionFilePrint->setEnabled(FTextArrived);
-    MenuReopenWithEncoding->setEnabled(HasSourceFile());
+    MenuReopenWithEncoding->setEnabled(FDocument->HasSourceFile());
     ActionEditCut->setEnabled(hasSelection);
     ActionEditCopy->setEnabled(hasSelection);
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();

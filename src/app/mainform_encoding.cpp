@@ -32,6 +32,7 @@ QString LinesNamed(const std::vector<std::size_t>& lines) {
 
 void TMainForm::createEncodingMenu() {
     MenuReopenWithEncoding = new QMenu(QStringLiteral("&Reopen with Encoding"), this);
+    MenuReopenWithEncoding->setObjectName(QStringLiteral("MenuReopenWithEncoding"));
     MenuReopenWithEncoding->menuAction()->setStatusTip(
         QStringLiteral("Read the file again in the encoding it was written in"));
     for (const EncodingChoice& choice : ReopenEncodings(LocaleEncodingName())) {
@@ -52,7 +53,7 @@ void TMainForm::createEncodingStatus() {
 }
 
 void TMainForm::ReopenWithEncoding(const std::string& systemName) {
-    const QString fileName = FDocument.FFileName;
+    const QString fileName = FDocument->FileName();
     // The menu offers only encodings the system knows.
     const SourceEncoding encoding = SourceEncoding::Named(systemName).value();
     if (!ResetDocument())
@@ -60,22 +61,18 @@ void TMainForm::ReopenWithEncoding(const std::string& systemName) {
     LoadFile(fileName, encoding);
 }
 
-void TMainForm::SetSourceFormat(const TextFormat& format) {
-    FDocument.FSourceFormat = format;
-    ShowDocumentEncoding();
-}
-
 void TMainForm::ShowDocumentEncoding() {
-    StatusEncoding->setText(FDocument.FConverted ? QStringLiteral("UTF-8") : EncodingLabel(FDocument.FSourceFormat));
+    StatusEncoding->setText(FDocument->IsConverted() ? QStringLiteral("UTF-8")
+                                                     : EncodingLabel(FDocument->SourceFormat()));
 }
 
-void TMainForm::ReportInvalidBytes(const QString& fileName) {
-    if (FInvalidLines.empty())
+void TMainForm::ReportInvalidBytes(const QString& fileName, const std::vector<std::size_t>& invalidLines) {
+    if (invalidLines.empty())
         return;
     FUserInterface.ShowError(this, AppTitle,
                              QStringLiteral("%1 holds bytes that are not %2 text on %3: they are shown as \uFFFD.")
-                                 .arg(QDir::toNativeSeparators(fileName), EncodingLabel(FDocument.FSourceFormat),
-                                      LinesNamed(FInvalidLines)));
+                                 .arg(QDir::toNativeSeparators(fileName), EncodingLabel(FDocument->SourceFormat()),
+                                      LinesNamed(invalidLines)));
 }
 
 }  // namespace veltrano

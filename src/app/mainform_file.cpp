@@ -62,7 +62,7 @@ void TMainForm::ActionFileNewExecute() { ResetDocument(); }
 
 void TMainForm::ActionFileOpenExecute() {
     // The document stays until a file is chosen: Cancel changes nothing.
-    OpenDialog.initialDir = FDocument.FInitialDir;
+    OpenDialog.initialDir = FDocument->InitialDir();
     const std::optional<FileChoice> choice = FUserInterface.ChooseOpenFile(this, OpenDialog);
     if (!choice)
         return;
@@ -73,39 +73,37 @@ void TMainForm::ActionFileOpenExecute() {
 }
 
 void TMainForm::ActionFileSaveExecute() {
-    if (!FDocument.FConverted) {
+    if (!FDocument->IsConverted()) {
         if (SaveSource())
-            WriteSnapshot();
+            FDocument->WriteSnapshot();
         return;
     }
-    LinesFromEditor();
-    QString target = FDocument.FHtmlFileName;
-    if (target.isEmpty() || IsSourceFile(target)) {
+    QString target = FDocument->HtmlFileName();
+    if (target.isEmpty() || FDocument->IsSourceFile(target)) {
         const std::optional<QString> chosen = ChoosePageFile();
         if (!chosen)
             return;
         target = *chosen;
     }
-    WriteLines(target);
+    FDocument->WriteLines(target);
     // The preview page shows what was saved.
-    WriteLines(FWorking.FCodeHtmPath);
-    FDocument.FHtmlFileName = target;
+    FDocument->WriteLines(FDocument->CodeHtmPath());
+    FDocument->SetHtmlFileName(target);
     Editor->setModified(false);
 }
 
 void TMainForm::ActionFileSaveAsExecute() {
-    if (!FDocument.FConverted) {
+    if (!FDocument->IsConverted()) {
         SaveSourceAs();
         return;
     }
-    SaveDialog.initialDir = FDocument.FInitialDir;
+    SaveDialog.initialDir = FDocument->InitialDir();
     SaveDialog.filter = QStringLiteral("HTML file (*.htm; *.html)|*.htm;*.html|Text file (*.txt)|*.txt");
     const std::optional<QString> target = ChoosePageFile();
     if (!target)
         return;
-    LinesFromEditor();
-    WriteLines(*target);
-    FDocument.FHtmlFileName = *target;
+    FDocument->WriteLines(*target);
+    FDocument->SetHtmlFileName(*target);
     Editor->setModified(false);
 }
 
@@ -120,7 +118,7 @@ void TMainForm::ActionFilePrintExecute() {
         FileDialogRequest dialog;
         dialog.filter = QStringLiteral("PDF file (*.pdf)|*.pdf");
         dialog.defaultExtension = QStringLiteral("pdf");
-        dialog.initialDir = FDocument.FInitialDir;
+        dialog.initialDir = FDocument->InitialDir();
         dialog.proposedName = ProposedFileName();
         const std::optional<FileChoice> choice = FUserInterface.ChooseSaveFile(this, dialog);
         if (!choice)
@@ -131,7 +129,7 @@ void TMainForm::ActionFilePrintExecute() {
     // (or the converted page's blue), comments navy, marks red.
     const PaperColours paper(*EditorHighlighter);
     EditorHighlighter->finish();
-    FUserInterface.Print(*Editor, FDocument.FFileName, pdfPath);
+    FUserInterface.Print(*Editor, FDocument->FileName(), pdfPath);
 }
 
 void TMainForm::ActionFileExitExecute() { close(); }
@@ -141,22 +139,22 @@ void TMainForm::OpenRecentFile() {
     if (FileExists(name)) {
         if (!ResetDocument())
             return;
-        ReadLinesFrom(name, std::nullopt);
+        const Document::ReadFile file = FDocument->ReadLinesFrom(name, std::nullopt);
         FMru->AddFile(name);
-        ShowLines(name);
-        ReportTextEndingAtNul(name);
+        ShowLines(file.lines, name);
+        ReportTextEndingAtNul(name, file.nulLine);
         return;
     }
     // A file that is gone throws nothing away: the Open dialog asks first.
     FUserInterface.ShowMessage(this, {QStringLiteral("Error"), QStringLiteral("File \"%1\" not found.").arg(name),
                                       MessageIcon::Warning, MessageButtons::Ok});
     // The Open dialog starts where the file was.
-    FDocument.FInitialDir = FolderOf(name);
+    FDocument->SetInitialDir(FolderOf(name));
     ActionFileOpenExecute();
 }
 
 bool TMainForm::AcceptFileDrag(QDropEvent* event) {
-    if (FDocument.FConverting || FirstLocalFile(event->mimeData()).isEmpty()) {
+    if (FDocument->IsConverting() || FirstLocalFile(event->mimeData()).isEmpty()) {
         event->ignore();
         return false;
     }
@@ -177,7 +175,7 @@ void TMainForm::dropEvent(QDropEvent* event) {
 }
 
 void TMainForm::WMDropFiles(const QString& fileName) {
-    if (FDocument.FConverting || !ResetDocument())
+    if (FDocument->IsConverting() || !ResetDocument())
         return;
     // A folder, or a name that is gone, loads nothing; anything else that is
     // no regular file is reported as a file that cannot be opened.

@@ -73,15 +73,13 @@ void TMainForm::ActionEditMarkExecute() {
     const std::string mark = MarkText(text.substr(start, end - start));
     if (CurrentMarkMode() == MarkMode::Unmark) {
         Editor->SetMarked(Editor->SelectionStart(), Editor->SelectionEnd(), false);
-        const auto found = std::find(FDocument.FMarks.begin(), FDocument.FMarks.end(), mark);
-        if (found != FDocument.FMarks.end())
-            FDocument.FMarks.erase(found);
+        FDocument->RemoveMark(mark);
         return;
     }
     // Blanks alone mark nothing; the (empty) mark is recorded all the same,
     // as the snapshot of the marks has always held it.
     Editor->SetMarked(start, end, true);
-    FDocument.FMarks.push_back(mark);
+    FDocument->AddMark(mark);
 }
 
 void TMainForm::EditorSelectionChange() {

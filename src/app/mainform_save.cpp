@@ -14,8 +14,6 @@
 namespace veltrano {
 namespace {
 
-const QLatin1String kUntitled("Untitled");
-
 // A character as the user sees it, named by its code point too: a lone
 // combining mark or an unusual space shows little of itself.
 QString CharacterShown(char32_t character) {
@@ -25,37 +23,21 @@ QString CharacterShown(char32_t character) {
 
 }  // namespace
 
-bool TMainForm::HasSourceFile() const { return FDocument.FFileName != kUntitled; }
-
 QString TMainForm::SourceFolder() const {
-    return HasSourceFile() ? FolderOf(FDocument.FFileName) : FDocument.FInitialDir;
+    return FDocument->HasSourceFile() ? FolderOf(FDocument->FileName()) : FDocument->InitialDir();
 }
 
-bool TMainForm::IsSourceFile(const QString& path) const {
-    // Compared as files where both are there: a link to the source, or
-    // another spelling of its path, is the source.
-    const QFileInfo file(path);
-    const QString canonical = file.canonicalFilePath();
-    const QString absolute = QDir::cleanPath(file.absoluteFilePath());
-    for (const QString& source : FSourceFiles) {
-        const QFileInfo sourceFile(source);
-        const QString sourceCanonical = sourceFile.canonicalFilePath();
-        if (!canonical.isEmpty() && !sourceCanonical.isEmpty()
-                ? canonical == sourceCanonical
-                : absolute == QDir::cleanPath(sourceFile.absoluteFilePath()))
-            return true;
-    }
-    return false;
+bool TMainForm::SaveSource() {
+    return FDocument->HasSourceFile() ? WriteSource(FDocument->FileName()) : SaveSourceAs();
 }
-
-bool TMainForm::SaveSource() { return HasSourceFile() ? WriteSource(FDocument.FFileName) : SaveSourceAs(); }
 
 bool TMainForm::SaveSourceAs() {
     SourceSaveDialog.proposedName = ProposedFileName();
-    SourceSaveDialog.initialDir = FDocument.FInitialDir;
+    SourceSaveDialog.initialDir = FDocument->InitialDir();
     // A name typed without an extension gets the source's own.
-    const QString extension = QFileInfo(FDocument.FFileName).suffix();
-    SourceSaveDialog.defaultExtension = HasSourceFile() && !extension.isEmpty() ? extension : QStringLiteral("pas");
+    const QString extension = QFileInfo(FDocument->FileName()).suffix();
+    SourceSaveDialog.defaultExtension =
+        FDocument->HasSourceFile() && !extension.isEmpty() ? extension : QStringLiteral("pas");
     const std::optional<FileChoice> choice = FUserInterface.ChooseSaveFile(this, SourceSaveDialog);
     if (!choice)
         return false;
@@ -64,9 +46,9 @@ bool TMainForm::SaveSourceAs() {
 }
 
 bool TMainForm::WriteSource(const QString& path) {
-    const QByteArray text = EditorText();
+    const QByteArray text = FDocument->EditorText();
     const std::string_view utf8(text.constData(), std::size_t(text.size()));
-    TextFormat format = FDocument.FSourceFormat;
+    TextFormat format = FDocument->SourceFormat();
     EncodedText encoded = EncodeText(utf8, format, EncoderFor(format));
     if (encoded.unencodable) {
         // Never written with a stand-in for what the encoding cannot hold.
@@ -85,11 +67,10 @@ bool TMainForm::WriteSource(const QString& path) {
     FileError error;
     if (!WriteWholeFile(path, QByteArray::fromRawData(encoded.bytes.data(), qsizetype(encoded.bytes.size())), &error))
         throw std::runtime_error(MessageBoxText(error));
-    SetSourceFormat(format);
-    if (!IsSourceFile(path))
-        FSourceFiles.push_back(path);
-    if (path != FDocument.FFileName) {
-        FDocument.FFileName = path;
+    FDocument->SetSourceFormat(format);
+    FDocument->AddSourceFile(path);
+    if (path != FDocument->FileName()) {
+        FDocument->SetFileName(path);
         setWindowTitle(QStringLiteral("%1 [%2]").arg(AppCaption, QFileInfo(path).fileName()));
     }
     Editor->setModified(false);
@@ -109,7 +90,7 @@ std::optional<QString> TMainForm::ChoosePageFile() {
             return std::nullopt;
         SaveDialog.filterIndex = dialog.filterIndex = choice->filterIndex;
         const QString path = QDir::toNativeSeparators(choice->path);
-        if (!IsSourceFile(path))
+        if (!FDocument->IsSourceFile(path))
             return path;
         FUserInterface.ShowError(this, AppTitle, QStringLiteral("It would replace the source file %1.").arg(path));
         // Asked again, in the folder the user was in.

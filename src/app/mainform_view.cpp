@@ -29,7 +29,7 @@ void TMainForm::SetLineNumbersShown(bool shown) {
 void TMainForm::ActionOptionsColourSourceExecute() { ApplySourceColouring(); }
 
 void TMainForm::ApplySourceColouring() {
-    EditorHighlighter->setEnabled(ActionOptionsColourSource->isChecked() && !FDocument.FConverted);
+    EditorHighlighter->setEnabled(ActionOptionsColourSource->isChecked() && !FDocument->IsConverted());
 }
 
 void TMainForm::SetToolBarShown(bool shown) {
@@ -54,8 +54,8 @@ void TMainForm::ShowInBrowser(const QString& path) {
 void TMainForm::ActionViewAsWebPageExecute() {
     // The window repaints before anything comes up in front of it.
     QCoreApplication::processEvents();
-    if (FDocument.FConverted) {
-        ShowInBrowser(FWorking.FCodeHtmPath);
+    if (FDocument->IsConverted()) {
+        ShowInBrowser(FDocument->CodeHtmPath());
         return;
     }
     MessageRequest question;

@@ -59,6 +59,7 @@ TMainForm::TMainForm(UserInterface& userInterface, const QString& commandLineFil
     : QMainWindow(parent), FUserInterface(userInterface) {
     setObjectName(QStringLiteral("MainForm"));
     createEditor();
+    createDocument();
     createActions();
     createMenus();
     createToolBar();
@@ -78,21 +79,19 @@ TMainForm::TMainForm(UserInterface& userInterface, const QString& commandLineFil
     });
 
     FormCreate(commandLineFile);
-    ProgressForm = std::make_unique<TProgressForm>();
+    ProgressForm = new TProgressForm(this);
     ProgressForm->setHiddenArmedQuery([this] { return FHiddenArmed; });
     CreateWinZoom();
     updateActionStates();
 }
 
 // The snapshot's writing ends before its folder goes.
-TMainForm::~TMainForm() { WaitForSnapshot(); }
+TMainForm::~TMainForm() { FDocument->WaitForSnapshot(); }
 
 void TMainForm::FormCreate(const QString& commandLineFile) {
     setWindowTitle(AppCaption);
-    FDocument.FFileName = QStringLiteral("Untitled");
     FSettings = std::make_unique<SettingsStore>();
-    CreateWorkingFolder();
-    FDocument.FInitialDir = FSettings->ReadString(SettingsKeys::Settings, SettingsKeys::InitialDir, GetDesktopDir());
+    FDocument->SetInitialDir(FSettings->ReadString(SettingsKeys::Settings, SettingsKeys::InitialDir, GetDesktopDir()));
     ReadViewOptions();
     FMru = std::make_unique<TMru>(MenuFile, kMruPosition);
     FMru->OnClick = [this](TMru*) { RunCommand([this] { OpenRecentFile(); }); };
@@ -117,25 +116,14 @@ void TMainForm::CreateWorkingFolder() {
     if (parent.isEmpty())
         parent = qEnvironmentVariable("TMPDIR");
     FWorkingFolder = std::make_unique<WorkingFolder>(parent);
-    // Empty paths when there is no folder: nothing is ever written outside it.
-    FWorking.FCodeHtmPath = FWorkingFolder->filePath(QStringLiteral("code.htm"));
-    FWorking.FLinesTmpPath = FWorkingFolder->filePath(QStringLiteral("lines.tmp"));
-    FWorking.FMarkedTmpPath = FWorkingFolder->filePath(QStringLiteral("marked.tmp"));
     connect(TerminationSignals::instance(), &TerminationSignals::received, this, &TMainForm::OnTerminationSignal);
 }
 
-void TMainForm::RequireWorkingFolder() const {
-    if (!FWorkingFolder->isValid())
-        throw std::runtime_error(FWorkingFolder->errorString().toStdString());
-}
-
 void TMainForm::OnTerminationSignal(int signalNumber) {
-    WaitForSnapshot();
+    FDocument->WaitForSnapshot();
     FWorkingFolder->remove();
     FUserInterface.EndOnSignal(signalNumber);
 }
-
-QSize TMainForm::ClientSize() const { return {width(), height() - MenuBarHeight()}; }
 
 int TMainForm::MenuBarHeight() const { return menuBar()->isNativeMenuBar() ? 0 : menuBar()->heightForWidth(width()); }
 
@@ -156,79 +144,104 @@ void TMainForm::createEditor() {
     EditorHighlighter = new SourceHighlighter(Editor);
 }
 
+void TMainForm::createDocument() {
+    CreateWorkingFolder();
+    FDocument = new Document(*Editor, *FWorkingFolder, this);
+}
+
 void TMainForm::createActions() {
     struct ActionDesign {
         QAction* TMainForm::*action;
+        const char* name;
         const char* caption;
         QKeyCombination shortcut;  // {}: none
         const char* hint;
         std::optional<Glyph> glyph;
     };
     const ActionDesign actions[] = {
-        {&TMainForm::ActionFileNew, "&New", Qt::CTRL | Qt::Key_N, "New|Create a new file or empty the editor ",
-         Glyph::New},
-        {&TMainForm::ActionFileOpen, "&Open", Qt::CTRL | Qt::Key_O, "Open|Open a (Pascal) file", Glyph::Open},
-        {&TMainForm::ActionFileSave, "&Save", Qt::CTRL | Qt::Key_S, "Save|Save the source text to its file",
-         Glyph::Save},
+        {&TMainForm::ActionFileNew, "ActionFileNew", "&New", Qt::CTRL | Qt::Key_N,
+         "New|Create a new file or empty the editor ", Glyph::New},
+        {&TMainForm::ActionFileOpen, "ActionFileOpen", "&Open", Qt::CTRL | Qt::Key_O, "Open|Open a (Pascal) file",
+         Glyph::Open},
+        {&TMainForm::ActionFileSave, "ActionFileSave", "&Save", Qt::CTRL | Qt::Key_S,
+         "Save|Save the source text to its file", Glyph::Save},
         {&TMainForm::ActionFileSaveAs,
+         "ActionFileSaveAs",
          "Save &As...",
          {},
          "Save current file as...|Save current file as html or text file",
          std::nullopt},
-        {&TMainForm::ActionFilePrint, "&Print", Qt::CTRL | Qt::Key_P, "Print|Print current text", Glyph::Print},
-        {&TMainForm::ActionFileExit, "E&xit", {}, "Exit|Exit Veltrano", std::nullopt},
-        {&TMainForm::ActionEditUndo, "&Undo", Qt::CTRL | Qt::Key_Z, "Undo|Undo last modifications to the text",
-         Glyph::Undo},
-        {&TMainForm::ActionEditCut, "Cu&t", Qt::CTRL | Qt::Key_X, "Cut|Cuts the selection and puts it on the Clipboard",
-         Glyph::Cut},
-        {&TMainForm::ActionEditCopy, "&Copy", Qt::CTRL | Qt::Key_C,
+        {&TMainForm::ActionFilePrint, "ActionFilePrint", "&Print", Qt::CTRL | Qt::Key_P, "Print|Print current text",
+         Glyph::Print},
+        {&TMainForm::ActionFileExit, "ActionFileExit", "E&xit", {}, "Exit|Exit Veltrano", std::nullopt},
+        {&TMainForm::ActionEditUndo, "ActionEditUndo", "&Undo", Qt::CTRL | Qt::Key_Z,
+         "Undo|Undo last modifications to the text", Glyph::Undo},
+        {&TMainForm::ActionEditCut, "ActionEditCut", "Cu&t", Qt::CTRL | Qt::Key_X,
+         "Cut|Cuts the selection and puts it on the Clipboard", Glyph::Cut},
+        {&TMainForm::ActionEditCopy, "ActionEditCopy", "&Copy", Qt::CTRL | Qt::Key_C,
          "Copy|Copies the selection and puts it on the Clipboard", Glyph::Copy},
-        {&TMainForm::ActionEditCopyAsHtml, "Copy as &HTML", Qt::CTRL | Qt::SHIFT | Qt::Key_C,
+        {&TMainForm::ActionEditCopyAsHtml, "ActionEditCopyAsHtml", "Copy as &HTML", Qt::CTRL | Qt::SHIFT | Qt::Key_C,
          "Copy as HTML|Copies the selected lines, or all text, as coloured HTML and puts it on the Clipboard",
          Glyph::CopyAsHtml},
-        {&TMainForm::ActionEditPaste, "&Paste", Qt::CTRL | Qt::Key_V, "Paste|Inserts Clipboard contents", Glyph::Paste},
-        {&TMainForm::ActionEditSelectAll, "Select &All", Qt::CTRL | Qt::Key_A,
+        {&TMainForm::ActionEditPaste, "ActionEditPaste", "&Paste", Qt::CTRL | Qt::Key_V,
+         "Paste|Inserts Clipboard contents", Glyph::Paste},
+        {&TMainForm::ActionEditSelectAll, "ActionEditSelectAll", "Select &All", Qt::CTRL | Qt::Key_A,
          "Select All|Select all text in the editor", std::nullopt},
-        {&TMainForm::ActionEditDelete, "&Delete", Qt::CTRL | Qt::Key_Delete, "Delete|Delete selection", Glyph::Delete},
-        {&TMainForm::ActionEditMark, "&Mark Selection", Qt::CTRL | Qt::Key_M,
+        {&TMainForm::ActionEditDelete, "ActionEditDelete", "&Delete", Qt::CTRL | Qt::Key_Delete,
+         "Delete|Delete selection", Glyph::Delete},
+        {&TMainForm::ActionEditMark, "ActionEditMark", "&Mark Selection", Qt::CTRL | Qt::Key_M,
          "Mark Selection|Make the selection appear red when converted to HTML", Glyph::Mark},
-        {&TMainForm::ActionEditConvertToHtml, "Show as HTML", Qt::CTRL | Qt::Key_H,
+        {&TMainForm::ActionEditConvertToHtml, "ActionEditConvertToHtml", "Show as HTML", Qt::CTRL | Qt::Key_H,
          "Convert to HTML|Convert current text to HTML", Glyph::ConvertToHtml},
-        {&TMainForm::ActionFind, "&Find...", Qt::CTRL | Qt::Key_F, "Search|Search in current text", Glyph::Find},
-        {&TMainForm::ActionViewAsWebPage, "View as webpage", Qt::CTRL | Qt::Key_W,
+        {&TMainForm::ActionFind, "ActionFind", "&Find...", Qt::CTRL | Qt::Key_F, "Search|Search in current text",
+         Glyph::Find},
+        {&TMainForm::ActionViewAsWebPage, "ActionViewAsWebPage", "View as webpage", Qt::CTRL | Qt::Key_W,
          "View as webpage|View converted text as webpage", Glyph::ViewAsWebPage},
         {&TMainForm::ActionOptionsLineNumbering,
+         "ActionOptionsLineNumbering",
          "Apply Line&numbering",
          {},
          "Apply Linenumbering|Number every line in current text when converted to HTML",
          Glyph::LineNumbering},
         {&TMainForm::ActionOptionsColourSource,
+         "ActionOptionsColourSource",
          "Colour Source",
          {},
          "Colour Source|Show current text coloured as it will appear when converted to HTML",
          std::nullopt},
-        {&TMainForm::ActionHelpShowTopics, "Contents", QKeyCombination(Qt::Key_F1), "", Glyph::HelpContents},
+        {&TMainForm::ActionHelpShowTopics, "ActionHelpShowTopics", "Contents", QKeyCombination(Qt::Key_F1), "",
+         Glyph::HelpContents},
         {&TMainForm::ActionHelpAbout,
+         "ActionHelpAbout",
          "&About...",
          {},
          "About|Displays program information, version number, and copyright",
          std::nullopt},
-        {&TMainForm::MenuFindNext, "Find &Next", QKeyCombination(Qt::Key_F3), "", std::nullopt},
-        {&TMainForm::MenuToolBar, "&ToolBar", Qt::CTRL | Qt::Key_T, "Toolbar|Show or hide the toolbar", std::nullopt},
+        {&TMainForm::MenuFindNext, "MenuFindNext", "Find &Next", QKeyCombination(Qt::Key_F3), "", std::nullopt},
+        {&TMainForm::MenuToolBar, "MenuToolBar", "&ToolBar", Qt::CTRL | Qt::Key_T, "Toolbar|Show or hide the toolbar",
+         std::nullopt},
         {&TMainForm::MenuWordWrap,
+         "MenuWordWrap",
          "&Wrap Text",
          {},
          "Wrap Text|Wrap the lines in the editor when they exceed its width",
          std::nullopt},
         {&TMainForm::MenuLineNumbers,
+         "MenuLineNumbers",
          "&Line Numbers",
          {},
          "Line Numbers|Show the line numbers the page will have beside the lines",
          std::nullopt},
-        {&TMainForm::MenuUninstall, "Uninstall Veltrano", {}, "Uninstall|Uninstall Veltrano", Glyph::Uninstall},
+        {&TMainForm::MenuUninstall,
+         "MenuUninstall",
+         "Uninstall Veltrano",
+         {},
+         "Uninstall|Uninstall Veltrano",
+         Glyph::Uninstall},
     };
     for (const ActionDesign& design : actions) {
         auto* action = new QAction(QString::fromUtf8(design.caption), this);
+        action->setObjectName(QString::fromLatin1(design.name));
         if (design.shortcut.key() != Qt::Key_unknown)
             action->setShortcut(design.shortcut);
         SetHint(action, QString::fromUtf8(design.hint));
@@ -251,8 +264,10 @@ void TMainForm::createActions() {
     SetMarkMode(MarkMode::Mark);
 }
 
-QAction* TMainForm::createMenuItemFor(QAction* action, const QString& caption, const QString& hint) {
+QAction* TMainForm::createMenuItemFor(QAction* action, const QString& name, const QString& caption,
+                                      const QString& hint) {
     auto* item = new QAction(action->icon(), caption, this);
+    item->setObjectName(name);
     if (!action->shortcut().isEmpty())
         item->setText(caption + u'\t' + action->shortcut().toString(QKeySequence::NativeText));
     if (hint.isEmpty()) {
@@ -267,8 +282,14 @@ QAction* TMainForm::createMenuItemFor(QAction* action, const QString& caption, c
     return item;
 }
 
+QMenu* TMainForm::addMenuNamed(const QString& name, const QString& title) {
+    QMenu* menu = menuBar()->addMenu(title);
+    menu->setObjectName(name);
+    return menu;
+}
+
 void TMainForm::createMenus() {
-    MenuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    MenuFile = addMenuNamed(QStringLiteral("MenuFile"), QStringLiteral("&File"));
     MenuFile->menuAction()->setStatusTip(QStringLiteral("File related commands"));
     MenuFile->addActions({ActionFileNew, ActionFileOpen});
     createEncodingMenu();
@@ -277,8 +298,9 @@ void TMainForm::createMenus() {
     MenuFile->addSeparator();
     MenuFile->addAction(ActionFileExit);
 
-    MenuConvertToHtml = createMenuItemFor(ActionEditConvertToHtml, QStringLiteral("Convert to HTML"), QString());
-    MenuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    MenuConvertToHtml = createMenuItemFor(ActionEditConvertToHtml, QStringLiteral("MenuConvertToHtml"),
+                                          QStringLiteral("Convert to HTML"), QString());
+    MenuEdit = addMenuNamed(QStringLiteral("MenuEdit"), QStringLiteral("&Edit"));
     MenuEdit->menuAction()->setStatusTip(QStringLiteral("Edit commands"));
     MenuEdit->addAction(ActionEditUndo);
     MenuEdit->addSeparator();
@@ -288,24 +310,25 @@ void TMainForm::createMenus() {
     MenuEdit->addSeparator();
     MenuEdit->addActions({ActionEditMark, MenuConvertToHtml});
 
-    MenuSearch = menuBar()->addMenu(QStringLiteral("&Search"));
+    MenuSearch = addMenuNamed(QStringLiteral("MenuSearch"), QStringLiteral("&Search"));
     MenuSearch->addActions({ActionFind, MenuFindNext});
 
-    MenuView = menuBar()->addMenu(QStringLiteral("&View"));
+    MenuView = addMenuNamed(QStringLiteral("MenuView"), QStringLiteral("&View"));
     MenuView->addActions({MenuToolBar, MenuWordWrap, MenuLineNumbers});
     MenuView->addSeparator();
     MenuView->addAction(ActionViewAsWebPage);
 
-    MenuOptions = menuBar()->addMenu(QStringLiteral("&Options"));
+    MenuOptions = addMenuNamed(QStringLiteral("MenuOptions"), QStringLiteral("&Options"));
     MenuOptions->addActions({ActionOptionsLineNumbering, ActionOptionsColourSource});
     createPageOptions();
     MenuOptions->addSeparator();
     MenuOptions->addAction(MenuUninstall);
 
-    MenuHelpTopics = createMenuItemFor(ActionHelpShowTopics, QStringLiteral("&Help Topics"),
-                                       QStringLiteral("Help Topics|Show Help Topics"));
-    MenuHelpAbout = createMenuItemFor(ActionHelpAbout, QStringLiteral("&About"), QString());
-    MenuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    MenuHelpTopics = createMenuItemFor(ActionHelpShowTopics, QStringLiteral("MenuHelpTopics"),
+                                       QStringLiteral("&Help Topics"), QStringLiteral("Help Topics|Show Help Topics"));
+    MenuHelpAbout =
+        createMenuItemFor(ActionHelpAbout, QStringLiteral("MenuHelpAbout"), QStringLiteral("&About"), QString());
+    MenuHelp = addMenuNamed(QStringLiteral("MenuHelp"), QStringLiteral("&Help"));
     MenuHelp->menuAction()->setStatusTip(QStringLiteral("Help topics"));
     MenuHelp->addAction(MenuHelpTopics);
     MenuHelp->addSeparator();
@@ -401,6 +424,9 @@ void TMainForm::connectCommands() {
     OnTriggered(ActionHelpAbout, &TMainForm::ActionHelpAboutExecute);
     OnTriggered(MenuUninstall, &TMainForm::MenuUninstallClick);
 
+    connect(FDocument, &Document::stateChanged, this, &TMainForm::ShowDocumentEncoding);
+    connect(FDocument, &Document::sourceFormatChanged, this, &TMainForm::ShowDocumentEncoding);
+
     // Every key typed into the editor passes the window's key preview, then
     // the keys of find mode.
     Editor->setKeyHandler([this](QKeyEvent* key) {
@@ -451,7 +477,7 @@ void TMainForm::WinZoom1Minimize() { ProgressForm->hide(); }
 
 // A run too short to have shown the progress window shows it now all the same.
 void TMainForm::WinZoom1RestoreUp() {
-    if (FDocument.FConverting)
+    if (FDocument->IsConverting())
         ProgressForm->show();
 }
 

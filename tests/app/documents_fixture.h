@@ -48,16 +48,16 @@ protected:
         return form;
     }
 
-    static void Convert(TMainForm& form) { form.ActionEditConvertToHtml->trigger(); }
+    static void Convert(TMainForm& form) { Action(form, "ActionEditConvertToHtml")->trigger(); }
 
     // A window that has loaded name, written with source, and converted it:
     // the editor holds the page, modified, as a finished conversion leaves it.
     std::unique_ptr<TMainForm> StartConverted(const QString& name = QStringLiteral("main.pas"),
                                               const QByteArray& source = "unit Main;\r\nend.\r\n") {
         auto form = Start();
-        form->LoadFile(WriteFile(name, source));
+        Open(*form, WriteFile(name, source));
         Convert(*form);
-        EXPECT_TRUE(form->documentState().FConverted);
+        EXPECT_TRUE(ShowsPage(*form));
         return form;
     }
 
@@ -77,12 +77,12 @@ protected:
     // Marks the first occurrence of text with the Mark command.
     static void MarkText(TMainForm& form, const QString& text) {
         SelectText(form, text);
-        form.ActionEditMark->trigger();
+        Action(form, "ActionEditMark")->trigger();
     }
 
     // The editor's text, and the user's typing: the one place these tests
     // reach into the editor for them.
-    static bool IsModified(const TMainForm& form) { return form.Editor->isModified(); }
+    static bool IsModified(const TMainForm& form) { return EditorOf(form)->isModified(); }
     // Types text at the end of the editor's text, as the user does.
     static void TypeAtEnd(TMainForm& form, const QString& text) {
         MoveCaretToEnd(form);

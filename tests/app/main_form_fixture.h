@@ -17,6 +17,7 @@
 #include "app/source_editor.h"
 #include "editor_fixture.h"
 #include "scripted_user_interface.h"
+#include "window_parts.h"
 #include "support/progress_form.h"
 
 namespace veltrano {
@@ -35,8 +36,16 @@ protected:
         QApplication::setActiveWindow(form.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
         SetEditorText(*form, text);
-        form->Editor->setFocus();
+        EditorOf(*form)->setFocus();
         return form;
+    }
+
+    // Opens path with File > Open, as the user does; the Open dialog it
+    // shows is the user's way there, not left on record.
+    void Open(TMainForm& form, const QString& path) {
+        ui.fileChoices.push_front(FileChoice{path, 1});
+        Action(form, "ActionFileOpen")->trigger();
+        ui.fileDialogs.pop_back();
     }
 
     // Stores the recent-files list that the next window started reads, the
@@ -59,7 +68,7 @@ protected:
     // to convert the line at index.
     static void AtLine(TMainForm& form, int index, std::function<void()> action) {
         auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = QObject::connect(form.ProgressForm->ProgressBar1, &QProgressBar::valueChanged,
+        *connection = QObject::connect(ProgressFormOf(form)->ProgressBar1, &QProgressBar::valueChanged,
                                        [connection, index, action](int value) {
                                            if (value != index + 1)
                                                return;

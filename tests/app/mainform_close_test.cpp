@@ -61,14 +61,14 @@ TEST_F(MainFormTest, StoresTheChangedOptionsAtClosing) {
     const QString loaded = QDir(src.path()).filePath(QStringLiteral("main.pas"));
     CreateFile(loaded);
     auto form = Start();
-    form->MenuToolBar->trigger();
-    form->MenuWordWrap->trigger();
-    form->ActionOptionsLineNumbering->trigger();
-    form->ActionOptionsColourSource->trigger();
-    form->ActionOptionsPageStyleModern->trigger();
-    form->ActionOptionsNumberFromOne->trigger();
+    Action(*form, "MenuToolBar")->trigger();
+    Action(*form, "MenuWordWrap")->trigger();
+    Action(*form, "ActionOptionsLineNumbering")->trigger();
+    Action(*form, "ActionOptionsColourSource")->trigger();
+    Action(*form, "ActionOptionsPageStyleModern")->trigger();
+    Action(*form, "ActionOptionsNumberFromOne")->trigger();
     // Loading a file makes its folder the one the file dialogs start in.
-    form->LoadFile(loaded);
+    Open(*form, loaded);
     form->move(12, 34);
     form->resize(640, 480);
 
@@ -108,7 +108,7 @@ TEST_F(MainFormTest, RecentFilesComeBackInTheirOrderAfterARestart) {
     // remembered all the same.
     for (const char* name : {"/src/a.pas", "/src/b.pas", "/src/c.pas"}) {
         ui.fileChoices = {FileChoice{QString::fromLatin1(name), 1}};
-        first->ActionFileOpen->trigger();
+        Action(*first, "ActionFileOpen")->trigger();
     }
     EXPECT_EQ(ui.errors.size(), 3u);
     first->close();
@@ -118,16 +118,16 @@ TEST_F(MainFormTest, RecentFilesComeBackInTheirOrderAfterARestart) {
     EXPECT_EQ(SettingsSandbox::Stored(QStringLiteral("mru/3")), QStringLiteral("stale.pas"));
 
     auto second = Start();
-    EXPECT_EQ(second->recentFiles().Files(), (QStringList{"/src/c.pas", "/src/b.pas", "/src/a.pas"}));
-    EXPECT_EQ(ShownItems(*second->MenuFile).mid(7),
+    EXPECT_EQ(RecentFilesListed(*second), (QStringList{"/src/c.pas", "/src/b.pas", "/src/a.pas"}));
+    EXPECT_EQ(ShownItems(*Menu(*second, "MenuFile")).mid(7),
               (QStringList{"&0   /src/c.pas", "&1   /src/b.pas", "&2   /src/a.pas", "-", "E&xit"}));
 }
 
 TEST_F(MainFormTest, ClosingRemovesTheWorkingFolderWithItsFiles) {
     auto form = Start();
-    for (const QString& path : {form->workingFiles().FCodeHtmPath, form->workingFiles().FLinesTmpPath})
+    for (const QString& path : {DocumentOf(*form).CodeHtmPath(), DocumentOf(*form).LinesTmpPath()})
         CreateFile(path);
-    const QString folder = QFileInfo(form->workingFiles().FCodeHtmPath).path();
+    const QString folder = QFileInfo(DocumentOf(*form).CodeHtmPath()).path();
 
     form->close();
 
@@ -141,18 +141,18 @@ TEST_F(MainFormTest, ExitWhileAConversionRunsIsRefusedAndStoresNothing) {
     bool tried = false;
     AtLine(*form, 500, [&] {
         tried = true;
-        form->ActionFileExit->trigger();
+        Action(*form, "ActionFileExit")->trigger();
 
         EXPECT_TRUE(form->isVisible());
         EXPECT_TRUE(SettingsSandbox::Keys(QStringLiteral("settings")).isEmpty());
-        EXPECT_TRUE(QFileInfo::exists(form->workingFiles().FLinesTmpPath));
+        EXPECT_TRUE(QFileInfo::exists(DocumentOf(*form).LinesTmpPath()));
     });
-    form->ActionEditConvertToHtml->trigger();
+    Action(*form, "ActionEditConvertToHtml")->trigger();
     ASSERT_TRUE(tried);
-    ASSERT_TRUE(form->documentState().FConverted);
+    ASSERT_TRUE(ShowsPage(*form));
 
     ui.answers = {Answer::No};  // do not save the converted text
-    form->ActionFileExit->trigger();
+    Action(*form, "ActionFileExit")->trigger();
 
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(SettingsSandbox::Stored(QStringLiteral("settings/AppVersion")), QStringLiteral(VELTRANO_VERSION));

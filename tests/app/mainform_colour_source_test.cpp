@@ -41,7 +41,7 @@ TEST_F(DocumentsTest, ColourSourceShowsReservedWordsBoldCommentsNavyItalicAndMar
     };
     for (const auto& c : cases) {
         SelectText(*form, QString::fromLatin1(c.selected));
-        EXPECT_EQ(form->ActionEditMark->text(), QString::fromLatin1(c.caption)) << c.selected;
+        EXPECT_EQ(Action(*form, "ActionEditMark")->text(), QString::fromLatin1(c.caption)) << c.selected;
     }
 }
 
@@ -63,7 +63,7 @@ TEST_F(DocumentsTest, MarksLookAsThePageShowsThem) {
     for (const auto& c : cases) {
         auto form = StartWith(QString::fromUtf8(c.text));
         SelectRange(*form, c.from, c.to);
-        form->Editor->SetMarked(c.from, c.to, true);
+        EditorOf(*form)->SetMarked(c.from, c.to, true);
         EXPECT_EQ(Looks(*form), c.looks) << c.text;
     }
 }
@@ -77,11 +77,11 @@ TEST_F(DocumentsTest, AKeyThatOpensACommentColoursTheLinesAfterIt) {
     ASSERT_EQ(Looks(*form).back(), bold);
 
     MoveCaretTo(*form, std::size_t(lines[0].size() + lines[1].size()) + 2);
-    PressKey(form->Editor, Qt::Key_BraceLeft, Qt::NoModifier, QStringLiteral("{"));
+    PressKey(EditorOf(*form), Qt::Key_BraceLeft, Qt::NoModifier, QStringLiteral("{"));
     EXPECT_EQ(Looks(*form)[3], std::string(std::size_t(lines[3].size()), 'c'));
     EXPECT_EQ(Looks(*form).back(), std::string(std::size_t(lines.last().size()), 'c'));
 
-    PressKey(form->Editor, Qt::Key_Backspace);
+    PressKey(EditorOf(*form), Qt::Key_Backspace);
     EXPECT_EQ(Looks(*form)[3], "bbbbb" + std::string(std::size_t(lines[3].size()) - 8, '.') + "bbb");
     EXPECT_EQ(Looks(*form).back(), bold);
 }
@@ -89,22 +89,22 @@ TEST_F(DocumentsTest, AKeyThatOpensACommentColoursTheLinesAfterIt) {
 TEST_F(DocumentsTest, ColourSourceOffShowsOnlyTheMarksAndIsNoEdit) {
     SettingsSandbox::Store(QStringLiteral("settings/ColourSource"), QStringLiteral("0"));
     auto form = StartWith(QStringLiteral("begin\n{ a }"));
-    EXPECT_FALSE(form->ActionOptionsColourSource->isChecked());
+    EXPECT_FALSE(Action(*form, "ActionOptionsColourSource")->isChecked());
     EXPECT_EQ(Looks(*form), (Lines{".....", "....."}));
     MarkText(*form, QStringLiteral("a"));
     EXPECT_EQ(Looks(*form), (Lines{".....", "..r.."}));
-    form->Editor->setModified(false);
-    const bool undo = form->Editor->isUndoAvailable();
+    EditorOf(*form)->setModified(false);
+    const bool undo = EditorOf(*form)->isUndoAvailable();
 
-    form->ActionOptionsColourSource->trigger();
+    Action(*form, "ActionOptionsColourSource")->trigger();
     // A mark inside a comment: red italic, as on the page.
     EXPECT_EQ(Looks(*form), (Lines{"bbbbb", "ccicc"}));
 
-    form->ActionOptionsColourSource->trigger();
+    Action(*form, "ActionOptionsColourSource")->trigger();
     EXPECT_EQ(Looks(*form), (Lines{".....", "..r.."}));
     // Colouring is no edit.
-    EXPECT_FALSE(form->Editor->isModified());
-    EXPECT_EQ(form->Editor->isUndoAvailable(), undo);
+    EXPECT_FALSE(EditorOf(*form)->isModified());
+    EXPECT_EQ(EditorOf(*form)->isUndoAvailable(), undo);
 }
 
 TEST_F(DocumentsTest, APageIsNeverColouredAndTheSourceIsAgainAfterUndo) {
@@ -117,14 +117,14 @@ TEST_F(DocumentsTest, APageIsNeverColouredAndTheSourceIsAgainAfterUndo) {
     };
     EXPECT_TRUE(uncoloured());
     // The option switched while the page is shown leaves it as it is.
-    form->ActionOptionsColourSource->trigger();
-    form->ActionOptionsColourSource->trigger();
-    EXPECT_TRUE(form->ActionOptionsColourSource->isChecked());
+    Action(*form, "ActionOptionsColourSource")->trigger();
+    Action(*form, "ActionOptionsColourSource")->trigger();
+    EXPECT_TRUE(Action(*form, "ActionOptionsColourSource")->isChecked());
     EXPECT_TRUE(uncoloured());
 
     ui.answers = {Answer::Yes, Answer::No};
-    form->ActionEditUndo->trigger();
-    ASSERT_FALSE(form->documentState().FConverted);
+    Action(*form, "ActionEditUndo")->trigger();
+    ASSERT_FALSE(ShowsPage(*form));
     EXPECT_EQ(Looks(*form), (Lines{"bbbb......", "cccccccc", "bbbbb", "bbbb", ""}));
 }
 
@@ -152,16 +152,16 @@ TEST_F(DocumentsTest, EveryColourReadsOnADarkTheme) {
     QApplication::setPalette(dark);
     auto form = StartConverted(QStringLiteral("main.pas"), "unit Main;\r\n");
     const auto fore = [&](int style) {
-        return QColor::fromRgb(QRgb(form->Editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, style)));
+        return QColor::fromRgb(QRgb(EditorOf(*form)->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, style)));
     };
     const auto back = [&](int style) {
-        return QColor::fromRgb(QRgb(form->Editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, style)));
+        return QColor::fromRgb(QRgb(EditorOf(*form)->SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, style)));
     };
     // Scintilla keeps colours as 0xBBGGRR.
     const auto swapped = [](const QColor& c) { return QColor(c.blue(), c.green(), c.red()); };
     EXPECT_GE(contrast(swapped(fore(0)), swapped(back(0))), 4.5) << "the page's blue";
     ui.answers = {Answer::Yes, Answer::No};
-    form->ActionEditUndo->trigger();
+    Action(*form, "ActionEditUndo")->trigger();
     for (int style = 0; style < 12; ++style)
         EXPECT_GE(contrast(swapped(fore(style)), swapped(back(style))), 4.5) << style;
     QApplication::setPalette(before);

@@ -4,10 +4,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QToolBar>
-#include <stdexcept>
 
 #include "app/source_editor.h"
 #include "main_form_fixture.h"
@@ -16,31 +16,35 @@ namespace veltrano {
 namespace {
 
 TEST_F(MainFormTest, AFailingCommandShowsTheStandardErrorBoxOnceAndTheProgramGoesOn) {
-    const struct {
-        const char* raised;
-        const char* shown;
-    } cases[] = {
-        {"Cannot open file /src/gone.pas", "Cannot open file /src/gone.pas."},
-        {"Cannot create file /src/x.htm.", "Cannot create file /src/x.htm."},
-        {"Cannot create file /src/x.htm\nNo space left on device",
-         "Cannot create file /src/x.htm.\nNo space left on device"},
-    };
+    QTemporaryDir folder;
+    const QString gone = folder.filePath(QStringLiteral("gone.pas"));
+    const QString nowhere = folder.filePath(QStringLiteral("no/such/folder/x.pas"));
     auto form = Start();
-    for (const auto& c : cases) {
-        ui.errors.clear();
-        int runs = 0;
-        form->RunCommand([&] {
-            ++runs;
-            throw std::runtime_error(c.raised);
-        });
-        EXPECT_EQ(runs, 1);
-        ASSERT_EQ(ui.errors.size(), 1u);
-        EXPECT_EQ(ui.errors[0].caption, QStringLiteral("Veltrano"));
-        EXPECT_EQ(ui.errors[0].message, QString::fromUtf8(c.shown));
-    }
-    bool nextRan = false;
-    form->RunCommand([&] { nextRan = true; });
-    EXPECT_TRUE(nextRan);
+
+    // A message without its full stop gets one.
+    ui.fileChoices = {FileChoice{gone, 1}};
+    Action(*form, "ActionFileOpen")->trigger();
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_EQ(ui.errors[0].caption, QStringLiteral("Veltrano"));
+    EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot open file %1.").arg(gone));
+
+    // The system's reason stands on a line of its own, below the message's
+    // full stop.
+    ui.errors.clear();
+    SetEditorText(*form, QStringLiteral("unit X;"));
+    ui.fileChoices = {FileChoice{nowhere, 1}};
+    Action(*form, "ActionFileSaveAs")->trigger();
+    ASSERT_EQ(ui.errors.size(), 1u);
+    const QStringList lines = ui.errors[0].message.split(u'\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("Cannot create file %1.").arg(nowhere));
+    EXPECT_FALSE(lines[1].isEmpty());
+
+    // The program goes on.
+    ui.errors.clear();
+    Action(*form, "ActionEditSelectAll")->trigger();
+    EXPECT_EQ(SelectedText(*form), QStringLiteral("unit X;"));
+    EXPECT_TRUE(ui.errors.empty());
 }
 
 TEST_F(MainFormTest, TheToolBarToggleChangesTheWindowByTheToolBarsHeightOnly) {
@@ -48,25 +52,25 @@ TEST_F(MainFormTest, TheToolBarToggleChangesTheWindowByTheToolBarsHeightOnly) {
     form->show();
     QApplication::processEvents();
     const int windowHeight = form->height();
-    const int editorHeight = form->Editor->height();
-    const int toolBarHeight = form->ToolBar1->height();
+    const int editorHeight = EditorOf(*form)->height();
+    const int toolBarHeight = ToolBarOf(*form)->height();
     EXPECT_EQ(toolBarHeight, 30);
 
-    form->MenuToolBar->trigger();
+    Action(*form, "MenuToolBar")->trigger();
     QApplication::processEvents();
 
-    EXPECT_FALSE(form->MenuToolBar->isChecked());
-    EXPECT_TRUE(form->ToolBar1->isHidden());
+    EXPECT_FALSE(Action(*form, "MenuToolBar")->isChecked());
+    EXPECT_TRUE(ToolBarOf(*form)->isHidden());
     EXPECT_EQ(form->height(), windowHeight - toolBarHeight);
-    EXPECT_EQ(form->Editor->height(), editorHeight);
+    EXPECT_EQ(EditorOf(*form)->height(), editorHeight);
 
-    form->MenuToolBar->trigger();
+    Action(*form, "MenuToolBar")->trigger();
     QApplication::processEvents();
 
-    EXPECT_TRUE(form->MenuToolBar->isChecked());
-    EXPECT_FALSE(form->ToolBar1->isHidden());
+    EXPECT_TRUE(Action(*form, "MenuToolBar")->isChecked());
+    EXPECT_FALSE(ToolBarOf(*form)->isHidden());
     EXPECT_EQ(form->height(), windowHeight);
-    EXPECT_EQ(form->Editor->height(), editorHeight);
+    EXPECT_EQ(EditorOf(*form)->height(), editorHeight);
 }
 
 // A maximized window stays maximized, the editor taking the tool bar's space.
@@ -76,30 +80,30 @@ TEST_F(MainFormTest, TheToolBarToggleOfAMaximizedWindowKeepsItMaximized) {
     form->setWindowState(Qt::WindowMaximized);
     QApplication::processEvents();
     const QSize maximized = form->size();
-    const int editorHeight = form->Editor->height();
+    const int editorHeight = EditorOf(*form)->height();
 
-    form->MenuToolBar->trigger();
+    Action(*form, "MenuToolBar")->trigger();
     QApplication::processEvents();
 
     EXPECT_TRUE(form->isMaximized());
     EXPECT_EQ(form->size(), maximized);
-    EXPECT_EQ(form->Editor->height(), editorHeight + 30);
+    EXPECT_EQ(EditorOf(*form)->height(), editorHeight + 30);
 
-    form->MenuToolBar->trigger();
+    Action(*form, "MenuToolBar")->trigger();
     QApplication::processEvents();
 
     EXPECT_TRUE(form->isMaximized());
     EXPECT_EQ(form->size(), maximized);
-    EXPECT_EQ(form->Editor->height(), editorHeight);
+    EXPECT_EQ(EditorOf(*form)->height(), editorHeight);
 }
 
 TEST_F(MainFormTest, WrapTextSwitchesTheEditorsWordWrap) {
     auto form = Start();
-    form->MenuWordWrap->trigger();
-    EXPECT_TRUE(form->MenuWordWrap->isChecked());
-    EXPECT_EQ(form->Editor->wrapMode(), QsciScintilla::WrapWord);
-    form->MenuWordWrap->trigger();
-    EXPECT_EQ(form->Editor->wrapMode(), QsciScintilla::WrapNone);
+    Action(*form, "MenuWordWrap")->trigger();
+    EXPECT_TRUE(Action(*form, "MenuWordWrap")->isChecked());
+    EXPECT_EQ(EditorOf(*form)->wrapMode(), QsciScintilla::WrapWord);
+    Action(*form, "MenuWordWrap")->trigger();
+    EXPECT_EQ(EditorOf(*form)->wrapMode(), QsciScintilla::WrapNone);
 }
 
 TEST_F(MainFormTest, TheWindowsShortcutsWinOverTheEditorsOwnKeys) {
@@ -108,15 +112,15 @@ TEST_F(MainFormTest, TheWindowsShortcutsWinOverTheEditorsOwnKeys) {
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     SetEditorText(*form, QStringLiteral("first second"));
-    form->Editor->setFocus();
+    EditorOf(*form)->setFocus();
     const struct {
         QAction* action;
         Qt::Key key;
         bool selects;
     } cases[] = {
-        {form->ActionEditUndo, Qt::Key_Z, false},
-        {form->ActionEditSelectAll, Qt::Key_A, true},
-        {form->ActionEditDelete, Qt::Key_Delete, false},
+        {Action(*form, "ActionEditUndo"), Qt::Key_Z, false},
+        {Action(*form, "ActionEditSelectAll"), Qt::Key_A, true},
+        {Action(*form, "ActionEditDelete"), Qt::Key_Delete, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action->text().toStdString());
@@ -125,59 +129,59 @@ TEST_F(MainFormTest, TheWindowsShortcutsWinOverTheEditorsOwnKeys) {
         const auto connection = QObject::connect(c.action, &QAction::triggered, [&] { ++runs; });
         MoveCaretTo(*form, 0);
 
-        QTest::keyClick(form->Editor, c.key, Qt::ControlModifier);
+        QTest::keyClick(EditorOf(*form), c.key, Qt::ControlModifier);
 
         QObject::disconnect(connection);
         EXPECT_EQ(runs, 1);
         EXPECT_EQ(EditorText(*form), QStringLiteral("first second"));
-        EXPECT_EQ(form->Editor->HasSelection(), c.selects);
+        EXPECT_EQ(EditorOf(*form)->HasSelection(), c.selects);
     }
     // A disabled command leaves the key to the editor. Disabled by hand: no
     // state of a document with text disables Delete.
     MoveCaretTo(*form, 0);
-    form->ActionEditDelete->setEnabled(false);
-    QTest::keyClick(form->Editor, Qt::Key_Delete, Qt::ControlModifier);
+    Action(*form, "ActionEditDelete")->setEnabled(false);
+    QTest::keyClick(EditorOf(*form), Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_NE(EditorText(*form), QStringLiteral("first second"));
 }
 
 TEST_F(MainFormTest, MenuItemsUnderTheirOwnTextRunAndFollowTheirAction) {
     auto form = Start();
-    EXPECT_EQ(form->MenuConvertToHtml->text(), QStringLiteral("Convert to HTML\tCtrl+H"));
-    EXPECT_EQ(form->MenuConvertToHtml->statusTip(), QStringLiteral("Convert current text to HTML"));
-    EXPECT_EQ(form->MenuHelpTopics->statusTip(), QStringLiteral("Show Help Topics"));
+    EXPECT_EQ(Action(*form, "MenuConvertToHtml")->text(), QStringLiteral("Convert to HTML\tCtrl+H"));
+    EXPECT_EQ(Action(*form, "MenuConvertToHtml")->statusTip(), QStringLiteral("Convert current text to HTML"));
+    EXPECT_EQ(Action(*form, "MenuHelpTopics")->statusTip(), QStringLiteral("Show Help Topics"));
     int runs = 0;
-    QObject::connect(form->ActionEditConvertToHtml, &QAction::triggered, [&] { ++runs; });
+    QObject::connect(Action(*form, "ActionEditConvertToHtml"), &QAction::triggered, [&] { ++runs; });
 
-    form->MenuConvertToHtml->trigger();
+    Action(*form, "MenuConvertToHtml")->trigger();
     EXPECT_EQ(runs, 0);
 
     SetEditorText(*form, QStringLiteral("unit A;"));
-    EXPECT_TRUE(form->MenuConvertToHtml->isEnabled());
-    form->MenuConvertToHtml->trigger();
+    EXPECT_TRUE(Action(*form, "MenuConvertToHtml")->isEnabled());
+    Action(*form, "MenuConvertToHtml")->trigger();
     EXPECT_EQ(runs, 1);
 }
 
 TEST_F(MainFormTest, CutAndCopyFollowTheSelection) {
     auto form = Start();
     SetEditorText(*form, QStringLiteral("unit Main;"));
-    form->Editor->selectAll();
-    EXPECT_TRUE(form->ActionEditCut->isEnabled());
-    EXPECT_TRUE(form->ActionEditCopy->isEnabled());
+    EditorOf(*form)->selectAll();
+    EXPECT_TRUE(Action(*form, "ActionEditCut")->isEnabled());
+    EXPECT_TRUE(Action(*form, "ActionEditCopy")->isEnabled());
 
     MoveCaretToEnd(*form);
-    EXPECT_FALSE(form->ActionEditCut->isEnabled());
-    EXPECT_FALSE(form->ActionEditCopy->isEnabled());
+    EXPECT_FALSE(Action(*form, "ActionEditCut")->isEnabled());
+    EXPECT_FALSE(Action(*form, "ActionEditCopy")->isEnabled());
 }
 
 TEST_F(MainFormTest, EveryToolButtonShowsAPicture) {
     auto form = Start();
-    for (QAction* action : form->ToolBar1->actions()) {
+    for (QAction* action : ToolBarOf(*form)->actions()) {
         if (!action->isSeparator()) {
             EXPECT_FALSE(action->icon().pixmap(16, 16).isNull()) << action->text().toStdString();
         }
     }
-    EXPECT_FALSE(form->MenuUninstall->icon().pixmap(16, 16).isNull());
-    EXPECT_FALSE(form->ActionOptionsLineNumbering->icon().pixmap(16, 16).isNull());
+    EXPECT_FALSE(Action(*form, "MenuUninstall")->icon().pixmap(16, 16).isNull());
+    EXPECT_FALSE(Action(*form, "ActionOptionsLineNumbering")->icon().pixmap(16, 16).isNull());
 }
 
 }  // namespace

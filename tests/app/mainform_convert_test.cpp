@@ -23,8 +23,8 @@ namespace {
 
 // Ctrl+Shift with the chord letter, typed into the editor.
 void ArmHiddenLook(TMainForm& form) {
-    PressKey(form.Editor, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(form.IsHiddenArmed());
+    PressKey(EditorOf(form), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(HiddenLookArmed(form));
 }
 
 const QColor kConvertedBlue(0, 0, 0xD7);
@@ -49,8 +49,8 @@ TEST_F(ConvertTest, TheWindowGivesTheGoldenPagesInThePreviewFileAndTheEditor) {
         ++count;
         const QString stem = source.chopped(4);
         auto form = Start();
-        form->ActionOptionsLineNumbering->setChecked(source.contains(QStringLiteral(".numbered")));
-        form->RunCommand([&] { form->LoadFile(source); });
+        Action(*form, "ActionOptionsLineNumbering")->setChecked(source.contains(QStringLiteral(".numbered")));
+        Open(*form, source);
         // A text cut at a NUL is told once, after loading; the page is made all the same.
         ASSERT_EQ(ui.errors.size(), source.contains(QStringLiteral("nul_")) ? 1u : 0u);
         ui.errors.clear();
@@ -67,13 +67,16 @@ TEST_F(ConvertTest, TheWindowGivesTheGoldenPagesInThePreviewFileAndTheEditor) {
             }
         }
 
-        // Called directly: an empty document leaves the command disabled.
-        form->RunCommand([&] { form->ActionEditConvertToHtmlExecute(); });
+        // An empty document cannot be converted in the window: the command
+        // is off; the converter's tests cover its page.
+        if (EditorText(*form).isEmpty())
+            continue;
+        Convert(*form);
 
         EXPECT_TRUE(ui.errors.empty());
         // As text, so that a difference shows readably.
         const QString golden = QString::fromUtf8(ReadFile(stem + QStringLiteral(".htm")));
-        EXPECT_EQ(QString::fromUtf8(ReadFile(form->workingFiles().FCodeHtmPath)), golden);
+        EXPECT_EQ(QString::fromUtf8(ReadFile(DocumentOf(*form).CodeHtmPath())), golden);
         EXPECT_EQ(QString::fromUtf8(EditorFileText(*form)), golden);
     }
     EXPECT_GE(count, 5);
@@ -89,10 +92,10 @@ TEST_F(ConvertTest, ALargePageGoesIntoTheEditorWholeAsOneChange) {
         source +=
             "  x" + QByteArray::number(i) + " := 'caf\xC3\xA9'; { \xC2\xAB" + QByteArray::number(i) + "\xC2\xBB }\r\n";
     auto form = Start();
-    form->LoadFile(WriteFile(QStringLiteral("large.pas"), source));
+    Open(*form, WriteFile(QStringLiteral("large.pas"), source));
     int changes = 0;
     bool waiting = false;
-    QObject::connect(form->Editor, &SourceEditor::changed, [&] {
+    QObject::connect(EditorOf(*form), &SourceEditor::changed, [&] {
         ++changes;
         const QCursor* cursor = QApplication::overrideCursor();
         waiting = cursor && cursor->shape() == Qt::WaitCursor;
@@ -100,45 +103,47 @@ TEST_F(ConvertTest, ALargePageGoesIntoTheEditorWholeAsOneChange) {
 
     Convert(*form);
 
-    ASSERT_TRUE(form->documentState().FConverted);
+    ASSERT_TRUE(ShowsPage(*form));
     EXPECT_TRUE(waiting);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    const QByteArray page = ReadFile(form->workingFiles().FCodeHtmPath);
+    const QByteArray page = ReadFile(DocumentOf(*form).CodeHtmPath());
     EXPECT_TRUE(EditorText(*form).toUtf8() == page);
-    EXPECT_EQ(form->Editor->LineCount(), std::size_t(page.count("\r\n") + 1));
+    EXPECT_EQ(EditorOf(*form)->LineCount(), std::size_t(page.count("\r\n") + 1));
     EXPECT_EQ(changes, 1);
-    EXPECT_FALSE(form->Editor->isUndoAvailable());
-    EXPECT_EQ(form->Editor->CaretPosition(), 0u);
+    EXPECT_FALSE(EditorOf(*form)->isUndoAvailable());
+    EXPECT_EQ(EditorOf(*form)->CaretPosition(), 0u);
 }
 
 TEST_F(ConvertTest, AFinishedRunLeavesTheBluePageConvertedAndModified) {
     auto form = StartWith(QStringLiteral("begin"));
     // A red mark under the caret must not colour the page that comes in.
-    form->Editor->selectAll();
-    form->ActionEditMark->trigger();
-    QStatusBar& status = *form->StatusBar1;
+    EditorOf(*form)->selectAll();
+    Action(*form, "ActionEditMark")->trigger();
+    QStatusBar& status = *StatusBarOf(*form);
 
     Convert(*form);
 
-    EXPECT_TRUE(form->documentState().FConverted);
-    EXPECT_FALSE(form->documentState().FConverting);
-    EXPECT_TRUE(form->Editor->isModified());
-    EXPECT_EQ(form->Editor->palette().color(QPalette::Text), kConvertedBlue);
-    EXPECT_TRUE(form->Editor->Marks().empty());
-    EXPECT_EQ(form->Editor->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), 0);
+    EXPECT_TRUE(ShowsPage(*form));
+    EXPECT_FALSE(DocumentOf(*form).IsConverting());
+    EXPECT_TRUE(EditorOf(*form)->isModified());
+    EXPECT_EQ(EditorOf(*form)->palette().color(QPalette::Text), kConvertedBlue);
+    EXPECT_TRUE(EditorOf(*form)->Marks().empty());
+    EXPECT_EQ(EditorOf(*form)->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), 0);
     EXPECT_EQ(status.currentMessage(), QStringLiteral("Done."));
-    EXPECT_EQ(form->ActionFileSave->statusTip(), QStringLiteral("Save current text"));
-    EXPECT_FALSE(form->ProgressForm->isVisible());
-    EXPECT_TRUE(QFileInfo::exists(form->workingFiles().FLinesTmpPath));
-    EXPECT_TRUE(QFileInfo::exists(form->workingFiles().FMarkedTmpPath));
+    EXPECT_EQ(Action(*form, "ActionFileSave")->statusTip(), QStringLiteral("Save current text"));
+    EXPECT_FALSE(ProgressFormOf(*form)->isVisible());
+    EXPECT_TRUE(QFileInfo::exists(DocumentOf(*form).LinesTmpPath()));
+    EXPECT_TRUE(QFileInfo::exists(DocumentOf(*form).MarkedTmpPath()));
     EXPECT_TRUE(TakesDroppedFile(*form, WriteFile(QStringLiteral("next.pas"), "end.")));
     const struct {
         QAction* action;
         bool enabled;
     } states[] = {
-        {form->ActionEditConvertToHtml, false}, {form->ActionEditMark, false},  {form->ActionEditCut, false},
-        {form->ActionEditCopy, false},          {form->ActionEditPaste, false}, {form->ActionEditSelectAll, true},
-        {form->ActionEditDelete, true},         {form->ActionFilePrint, true},  {form->ActionViewAsWebPage, true},
+        {Action(*form, "ActionEditConvertToHtml"), false}, {Action(*form, "ActionEditMark"), false},
+        {Action(*form, "ActionEditCut"), false},           {Action(*form, "ActionEditCopy"), false},
+        {Action(*form, "ActionEditPaste"), false},         {Action(*form, "ActionEditSelectAll"), true},
+        {Action(*form, "ActionEditDelete"), true},         {Action(*form, "ActionFilePrint"), true},
+        {Action(*form, "ActionViewAsWebPage"), true},
     };
     for (const auto& state : states)
         EXPECT_EQ(state.action->isEnabled(), state.enabled) << state.action->text().toStdString();
@@ -149,14 +154,14 @@ TEST_F(ConvertTest, CtrlHInTheEditorConvertsItsTextOnce) {
     form->show();
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->Editor->setFocus();
+    EditorOf(*form)->setFocus();
     int runs = 0;
-    QObject::connect(form->ActionEditConvertToHtml, &QAction::triggered, [&] { ++runs; });
+    QObject::connect(Action(*form, "ActionEditConvertToHtml"), &QAction::triggered, [&] { ++runs; });
 
-    QTest::keyClick(form->Editor, Qt::Key_H, Qt::ControlModifier);
+    QTest::keyClick(EditorOf(*form), Qt::Key_H, Qt::ControlModifier);
 
     EXPECT_EQ(runs, 1);
-    EXPECT_TRUE(form->documentState().FConverted);
+    EXPECT_TRUE(ShowsPage(*form));
     EXPECT_EQ(PageBody(EditorFileText(*form)), QStringList{QStringLiteral("first second")});
 }
 
@@ -177,21 +182,21 @@ TEST_F(ConvertTest, ThePageMarksWhatTheEditorShowsRedWhereItShowsIt) {
          "x := 1;\nx := 1;",
          [](TMainForm& form) {
              Select(form, 8, 15);
-             form.ActionEditMark->trigger();
+             Action(form, "ActionEditMark")->trigger();
          },
          {"x := 1;", "<font color=\"red\">x := 1;</font>"}},
         {"the same selection marked twice",
          "x := Foo;",
          [](TMainForm& form) {
              MarkText(form, "Foo");
-             form.ActionEditMark->trigger();
+             Action(form, "ActionEditMark")->trigger();
          },
          {"x := <font color=\"red\">Foo</font>;"}},
         {"a mark taken back with the editor's undo",
          "x := Foo;",
          [](TMainForm& form) {
              MarkText(form, "Foo");
-             form.ActionEditUndo->trigger();
+             Action(form, "ActionEditUndo")->trigger();
          },
          {"x := Foo;"}},
         {"part of a mark unmarked",
@@ -199,7 +204,7 @@ TEST_F(ConvertTest, ThePageMarksWhatTheEditorShowsRedWhereItShowsIt) {
          [](TMainForm& form) {
              MarkText(form, "Foo");
              Select(form, 6, 8);
-             form.ActionEditMark->trigger();
+             Action(form, "ActionEditMark")->trigger();
          },
          {"x := <font color=\"red\">F</font>oo;"}},
         {"a mark over two lines",
@@ -211,7 +216,7 @@ TEST_F(ConvertTest, ThePageMarksWhatTheEditorShowsRedWhereItShowsIt) {
          [](TMainForm& form) {
              MarkText(form, "Bar");
              SelectText(form, "x := Bar;\n");
-             form.ActionEditDelete->trigger();
+             Action(form, "ActionEditDelete")->trigger();
          },
          {"Foo;"}},
         // A mark leaves out the blanks at the selection's ends: blanks alone mark nothing.
@@ -226,7 +231,7 @@ TEST_F(ConvertTest, ThePageMarksWhatTheEditorShowsRedWhereItShowsIt) {
         auto form = StartWith(QString::fromUtf8(c.text));
         c.mark(*form);
         Convert(*form);
-        EXPECT_EQ(PageBody(ReadFile(form->workingFiles().FCodeHtmPath)), c.body);
+        EXPECT_EQ(PageBody(ReadFile(DocumentOf(*form).CodeHtmPath())), c.body);
     }
 }
 
@@ -234,12 +239,12 @@ TEST_F(ConvertTest, EveryRunStartsWithNoCommentOpen) {
     auto form = StartWith(QStringLiteral("{ never closed"));
     Convert(*form);
     ui.answers = {Answer::No};  // New: do not save the converted text
-    form->ActionFileNew->trigger();
+    Action(*form, "ActionFileNew")->trigger();
     SetEditorText(*form, QStringLiteral("begin"));
 
     Convert(*form);
 
-    EXPECT_EQ(PageBody(ReadFile(form->workingFiles().FCodeHtmPath)), QStringList{QStringLiteral("<b>begin</b>")});
+    EXPECT_EQ(PageBody(ReadFile(DocumentOf(*form).CodeHtmPath())), QStringList{QStringLiteral("<b>begin</b>")});
 }
 
 TEST_F(ConvertTest, DocumentsOfUpTo250LinesCountInTheStatusBarRoundingHalfToEven) {
@@ -264,18 +269,18 @@ TEST_F(ConvertTest, DocumentsOfUpTo250LinesCountInTheStatusBarRoundingHalfToEven
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
         auto form = StartWith(PascalLines(c.lines));
-        StatusBarRecord status(*form->StatusBar1);
+        StatusBarRecord status(*StatusBarOf(*form));
         Convert(*form);
         EXPECT_EQ(status.texts, c.texts);
     }
 
     auto form = StartWith(PascalLines(250));
     bool windowShown = false;
-    QObject::connect(form->StatusBar1, &QStatusBar::messageChanged,
-                     [&] { windowShown = windowShown || form->ProgressForm->isVisible(); });
+    QObject::connect(StatusBarOf(*form), &QStatusBar::messageChanged,
+                     [&] { windowShown = windowShown || ProgressFormOf(*form)->isVisible(); });
     Convert(*form);
     EXPECT_FALSE(windowShown);
-    EXPECT_EQ(form->StatusBar1->currentMessage(), QStringLiteral("Done."));
+    EXPECT_EQ(StatusBarOf(*form)->currentMessage(), QStringLiteral("Done."));
 }
 
 TEST_F(ConvertTest, DocumentsOfMoreThan250LinesCountInTheProgressWindow) {
@@ -288,22 +293,22 @@ TEST_F(ConvertTest, DocumentsOfMoreThan250LinesCountInTheProgressWindow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
         auto form = Start();
-        form->LoadFile(WriteFile(QStringLiteral("main.pas"), PascalLines(c.lines).toUtf8()));
+        Open(*form, WriteFile(QStringLiteral("main.pas"), PascalLines(c.lines).toUtf8()));
         const QString source = EditorText(*form);
-        StatusBarRecord status(*form->StatusBar1);
+        StatusBarRecord status(*StatusBarOf(*form));
         std::map<int, QString> labels;
         int maximum = -1;
         bool dropsTaken = true;
-        QObject::connect(form->ProgressForm->ProgressBar1, &QProgressBar::valueChanged, [&](int value) {
+        QObject::connect(ProgressFormOf(*form)->ProgressBar1, &QProgressBar::valueChanged, [&](int value) {
             if (value == 0)
                 return;  // the bar emptied as the window hides
-            labels[value - 1] = form->ProgressForm->Label1->text();
+            labels[value - 1] = ProgressFormOf(*form)->Label1->text();
             if (value == 1) {
-                maximum = form->ProgressForm->ProgressBar1->maximum();
+                maximum = ProgressFormOf(*form)->ProgressBar1->maximum();
                 dropsTaken = TakesDroppedFile(*form, WriteFile(QStringLiteral("next.pas"), "end."));
                 // What the user sees of the document while it is converted.
                 EXPECT_EQ(EditorText(*form), source);
-                EXPECT_TRUE(form->documentState().FConverting);
+                EXPECT_TRUE(DocumentOf(*form).IsConverting());
             }
         });
 
@@ -315,8 +320,8 @@ TEST_F(ConvertTest, DocumentsOfMoreThan250LinesCountInTheProgressWindow) {
             EXPECT_EQ(labels[index], QStringLiteral("Busy converting main.pas to HTML.\n%1% completed...").arg(percent))
                 << "index " << index;
         EXPECT_EQ(status.texts, QStringList{QStringLiteral("Done.")});
-        EXPECT_FALSE(form->ProgressForm->isVisible());
-        EXPECT_TRUE(form->documentState().FConverted);
+        EXPECT_FALSE(ProgressFormOf(*form)->isVisible());
+        EXPECT_TRUE(ShowsPage(*form));
     }
 }
 
@@ -324,21 +329,21 @@ TEST_F(ConvertTest, DocumentsOfMoreThan250LinesCountInTheProgressWindow) {
 // goes forward to its end, and the label still shows every percentage.
 TEST_F(ConvertTest, ALongDocumentsBarGoesToItsEndAndItsLabelShowsEveryPercentage) {
     auto form = Start();
-    form->LoadFile(WriteFile(QStringLiteral("long.pas"), PascalLines(30001).toUtf8()));
+    Open(*form, WriteFile(QStringLiteral("long.pas"), PascalLines(30001).toUtf8()));
     int last = 0;
     bool forward = true;
     std::set<QString> labels;
-    QObject::connect(form->ProgressForm->ProgressBar1, &QProgressBar::valueChanged, [&](int value) {
+    QObject::connect(ProgressFormOf(*form)->ProgressBar1, &QProgressBar::valueChanged, [&](int value) {
         if (value == 0)
             return;  // the bar emptied as the window hides
         forward = forward && value > last;
         last = value;
-        labels.insert(form->ProgressForm->Label1->text());
+        labels.insert(ProgressFormOf(*form)->Label1->text());
     });
 
     Convert(*form);
 
-    EXPECT_TRUE(form->documentState().FConverted);
+    EXPECT_TRUE(ShowsPage(*form));
     EXPECT_TRUE(forward);
     EXPECT_EQ(last, 30001);
     EXPECT_EQ(labels.size(), 101u);
@@ -347,12 +352,12 @@ TEST_F(ConvertTest, ALongDocumentsBarGoesToItsEndAndItsLabelShowsEveryPercentage
 
 TEST_F(ConvertTest, TheProgressWindowShowsTheFileNameAsWritten) {
     auto form = Start();
-    form->LoadFile(WriteFile(QStringLiteral("<h1><font color=red>PWNED.pas"), PascalLines(300).toUtf8()));
+    Open(*form, WriteFile(QStringLiteral("<h1><font color=red>PWNED.pas"), PascalLines(300).toUtf8()));
     Qt::TextFormat format = Qt::RichText;
     QString label;
     AtLine(*form, 0, [&] {
-        format = form->ProgressForm->Label1->textFormat();
-        label = form->ProgressForm->Label1->text();
+        format = ProgressFormOf(*form)->Label1->textFormat();
+        label = ProgressFormOf(*form)->Label1->text();
     });
 
     Convert(*form);
@@ -376,17 +381,17 @@ TEST_F(ConvertTest, ARunFollowsTheProgressWindowShownWhileItWorks) {
         SCOPED_TRACE(c.lines);
         auto form = StartWith(PascalLines(c.lines));
         std::map<int, QString> labels;
-        QObject::connect(form->ProgressForm->ProgressBar1, &QProgressBar::valueChanged, [&](int value) {
+        QObject::connect(ProgressFormOf(*form)->ProgressBar1, &QProgressBar::valueChanged, [&](int value) {
             if (value > 0)
-                labels[value - 1] = form->ProgressForm->Label1->text();
+                labels[value - 1] = ProgressFormOf(*form)->Label1->text();
         });
         // Shown as soon as the run first lets other handlers run.
-        QTimer::singleShot(0, form.get(), [&] { form->ProgressForm->show(); });
+        QTimer::singleShot(0, form.get(), [&] { ProgressFormOf(*form)->show(); });
 
         Convert(*form);
 
-        EXPECT_TRUE(form->documentState().FConverted);
-        EXPECT_FALSE(form->ProgressForm->isVisible());
+        EXPECT_TRUE(ShowsPage(*form));
+        EXPECT_FALSE(ProgressFormOf(*form)->isVisible());
         for (const auto& [index, percent] : c.percentAtIndex)
             EXPECT_EQ(labels[index], QStringLiteral("Busy converting Untitled to HTML.\n%1% completed...").arg(percent))
                 << "index " << index;
@@ -405,41 +410,41 @@ TEST_F(ConvertTest, AnAbortLeavesTheSourceAsItWasAndTheCommandsEnabled) {
         SCOPED_TRACE(c.name);
         auto form = StartWith(PascalLines(1000));
         const QString source = EditorText(*form);
-        const QColor textColour = form->Editor->palette().color(QPalette::Text);
+        const QColor textColour = EditorOf(*form)->palette().color(QPalette::Text);
         ArmHiddenLook(*form);
-        form->StatusBar1->showMessage(QStringLiteral("before the run"));
-        AtLine(*form, 500, [&] { c.abort(*form->ProgressForm); });
+        StatusBarOf(*form)->showMessage(QStringLiteral("before the run"));
+        AtLine(*form, 500, [&] { c.abort(*ProgressFormOf(*form)); });
 
         Convert(*form);
 
-        EXPECT_FALSE(form->ProgressForm->isVisible());
-        EXPECT_FALSE(form->documentState().FConverting);
-        EXPECT_FALSE(form->documentState().FConverted);
+        EXPECT_FALSE(ProgressFormOf(*form)->isVisible());
+        EXPECT_FALSE(DocumentOf(*form).IsConverting());
+        EXPECT_FALSE(ShowsPage(*form));
         EXPECT_EQ(EditorText(*form), source);
-        EXPECT_EQ(form->Editor->palette().color(QPalette::Text), textColour);
-        EXPECT_FALSE(form->Editor->isModified());
-        EXPECT_TRUE(form->ActionEditConvertToHtml->isEnabled());
-        EXPECT_TRUE(form->ActionEditMark->isEnabled());
-        EXPECT_EQ(form->StatusBar1->currentMessage(), QStringLiteral("before the run"));
-        EXPECT_TRUE(form->IsHiddenArmed());
-        EXPECT_FALSE(QFileInfo::exists(form->workingFiles().FCodeHtmPath));
-        EXPECT_TRUE(QFileInfo::exists(form->workingFiles().FLinesTmpPath));
+        EXPECT_EQ(EditorOf(*form)->palette().color(QPalette::Text), textColour);
+        EXPECT_FALSE(EditorOf(*form)->isModified());
+        EXPECT_TRUE(Action(*form, "ActionEditConvertToHtml")->isEnabled());
+        EXPECT_TRUE(Action(*form, "ActionEditMark")->isEnabled());
+        EXPECT_EQ(StatusBarOf(*form)->currentMessage(), QStringLiteral("before the run"));
+        EXPECT_TRUE(HiddenLookArmed(*form));
+        EXPECT_FALSE(QFileInfo::exists(DocumentOf(*form).CodeHtmPath()));
+        EXPECT_TRUE(QFileInfo::exists(DocumentOf(*form).LinesTmpPath()));
         EXPECT_TRUE(TakesDroppedFile(*form, WriteFile(QStringLiteral("next.pas"), "end.")));
     }
 }
 
 TEST_F(ConvertTest, ClosingTheProgressWindowLetsTheRunGoOnInTheStatusBar) {
     auto form = StartWith(PascalLines(1000));
-    StatusBarRecord status(*form->StatusBar1);
-    AtLine(*form, 500, [&] { form->ProgressForm->close(); });
+    StatusBarRecord status(*StatusBarOf(*form));
+    AtLine(*form, 500, [&] { ProgressFormOf(*form)->close(); });
 
     Convert(*form);
 
-    EXPECT_TRUE(form->documentState().FConverted);
+    EXPECT_TRUE(ShowsPage(*form));
     ASSERT_FALSE(status.texts.isEmpty());
     EXPECT_EQ(status.texts.first(), QStringLiteral("Busy formatting... 50% completed"));
     EXPECT_EQ(status.texts.last(), QStringLiteral("Done."));
-    EXPECT_EQ(PageBody(ReadFile(form->workingFiles().FCodeHtmPath)).size(), 1000);
+    EXPECT_EQ(PageBody(ReadFile(DocumentOf(*form).CodeHtmPath())).size(), 1000);
 }
 
 // A command that replaces the document while a run works through it ends the
@@ -447,7 +452,7 @@ TEST_F(ConvertTest, ClosingTheProgressWindowLetsTheRunGoOnInTheStatusBar) {
 TEST_F(ConvertTest, ACommandThatReplacesTheDocumentDuringARunEndsTheRun) {
     const QString other = WriteFile(QStringLiteral("other.pas"), "program Other;\r\nend.\r\n");
     const auto triggerRecentFile = [&](TMainForm& form) {
-        for (QAction* item : form.MenuFile->actions()) {
+        for (QAction* item : Menu(form, "MenuFile")->actions()) {
             if (item->text().endsWith(QStringLiteral("other.pas")))
                 return item->trigger();
         }
@@ -458,11 +463,11 @@ TEST_F(ConvertTest, ACommandThatReplacesTheDocumentDuringARunEndsTheRun) {
         std::function<void(TMainForm&)> command;
         QString text;  // what the editor holds then
     } cases[] = {
-        {"New", [](TMainForm& form) { form.ActionFileNew->trigger(); }, QString()},
+        {"New", [](TMainForm& form) { Action(form, "ActionFileNew")->trigger(); }, QString()},
         {"Open",
          [&](TMainForm& form) {
              ui.fileChoices = {Chosen(other)};
-             form.ActionFileOpen->trigger();
+             Action(form, "ActionFileOpen")->trigger();
          },
          QStringLiteral("program Other;\nend.\n")},
         {"a recent file", triggerRecentFile, QStringLiteral("program Other;\nend.\n")},
@@ -476,12 +481,12 @@ TEST_F(ConvertTest, ACommandThatReplacesTheDocumentDuringARunEndsTheRun) {
         Convert(*form);
 
         EXPECT_TRUE(ui.errors.empty());
-        EXPECT_FALSE(form->ProgressForm->isVisible());
-        EXPECT_FALSE(form->documentState().FConverting);
-        EXPECT_FALSE(form->documentState().FConverted);
+        EXPECT_FALSE(ProgressFormOf(*form)->isVisible());
+        EXPECT_FALSE(DocumentOf(*form).IsConverting());
+        EXPECT_FALSE(ShowsPage(*form));
         EXPECT_EQ(EditorText(*form), c.text);
-        EXPECT_EQ(form->ActionEditConvertToHtml->isEnabled(), !c.text.isEmpty());
-        EXPECT_FALSE(QFileInfo::exists(form->workingFiles().FCodeHtmPath));
+        EXPECT_EQ(Action(*form, "ActionEditConvertToHtml")->isEnabled(), !c.text.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(DocumentOf(*form).CodeHtmPath()));
     }
 }
 
@@ -489,15 +494,15 @@ TEST_F(ConvertTest, ConvertGivenDuringARunConvertsTheDocumentOnce) {
     const QString source = PascalLines(1000);
     auto reference = StartWith(source);
     Convert(*reference);
-    const QByteArray page = ReadFile(reference->workingFiles().FCodeHtmPath);
+    const QByteArray page = ReadFile(DocumentOf(*reference).CodeHtmPath());
 
     auto form = StartWith(source);
     AtLine(*form, 100, [&] { Convert(*form); });
     Convert(*form);
 
-    EXPECT_TRUE(form->documentState().FConverted);
-    EXPECT_FALSE(form->documentState().FConverting);
-    EXPECT_EQ(ReadFile(form->workingFiles().FCodeHtmPath), page);
+    EXPECT_TRUE(ShowsPage(*form));
+    EXPECT_FALSE(DocumentOf(*form).IsConverting());
+    EXPECT_EQ(ReadFile(DocumentOf(*form).CodeHtmPath()), page);
     EXPECT_EQ(EditorFileText(*form), page);
 }
 
@@ -505,18 +510,18 @@ TEST_F(ConvertTest, APreviewPageThatCannotBeWrittenWindsTheRunUpWithTheSourceKep
     auto form = StartWith(PascalLines(300));
     const QString source = EditorText(*form);
     // Something that is no file stands where the page is to go.
-    ASSERT_TRUE(QDir().mkdir(form->workingFiles().FCodeHtmPath));
+    ASSERT_TRUE(QDir().mkdir(DocumentOf(*form).CodeHtmPath()));
 
     Convert(*form);
 
     ASSERT_EQ(ui.errors.size(), 1u);
     EXPECT_EQ(ui.errors[0].message.section(u'\n', 0, 0),
-              QStringLiteral("Cannot create file %1.").arg(form->workingFiles().FCodeHtmPath));
-    EXPECT_FALSE(form->ProgressForm->isVisible());
-    EXPECT_FALSE(form->documentState().FConverting);
-    EXPECT_FALSE(form->documentState().FConverted);
-    EXPECT_TRUE(form->ActionEditConvertToHtml->isEnabled());
-    EXPECT_TRUE(form->ActionEditMark->isEnabled());
+              QStringLiteral("Cannot create file %1.").arg(DocumentOf(*form).CodeHtmPath()));
+    EXPECT_FALSE(ProgressFormOf(*form)->isVisible());
+    EXPECT_FALSE(DocumentOf(*form).IsConverting());
+    EXPECT_FALSE(ShowsPage(*form));
+    EXPECT_TRUE(Action(*form, "ActionEditConvertToHtml")->isEnabled());
+    EXPECT_TRUE(Action(*form, "ActionEditMark")->isEnabled());
     EXPECT_EQ(EditorText(*form), source);
     EXPECT_TRUE(TakesDroppedFile(*form, WriteFile(QStringLiteral("next.pas"), "end.")));
 }
@@ -526,15 +531,15 @@ TEST_F(ConvertTest, TheHiddenLookShowsForOneFinishedRunAndAgainAfterAnAbortedOne
     auto form = StartWith(source);
     const auto convertSeeingCaption = [&](bool abort) {
         QString caption;
-        AtLine(*form, 0, [&] { caption = form->ProgressForm->windowTitle(); });
+        AtLine(*form, 0, [&] { caption = ProgressFormOf(*form)->windowTitle(); });
         if (abort)
-            AtLine(*form, 1, [&] { form->ProgressForm->ButtonAbortClick(); });
+            AtLine(*form, 1, [&] { ProgressFormOf(*form)->ButtonAbortClick(); });
         Convert(*form);
         return caption;
     };
     const auto startAgain = [&] {
         ui.answers = {Answer::No};  // New: do not save the converted text
-        form->ActionFileNew->trigger();
+        Action(*form, "ActionFileNew")->trigger();
         SetEditorText(*form, source);
     };
     const QString hidden = QStringLiteral("Tamsworth found!");
@@ -542,15 +547,15 @@ TEST_F(ConvertTest, TheHiddenLookShowsForOneFinishedRunAndAgainAfterAnAbortedOne
 
     ArmHiddenLook(*form);
     EXPECT_EQ(convertSeeingCaption(false), hidden);
-    EXPECT_FALSE(form->IsHiddenArmed());
-    EXPECT_EQ(form->ProgressForm->windowTitle(), normal);
+    EXPECT_FALSE(HiddenLookArmed(*form));
+    EXPECT_EQ(ProgressFormOf(*form)->windowTitle(), normal);
     startAgain();
     EXPECT_EQ(convertSeeingCaption(false), normal);
 
     startAgain();
     ArmHiddenLook(*form);
     EXPECT_EQ(convertSeeingCaption(true), hidden);
-    EXPECT_TRUE(form->IsHiddenArmed());
+    EXPECT_TRUE(HiddenLookArmed(*form));
     EXPECT_EQ(convertSeeingCaption(false), hidden);
 }
 

@@ -42,19 +42,17 @@ QStringList PageBody(const QString& page) {
 struct DocumentLook {
     explicit DocumentLook(const TMainForm& form)
         : text(EditorText(form)),
-          modified(form.Editor->isModified()),
-          undo(form.Editor->isUndoAvailable()),
-          lines(form.documentState().FLines),
-          marks(form.documentState().FMarks),
-          converted(form.documentState().FConverted),
+          modified(EditorOf(form)->isModified()),
+          undo(EditorOf(form)->isUndoAvailable()),
+          marks(DocumentOf(form).Marks()),
+          converted(ShowsPage(form)),
           caption(form.windowTitle()),
-          status(form.StatusBar1->currentMessage()) {}
+          status(StatusBarOf(form)->currentMessage()) {}
     bool operator==(const DocumentLook&) const = default;
 
     QString text;
     bool modified;
     bool undo;
-    LineList lines;
     std::vector<std::string> marks;
     bool converted;
     QString caption;
@@ -78,8 +76,8 @@ protected:
         for (int i = 0; i < 300; ++i)
             source += "  Step(" + QByteArray::number(i) + "); // more\r\n";
         auto form = Start();
-        form->LoadFile(WriteFile(QStringLiteral("main.pas"), source));
-        form->ActionOptionsLineNumbering->setChecked(true);
+        Open(*form, WriteFile(QStringLiteral("main.pas"), source));
+        Action(*form, "ActionOptionsLineNumbering")->setChecked(true);
         MarkText(*form, QStringLiteral("x := 1;"));
         MarkText(*form, QStringLiteral("Step(12)"));
         MoveCaretTo(*form, 0);
@@ -91,9 +89,9 @@ TEST_F(CopyAsHtmlTest, WithoutASelectionItIsThePageConvertToHtmlMakesAndChangesN
     auto form = StartMarked();
     const DocumentLook before(*form);
     int progressShown = 0;
-    QObject::connect(form->ProgressForm->ProgressBar1, &QProgressBar::valueChanged, [&] { ++progressShown; });
+    QObject::connect(ProgressFormOf(*form)->ProgressBar1, &QProgressBar::valueChanged, [&] { ++progressShown; });
 
-    form->ActionEditCopyAsHtml->trigger();
+    Action(*form, "ActionEditCopyAsHtml")->trigger();
 
     EXPECT_TRUE(ui.errors.empty());
     EXPECT_EQ(DocumentLook(*form), before);
@@ -102,15 +100,15 @@ TEST_F(CopyAsHtmlTest, WithoutASelectionItIsThePageConvertToHtmlMakesAndChangesN
     EXPECT_EQ(copied.text, before.text);
     EXPECT_TRUE(copied.html.contains(QStringLiteral("<font color=\"red\">Step(12)</font>")));
 
-    form->ActionEditConvertToHtml->trigger();
-    ASSERT_TRUE(form->documentState().FConverted);
+    Action(*form, "ActionEditConvertToHtml")->trigger();
+    ASSERT_TRUE(ShowsPage(*form));
     // The preview file holds the page and a line break after it.
-    EXPECT_EQ(copied.html + QStringLiteral("\r\n"), QString::fromUtf8(ReadFile(form->workingFiles().FCodeHtmPath)));
+    EXPECT_EQ(copied.html + QStringLiteral("\r\n"), QString::fromUtf8(ReadFile(DocumentOf(*form).CodeHtmPath())));
 }
 
 TEST_F(CopyAsHtmlTest, ASelectionCopiesItsLinesAsTheWholePageShowsThem) {
     auto form = StartMarked();
-    form->ActionEditCopyAsHtml->trigger();
+    Action(*form, "ActionEditCopyAsHtml")->trigger();
     const QString whole = Clipboard().html;
     const QStringList wholeBody = PageBody(whole);
     ASSERT_GT(wholeBody.size(), 20);
@@ -139,7 +137,7 @@ TEST_F(CopyAsHtmlTest, ASelectionCopiesItsLinesAsTheWholePageShowsThem) {
         SCOPED_TRACE(c.name);
         Select(*form, c.anchor, c.position);
         const DocumentLook before(*form);
-        form->ActionEditCopyAsHtml->trigger();
+        Action(*form, "ActionEditCopyAsHtml")->trigger();
         EXPECT_EQ(DocumentLook(*form), before);
         const Copied copied = Clipboard();
         EXPECT_EQ(PageBody(copied.html), c.body);
@@ -150,7 +148,7 @@ TEST_F(CopyAsHtmlTest, ASelectionCopiesItsLinesAsTheWholePageShowsThem) {
     }
     // The page as it reads, for one case.
     Select(*form, at("goes"), at("y :="));
-    form->ActionEditCopyAsHtml->trigger();
+    Action(*form, "ActionEditCopyAsHtml")->trigger();
     EXPECT_EQ(PageBody(Clipboard().html),
               (QStringList{navy + "1     that goes on }</i></font> begin",
                            "2       <font color=\"red\">x := 1;</font> <font color=\"navy\"><i>(* open",
@@ -160,37 +158,37 @@ TEST_F(CopyAsHtmlTest, ASelectionCopiesItsLinesAsTheWholePageShowsThem) {
 
 TEST_F(CopyAsHtmlTest, AConvertedDocumentCopiesThePageTheEditorHolds) {
     auto form = StartConverted();
-    form->Editor->selectAll();
+    EditorOf(*form)->selectAll();
     const DocumentLook before(*form);
 
-    form->ActionEditCopyAsHtml->trigger();
+    Action(*form, "ActionEditCopyAsHtml")->trigger();
 
     EXPECT_EQ(DocumentLook(*form), before);
     const Copied copied = Clipboard();
-    EXPECT_EQ(copied.html, QString::fromUtf8(ReadFile(form->workingFiles().FCodeHtmPath)));
+    EXPECT_EQ(copied.html, QString::fromUtf8(ReadFile(DocumentOf(*form).CodeHtmPath())));
     EXPECT_EQ(copied.text, EditorText(*form));
 }
 
 TEST_F(CopyAsHtmlTest, IsOnTheEditMenuAndTheContextMenuAndNeedsText) {
     auto form = StartWithText(QString());
-    EXPECT_FALSE(form->ActionEditCopyAsHtml->isEnabled());
-    EXPECT_TRUE(form->MenuEdit->actions().contains(form->ActionEditCopyAsHtml));
-    EXPECT_TRUE(form->EditorPopupMenu->actions().contains(form->ActionEditCopyAsHtml));
-    EXPECT_EQ(form->ActionEditCopyAsHtml->text(), QStringLiteral("Copy as &HTML"));
-    EXPECT_FALSE(form->ActionEditCopyAsHtml->icon().pixmap(16, 16).isNull());
-    EXPECT_FALSE(form->ActionEditCopyAsHtml->statusTip().isEmpty());
+    EXPECT_FALSE(Action(*form, "ActionEditCopyAsHtml")->isEnabled());
+    EXPECT_TRUE(Menu(*form, "MenuEdit")->actions().contains(Action(*form, "ActionEditCopyAsHtml")));
+    EXPECT_TRUE(Menu(*form, "EditorPopupMenu")->actions().contains(Action(*form, "ActionEditCopyAsHtml")));
+    EXPECT_EQ(Action(*form, "ActionEditCopyAsHtml")->text(), QStringLiteral("Copy as &HTML"));
+    EXPECT_FALSE(Action(*form, "ActionEditCopyAsHtml")->icon().pixmap(16, 16).isNull());
+    EXPECT_FALSE(Action(*form, "ActionEditCopyAsHtml")->statusTip().isEmpty());
 
     SetEditorText(*form, QStringLiteral("begin end"));
-    EXPECT_TRUE(form->ActionEditCopyAsHtml->isEnabled());
+    EXPECT_TRUE(Action(*form, "ActionEditCopyAsHtml")->isEnabled());
     QGuiApplication::clipboard()->clear();
     // Ctrl+Shift+C in the editor: the command, not the editor's own keys.
-    QTest::keyClick(form->Editor, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(EditorOf(*form), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(PageBody(Clipboard().html), QStringList{"<b>begin</b> <b>end</b>"});
     EXPECT_EQ(EditorText(*form), QStringLiteral("begin end"));
-    EXPECT_FALSE(form->IsHiddenArmed());
+    EXPECT_FALSE(HiddenLookArmed(*form));
 
-    form->ActionFileNew->trigger();
-    EXPECT_FALSE(form->ActionEditCopyAsHtml->isEnabled());
+    Action(*form, "ActionFileNew")->trigger();
+    EXPECT_FALSE(Action(*form, "ActionEditCopyAsHtml")->isEnabled());
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace veltrano {
 namespace {
 
 // Chooses the recent-files entry at index (0 is the newest) from the File menu.
-void ChooseRecentFile(TMainForm& form, int index) { form.MenuFile->actions().at(7 + index)->trigger(); }
+void ChooseRecentFile(TMainForm& form, int index) { Menu(form, "MenuFile")->actions().at(7 + index)->trigger(); }
 
 std::vector<std::string> Lines(std::initializer_list<const char*> lines) { return {lines.begin(), lines.end()}; }
 
@@ -32,11 +32,11 @@ struct DocumentView {
 
     explicit DocumentView(const TMainForm& form)
         : text(EditorText(form)),
-          marks(form.documentState().FMarks),
+          marks(DocumentOf(form).Marks()),
           caption(form.windowTitle()),
-          fileName(form.documentState().FFileName),
-          converted(form.documentState().FConverted),
-          modified(form.Editor->isModified()) {}
+          fileName(DocumentOf(form).FileName()),
+          converted(ShowsPage(form)),
+          modified(EditorOf(form)->isModified()) {}
     bool operator==(const DocumentView&) const = default;
 };
 
@@ -45,7 +45,7 @@ protected:
     // A converted, modified document of main.pas with one mark.
     std::unique_ptr<TMainForm> StartConverted() {
         auto form = Start();
-        form->LoadFile(WriteFile(QStringLiteral("main.pas"), "unit Main;\r\n"));
+        Open(*form, WriteFile(QStringLiteral("main.pas"), "unit Main;\r\n"));
         MarkText(*form, QStringLiteral("Main"));
         Convert(*form);
         return form;
@@ -60,30 +60,30 @@ TEST_F(SaveQuestionTest, IsNotAskedAboutTextThatIsSavedOrGone) {
         {"source text, saved",
          [&] {
              auto form = Start();
-             form->LoadFile(WriteFile(QStringLiteral("main.pas"), "unit Main;\r\n"));
+             Open(*form, WriteFile(QStringLiteral("main.pas"), "unit Main;\r\n"));
              TypeAtEnd(*form, QStringLiteral("x"));
-             form->ActionFileSave->trigger();
+             Action(*form, "ActionFileSave")->trigger();
              return form;
          }},
         {"source text, emptied by the user",
          [&] {
              auto form = Start();
-             form->LoadFile(WriteFile(QStringLiteral("main.pas"), "unit Main;\r\n"));
-             form->Editor->selectAll();
-             form->Editor->removeSelectedText();
+             Open(*form, WriteFile(QStringLiteral("main.pas"), "unit Main;\r\n"));
+             EditorOf(*form)->selectAll();
+             EditorOf(*form)->removeSelectedText();
              return form;
          }},
         {"converted, then saved",
          [&] {
              auto form = StartConverted();
              ui.fileChoices = {Chosen(PathOf(QStringLiteral("main.htm")))};
-             form->ActionFileSave->trigger();
+             Action(*form, "ActionFileSave")->trigger();
              return form;
          }},
         {"converted, then emptied by the user",
          [&] {
              auto form = StartConverted();
-             form->Editor->clear();
+             EditorOf(*form)->clear();
              return form;
          }},
     };
@@ -91,12 +91,12 @@ TEST_F(SaveQuestionTest, IsNotAskedAboutTextThatIsSavedOrGone) {
         SCOPED_TRACE(c.name);
         auto form = c.arrange();
 
-        form->ActionFileNew->trigger();
+        Action(*form, "ActionFileNew")->trigger();
 
         EXPECT_TRUE(ui.messages.empty());
         EXPECT_TRUE(EditorText(*form).isEmpty());
-        EXPECT_FALSE(form->documentState().FConverted);
-        EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
+        EXPECT_FALSE(ShowsPage(*form));
+        EXPECT_EQ(DocumentOf(*form).FileName(), QStringLiteral("Untitled"));
     }
 }
 
@@ -105,7 +105,7 @@ TEST_F(SaveQuestionTest, CancelKeepsTheConvertedDocumentAndRefusesTheClose) {
     const DocumentView before(*form);
     ui.answers = {Answer::Cancel, Answer::Cancel};
 
-    form->ActionFileNew->trigger();
+    Action(*form, "ActionFileNew")->trigger();
 
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].caption, QStringLiteral("Confirm"));
@@ -113,7 +113,7 @@ TEST_F(SaveQuestionTest, CancelKeepsTheConvertedDocumentAndRefusesTheClose) {
     EXPECT_EQ(ui.messages[0].icon, MessageIcon::Question);
     EXPECT_EQ(ui.messages[0].buttons, MessageButtons::YesNoCancel);
     EXPECT_EQ(DocumentView(*form), before);
-    EXPECT_TRUE(form->ActionEditSelectAll->isEnabled());
+    EXPECT_TRUE(Action(*form, "ActionEditSelectAll")->isEnabled());
 
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(ui.fileDialogs.empty());
@@ -125,7 +125,7 @@ TEST_F(SaveQuestionTest, YesThenCancellingTheSaveDialogAnswersCancel) {
     ui.answers = {Answer::Yes, Answer::Yes};
     ui.fileChoices = {std::nullopt, std::nullopt};
 
-    form->ActionFileNew->trigger();
+    Action(*form, "ActionFileNew")->trigger();
 
     EXPECT_EQ(DocumentView(*form), before);
     EXPECT_FALSE(form->close());
@@ -134,14 +134,14 @@ TEST_F(SaveQuestionTest, YesThenCancellingTheSaveDialogAnswersCancel) {
 
 TEST_F(SaveQuestionTest, YesSavesTheConvertedTextToTheChosenFileOnly) {
     auto form = StartConverted();
-    const QByteArray preview = ReadFile(form->workingFiles().FCodeHtmPath);
+    const QByteArray preview = ReadFile(DocumentOf(*form).CodeHtmPath());
     AppendLine(*form, QStringLiteral("<!-- edited -->"));
     const QByteArray edited = EditorFileText(*form);
     ui.answers = {Answer::Yes};
     const QString chosen = PathOf(QStringLiteral("main.htm"));
     ui.fileChoices = {Chosen(chosen)};
 
-    form->ActionFileNew->trigger();
+    Action(*form, "ActionFileNew")->trigger();
 
     ASSERT_EQ(ui.fileDialogs.size(), 1u);
     const FileDialogRequest& dialog = ui.fileDialogs[0].request;
@@ -150,10 +150,10 @@ TEST_F(SaveQuestionTest, YesSavesTheConvertedTextToTheChosenFileOnly) {
     EXPECT_EQ(dialog.filter, QStringLiteral("html file (*.html;* htm)|*.html;*.htm|text file (*.txt)|*.txt"));
     EXPECT_EQ(dialog.defaultExtension, QStringLiteral("htm"));
     EXPECT_EQ(ReadFile(chosen), edited);
-    EXPECT_EQ(ReadFile(form->workingFiles().FCodeHtmPath), preview);
+    EXPECT_EQ(ReadFile(DocumentOf(*form).CodeHtmPath()), preview);
     // The document is then reset as New asked.
     EXPECT_TRUE(EditorText(*form).isEmpty());
-    EXPECT_TRUE(form->documentState().FHtmlFileName.isEmpty());
+    EXPECT_TRUE(DocumentOf(*form).HtmlFileName().isEmpty());
 }
 
 TEST_F(SaveQuestionTest, NamesTheSavedPageWhileItIsStillThere) {
@@ -172,7 +172,7 @@ TEST_F(SaveQuestionTest, NamesTheSavedPageWhileItIsStillThere) {
         auto form = StartConverted();
         const QString saved = PathOf(QStringLiteral("saved.htm"));
         ui.fileChoices = {Chosen(saved)};
-        form->ActionFileSave->trigger();
+        Action(*form, "ActionFileSave")->trigger();
         AppendLine(*form, QStringLiteral("<!-- edited -->"));
         const QByteArray edited = EditorFileText(*form);
         if (!c.pageStillThere)
@@ -181,17 +181,17 @@ TEST_F(SaveQuestionTest, NamesTheSavedPageWhileItIsStillThere) {
         ui.answers = {Answer::Yes};
         ui.fileChoices = {std::nullopt};
 
-        form->ActionFileNew->trigger();
+        Action(*form, "ActionFileNew")->trigger();
 
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, QString::fromLatin1(c.question));
         EXPECT_EQ(ui.fileDialogs.size(), c.dialogs);
         if (c.pageStillThere) {
             EXPECT_EQ(ReadFile(saved), edited);
-            EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
+            EXPECT_EQ(DocumentOf(*form).FileName(), QStringLiteral("Untitled"));
         } else {
             EXPECT_FALSE(QFile::exists(saved));
-            EXPECT_EQ(form->documentState().FFileName, PathOf(QStringLiteral("main.pas")));
+            EXPECT_EQ(DocumentOf(*form).FileName(), PathOf(QStringLiteral("main.pas")));
         }
     }
 }
@@ -203,7 +203,7 @@ TEST_F(SaveQuestionTest, AFailedWriteEndsTheCommandThatAsked) {
     const QString unwritable = PathOf(QStringLiteral("gone/main.htm"));
     ui.fileChoices = {Chosen(unwritable)};
 
-    form->ActionFileNew->trigger();
+    Action(*form, "ActionFileNew")->trigger();
 
     ASSERT_EQ(ui.errors.size(), 1u);
     EXPECT_EQ(ui.errors[0].message.section(u'\n', 0, 0), QStringLiteral("Cannot create file %1.").arg(unwritable));
@@ -222,19 +222,19 @@ TEST_F(SaveQuestionTest, ChangedSourceIsOfferedForSavingByEveryCommandThatThrows
         std::function<bool(TMainForm&)> wentOn;
     } commands[] = {
         {"close", [](TMainForm& form) { form.close(); }, [](TMainForm& form) { return !form.isVisible(); }},
-        {"New", [](TMainForm& form) { form.ActionFileNew->trigger(); },
-         [](TMainForm& form) { return form.documentState().FFileName == QStringLiteral("Untitled"); }},
+        {"New", [](TMainForm& form) { Action(form, "ActionFileNew")->trigger(); },
+         [](TMainForm& form) { return DocumentOf(form).FileName() == QStringLiteral("Untitled"); }},
         {"Open",
          [&](TMainForm& form) {
              ui.fileChoices = {Chosen(other)};
-             form.ActionFileOpen->trigger();
+             Action(form, "ActionFileOpen")->trigger();
          },
-         [&](TMainForm& form) { return form.documentState().FFileName == other; }},
-        {"a drop", [&](TMainForm& form) { form.WMDropFiles(other); },
-         [&](TMainForm& form) { return form.documentState().FFileName == other; }},
+         [&](TMainForm& form) { return DocumentOf(form).FileName() == other; }},
+        {"a drop", [&](TMainForm& form) { DropFile(form, other); },
+         [&](TMainForm& form) { return DocumentOf(form).FileName() == other; }},
         {"a recent file", [](TMainForm& form) { ChooseRecentFile(form, 1); },
-         [&](TMainForm& form) { return form.documentState().FFileName == other; }},
-        {"Uninstall", [](TMainForm& form) { form.MenuUninstall->trigger(); },
+         [&](TMainForm& form) { return DocumentOf(form).FileName() == other; }},
+        {"Uninstall", [](TMainForm& form) { Action(form, "MenuUninstall")->trigger(); },
          [&](TMainForm&) { return ui.programEnds == 1; }},
     };
     const QByteArray loaded = "unit Main;\r\n";
@@ -247,7 +247,7 @@ TEST_F(SaveQuestionTest, ChangedSourceIsOfferedForSavingByEveryCommandThatThrows
             const QString main = WriteFile(QStringLiteral("main.pas"), loaded);
             auto form = Start();
             form->show();
-            form->LoadFile(main);
+            Open(*form, main);
             TypeAtEnd(*form, QStringLiteral("x"));
             const DocumentView before(*form);
             // Uninstall asks whether to uninstall at all before it asks this.
@@ -294,7 +294,7 @@ TEST_F(SaveQuestionTest, UntitledSourceIsSavedThroughSaveAsAndWhatIsNotSavedIsKe
         ui.answers = {Answer::Yes};
         ui.fileChoices = {c.choice};
 
-        form->ActionFileNew->trigger();
+        Action(*form, "ActionFileNew")->trigger();
 
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, QStringLiteral("Save changes to Untitled?"));
@@ -316,17 +316,17 @@ TEST_F(SaveQuestionTest, UndoOfAConversionKeepsWhetherTheSourceWasSaved) {
         ui.messages.clear();
         const QString main = WriteFile(QStringLiteral("main.pas"), "unit Main;\r\n");
         auto form = Start();
-        form->LoadFile(main);
+        Open(*form, main);
         if (changed)
             TypeAtEnd(*form, QStringLiteral("x"));
         Convert(*form);
         ui.answers = {Answer::Yes, Answer::No};  // Undo conversion? Save converted version?
-        form->ActionEditUndo->trigger();
-        ASSERT_FALSE(form->documentState().FConverted);
+        Action(*form, "ActionEditUndo")->trigger();
+        ASSERT_FALSE(ShowsPage(*form));
         ASSERT_EQ(ui.messages.size(), 2u);
         ui.answers = {Answer::Yes};
 
-        form->ActionFileNew->trigger();
+        Action(*form, "ActionFileNew")->trigger();
 
         if (changed) {
             ASSERT_EQ(ui.messages.size(), 3u);
@@ -341,51 +341,51 @@ TEST_F(SaveQuestionTest, UndoOfAConversionKeepsWhetherTheSourceWasSaved) {
 
 TEST_F(DocumentsTest, NewEmptiesTheDocumentAndLeavesFolderRecentFilesPrintAndOptions) {
     auto form = Start();
-    form->LoadFile(WriteFile(QStringLiteral("main.pas"), "unit Main;\r\n"));
-    const QString folderBefore = form->documentState().FInitialDir;
+    Open(*form, WriteFile(QStringLiteral("main.pas"), "unit Main;\r\n"));
+    const QString folderBefore = DocumentOf(*form).InitialDir();
     MarkText(*form, QStringLiteral("Main"));
-    form->ActionOptionsLineNumbering->trigger();
+    Action(*form, "ActionOptionsLineNumbering")->trigger();
     // Converted: blue, the other hint of Save, "Done." in the status bar.
     Convert(*form);
-    ASSERT_NE(form->Editor->palette().color(QPalette::Text), QPalette().color(QPalette::Text));
+    ASSERT_NE(EditorOf(*form)->palette().color(QPalette::Text), QPalette().color(QPalette::Text));
     // The page saved, so that New asks nothing.
     ui.fileChoices = {Chosen(PathOf(QStringLiteral("main.htm")))};
-    form->ActionFileSaveAs->trigger();
-    ASSERT_FALSE(form->documentState().FHtmlFileName.isEmpty());
+    Action(*form, "ActionFileSaveAs")->trigger();
+    ASSERT_FALSE(DocumentOf(*form).HtmlFileName().isEmpty());
 
-    form->ActionFileNew->trigger();
+    Action(*form, "ActionFileNew")->trigger();
 
-    EXPECT_TRUE(form->documentState().FLines.empty());
-    EXPECT_TRUE(form->documentState().FMarks.empty());
-    EXPECT_TRUE(form->documentState().FHtmlFileName.isEmpty());
-    EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
-    for (QAction* action : {form->ActionViewAsWebPage, form->ActionEditConvertToHtml, form->ActionEditMark,
-                            form->ActionEditSelectAll, form->ActionEditDelete})
+    EXPECT_TRUE(DocumentOf(*form).Marks().empty());
+    EXPECT_TRUE(DocumentOf(*form).HtmlFileName().isEmpty());
+    EXPECT_EQ(DocumentOf(*form).FileName(), QStringLiteral("Untitled"));
+    for (QAction* action :
+         {Action(*form, "ActionViewAsWebPage"), Action(*form, "ActionEditConvertToHtml"),
+          Action(*form, "ActionEditMark"), Action(*form, "ActionEditSelectAll"), Action(*form, "ActionEditDelete")})
         EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
-    EXPECT_EQ(form->ActionFileSave->statusTip(), QStringLiteral("Save the source text to its file"));
-    EXPECT_FALSE(form->documentState().FConverted);
-    EXPECT_FALSE(form->documentState().FConverting);
+    EXPECT_EQ(Action(*form, "ActionFileSave")->statusTip(), QStringLiteral("Save the source text to its file"));
+    EXPECT_FALSE(ShowsPage(*form));
+    EXPECT_FALSE(DocumentOf(*form).IsConverting());
     EXPECT_TRUE(EditorText(*form).isEmpty());
-    EXPECT_FALSE(form->Editor->isModified());
+    EXPECT_FALSE(EditorOf(*form)->isModified());
     const SourceEditor fresh;
-    EXPECT_EQ(form->Editor->palette().color(QPalette::Text), fresh.palette().color(QPalette::Text));
-    EXPECT_EQ(form->Editor->palette().color(QPalette::Base), fresh.palette().color(QPalette::Base));
+    EXPECT_EQ(EditorOf(*form)->palette().color(QPalette::Text), fresh.palette().color(QPalette::Text));
+    EXPECT_EQ(EditorOf(*form)->palette().color(QPalette::Base), fresh.palette().color(QPalette::Base));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION));
 
-    EXPECT_EQ(form->documentState().FInitialDir, folderBefore);
-    EXPECT_EQ(form->recentFiles().Files(), QStringList{PathOf(QStringLiteral("main.pas"))});
-    EXPECT_TRUE(form->ActionFilePrint->isEnabled());
-    EXPECT_TRUE(form->ActionOptionsLineNumbering->isChecked());
-    EXPECT_EQ(form->StatusBar1->currentMessage(), QStringLiteral("Done."));
+    EXPECT_EQ(DocumentOf(*form).InitialDir(), folderBefore);
+    EXPECT_EQ(RecentFilesListed(*form), QStringList{PathOf(QStringLiteral("main.pas"))});
+    EXPECT_TRUE(Action(*form, "ActionFilePrint")->isEnabled());
+    EXPECT_TRUE(Action(*form, "ActionOptionsLineNumbering")->isChecked());
+    EXPECT_EQ(StatusBarOf(*form)->currentMessage(), QStringLiteral("Done."));
 }
 
 TEST_F(DocumentsTest, TheResetOfTheEmptiedEditorEndsAfterOneLevel) {
     auto form = Start();
     SetEditorText(*form, QStringLiteral("unit Main;"));
     int changes = 0;
-    QObject::connect(form->Editor, &SourceEditor::changed, [&] { ++changes; });
+    QObject::connect(EditorOf(*form), &SourceEditor::changed, [&] { ++changes; });
 
-    form->ActionFileNew->trigger();
+    Action(*form, "ActionFileNew")->trigger();
 
     // The reset's own clearing; the reset it starts leaves the empty editor alone.
     EXPECT_EQ(changes, 1);
@@ -412,13 +412,13 @@ TEST_F(DocumentsTest, LoadsEveryLineEndingEncodingAndTheTextUpToItsFirstNul) {
     auto form = Start();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        form->ActionFileNew->trigger();
+        Action(*form, "ActionFileNew")->trigger();
         ui.errors.clear();
 
         const QString path = WriteFile(QStringLiteral("a.pas"), c.bytes);
-        form->LoadFile(path);
+        Open(*form, path);
 
-        EXPECT_EQ(form->documentState().FLines, c.lines);
+        EXPECT_EQ(SplitLines(EditorText(*form).toStdString()), c.lines);
         if (c.nulLine == 0) {
             EXPECT_TRUE(ui.errors.empty());
         } else {
@@ -429,8 +429,8 @@ TEST_F(DocumentsTest, LoadsEveryLineEndingEncodingAndTheTextUpToItsFirstNul) {
                           .arg(c.nulLine));
         }
         EXPECT_EQ(SplitLines(EditorText(*form).toStdString()), c.lines);
-        EXPECT_FALSE(form->Editor->isModified());
-        EXPECT_TRUE(form->ActionEditConvertToHtml->isEnabled());
+        EXPECT_FALSE(EditorOf(*form)->isModified());
+        EXPECT_TRUE(Action(*form, "ActionEditConvertToHtml")->isEnabled());
     }
 }
 
@@ -438,11 +438,11 @@ TEST_F(DocumentsTest, AnEmptyFileLoadsAsItsOwnEmptyDocument) {
     auto form = Start();
     const QString path = WriteFile(QStringLiteral("empty.pas"), "");
 
-    form->LoadFile(path);
+    Open(*form, path);
 
-    EXPECT_EQ(form->documentState().FFileName, path);
+    EXPECT_EQ(DocumentOf(*form).FileName(), path);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION " [empty.pas]"));
-    EXPECT_FALSE(form->ActionEditConvertToHtml->isEnabled());
+    EXPECT_FALSE(Action(*form, "ActionEditConvertToHtml")->isEnabled());
 }
 
 TEST_F(DocumentsTest, LoadingNamesTheFileInTheCaptionAndRemembersItsFolder) {
@@ -451,12 +451,12 @@ TEST_F(DocumentsTest, LoadingNamesTheFileInTheCaptionAndRemembersItsFolder) {
     StoreRecentFiles({QStringLiteral("/old/other.pas")});
     auto form = Start();
 
-    form->LoadFile(path);
+    Open(*form, path);
 
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION " [main.pas]"));
-    EXPECT_EQ(form->documentState().FInitialDir, PathOf(QStringLiteral("src")));
-    EXPECT_EQ(form->documentState().FFileName, path);
-    EXPECT_EQ(form->recentFiles().Files(), (QStringList{path, "/old/other.pas"}));
+    EXPECT_EQ(DocumentOf(*form).InitialDir(), PathOf(QStringLiteral("src")));
+    EXPECT_EQ(DocumentOf(*form).FileName(), path);
+    EXPECT_EQ(RecentFilesListed(*form), (QStringList{path, "/old/other.pas"}));
     EXPECT_EQ(EditorText(*form), QStringLiteral("unit Main;\n"));
 }
 
@@ -482,9 +482,9 @@ TEST_F(DocumentsTest, AFileThatCannotBeOpenedStillSetsTheFolderAndTheRecentFile)
 
         ASSERT_EQ(ui.errors.size(), 1u);
         EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot open file %1.").arg(path));
-        EXPECT_EQ(form->documentState().FInitialDir, QDir::toNativeSeparators(c.folder));
-        EXPECT_EQ(form->recentFiles().Files(), QStringList{path});
-        EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
+        EXPECT_EQ(DocumentOf(*form).InitialDir(), QDir::toNativeSeparators(c.folder));
+        EXPECT_EQ(RecentFilesListed(*form), QStringList{path});
+        EXPECT_EQ(DocumentOf(*form).FileName(), QStringLiteral("Untitled"));
         EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION));
         EXPECT_TRUE(form->acceptDrops());
     }
@@ -500,8 +500,8 @@ TEST_F(DocumentsTest, AFileNamedOnTheCommandLineIsRememberedByItsFullPath) {
 
     EXPECT_TRUE(ui.errors.empty());
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION " [x.pas]"));
-    EXPECT_EQ(first->documentState().FFileName, file);
-    EXPECT_EQ(first->recentFiles().Files(), QStringList{file});
+    EXPECT_EQ(DocumentOf(*first).FileName(), file);
+    EXPECT_EQ(RecentFilesListed(*first), QStringList{file});
     first->close();
 
     // Started from another folder, the recent file opens all the same.
@@ -509,7 +509,7 @@ TEST_F(DocumentsTest, AFileNamedOnTheCommandLineIsRememberedByItsFullPath) {
     ChooseRecentFile(*second, 0);
 
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(second->documentState().FFileName, file);
+    EXPECT_EQ(DocumentOf(*second).FileName(), file);
     EXPECT_EQ(EditorText(*second), QStringLiteral("unit X;\n"));
 }
 
@@ -518,16 +518,17 @@ TEST_F(DocumentsTest, ALongFileLoadsWholeWithItsFirstLineOnTop) {
     auto form = Start();
     form->resize(500, 300);
     form->show();
-    form->Editor->verticalScrollBar()->setValue(40);
+    EditorOf(*form)->verticalScrollBar()->setValue(40);
 
-    form->LoadFile(WriteFile(QStringLiteral("long.pas"), bytes));
+    Open(*form, WriteFile(QStringLiteral("long.pas"), bytes));
 
-    ASSERT_EQ(form->documentState().FLines.size(), 120000u);
-    EXPECT_EQ(form->documentState().FLines.back(), "  WriteLn(119999);");
+    const std::vector<std::string> shown = SplitLines(EditorText(*form).toStdString());
+    ASSERT_EQ(shown.size(), 120000u);
+    EXPECT_EQ(shown.back(), "  WriteLn(119999);");
     // The scroll bar counts every line.
-    EXPECT_EQ(form->Editor->LineCount(), 120001u);
-    EXPECT_GT(form->Editor->verticalScrollBar()->maximum(), 119900);
-    EXPECT_EQ(form->Editor->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(EditorOf(*form)->LineCount(), 120001u);
+    EXPECT_GT(EditorOf(*form)->verticalScrollBar()->maximum(), 119900);
+    EXPECT_EQ(EditorOf(*form)->verticalScrollBar()->value(), 0);
 }
 
 // A file goes into the editor whole, as one change that leaves nothing to
@@ -560,25 +561,25 @@ TEST_F(DocumentsTest, AFileLoadsAsOneChangeAndALargeOneShowsThatTheWindowIsBusy)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto form = Start();
-        form->StatusBar1->showMessage(QStringLiteral("Done."));
+        StatusBarOf(*form)->showMessage(QStringLiteral("Done."));
         std::vector<Shown> shown;
-        QObject::connect(form->StatusBar1, &QStatusBar::messageChanged, [&](const QString& text) {
+        QObject::connect(StatusBarOf(*form), &QStatusBar::messageChanged, [&](const QString& text) {
             const QCursor* cursor = QApplication::overrideCursor();
             shown.push_back({text, cursor && cursor->shape() == Qt::WaitCursor});
         });
         int changes = 0;
-        QObject::connect(form->Editor, &SourceEditor::changed, [&] { ++changes; });
+        QObject::connect(EditorOf(*form), &SourceEditor::changed, [&] { ++changes; });
 
-        form->LoadFile(WriteFile(QString::fromLatin1(c.name), c.bytes));
+        Open(*form, WriteFile(QString::fromLatin1(c.name), c.bytes));
 
         const std::vector<std::string> lines = SplitLines(DecodeText(c.bytes.toStdString()));
-        EXPECT_EQ(form->documentState().FLines, lines);
+        EXPECT_EQ(SplitLines(EditorText(*form).toStdString()), lines);
         EXPECT_TRUE(EditorText(*form).toUtf8() == QByteArray(c.bytes).replace("\r\n", "\n"));
-        EXPECT_EQ(form->Editor->LineCount(), lines.size() + 1);
+        EXPECT_EQ(EditorOf(*form)->LineCount(), lines.size() + 1);
         EXPECT_EQ(changes, 1);
-        EXPECT_FALSE(form->Editor->isUndoAvailable());
-        EXPECT_EQ(form->Editor->CaretPosition(), 0u);
-        EXPECT_FALSE(form->Editor->isModified());
+        EXPECT_FALSE(EditorOf(*form)->isUndoAvailable());
+        EXPECT_EQ(EditorOf(*form)->CaretPosition(), 0u);
+        EXPECT_FALSE(EditorOf(*form)->isModified());
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
@@ -592,11 +593,11 @@ TEST_F(DocumentsTest, ARecentFileOpensAndMovesToTheTopWithoutChangingTheFolder) 
 
     ChooseRecentFile(*form, 1);
 
-    EXPECT_EQ(form->documentState().FFileName, older);
+    EXPECT_EQ(DocumentOf(*form).FileName(), older);
     EXPECT_EQ(EditorText(*form), QStringLiteral("program Older;\n"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION " [older.pas]"));
-    EXPECT_EQ(form->recentFiles().Files(), (QStringList{older, "/src/newer.pas"}));
-    EXPECT_EQ(form->documentState().FInitialDir, QStringLiteral("/home/ann"));
+    EXPECT_EQ(RecentFilesListed(*form), (QStringList{older, "/src/newer.pas"}));
+    EXPECT_EQ(DocumentOf(*form).InitialDir(), QStringLiteral("/home/ann"));
     EXPECT_TRUE(ui.errors.empty());
 }
 
@@ -634,7 +635,7 @@ TEST_F(DocumentsTest, ARecentFileThatVanishedIsReportedThenSoughtInItsFolder) {
     ASSERT_EQ(ui.fileDialogs.size(), 1u);
     EXPECT_FALSE(ui.fileDialogs[0].save);
     EXPECT_EQ(ui.fileDialogs[0].request.initialDir, QDir::toNativeSeparators(folder.path()));
-    EXPECT_EQ(form->recentFiles().Files(), QStringList{gone});
+    EXPECT_EQ(RecentFilesListed(*form), QStringList{gone});
     EXPECT_EQ(EditorText(*form), QStringLiteral("program Typed;"));
     EXPECT_TRUE(IsModified(*form));
 }

@@ -26,10 +26,10 @@ struct ActionStates {
 };
 
 ActionStates StatesOf(const TMainForm& form) {
-    EXPECT_EQ(form.ActionEditSelectAll->isEnabled(), form.ActionEditDelete->isEnabled());
-    EXPECT_EQ(form.ActionEditMark->isEnabled(), form.ActionEditConvertToHtml->isEnabled());
-    return {form.ActionEditSelectAll->isEnabled(), form.ActionEditMark->isEnabled(),
-            form.ActionViewAsWebPage->isEnabled(), form.ActionFilePrint->isEnabled()};
+    EXPECT_EQ(Action(form, "ActionEditSelectAll")->isEnabled(), Action(form, "ActionEditDelete")->isEnabled());
+    EXPECT_EQ(Action(form, "ActionEditMark")->isEnabled(), Action(form, "ActionEditConvertToHtml")->isEnabled());
+    return {Action(form, "ActionEditSelectAll")->isEnabled(), Action(form, "ActionEditMark")->isEnabled(),
+            Action(form, "ActionViewAsWebPage")->isEnabled(), Action(form, "ActionFilePrint")->isEnabled()};
 }
 
 TEST_F(DocumentsTest, TheDocumentsActionsFollowItThroughItsLife) {
@@ -40,22 +40,22 @@ TEST_F(DocumentsTest, TheDocumentsActionsFollowItThroughItsLife) {
         ActionStates states;
     } steps[] = {
         {"window created", [] {}, {false, false, false, false}},
-        {"text typed", [&] { TypeText(form->Editor, QStringLiteral("unit A;")); }, {true, true, true, true}},
+        {"text typed", [&] { TypeText(EditorOf(*form), QStringLiteral("unit A;")); }, {true, true, true, true}},
         {"conversion finished", [&] { Convert(*form); }, {true, false, true, true}},
-        {"converted text edited", [&] { TypeText(form->Editor, QStringLiteral("x")); }, {true, false, true, true}},
+        {"converted text edited", [&] { TypeText(EditorOf(*form), QStringLiteral("x")); }, {true, false, true, true}},
         {"New",
          [&] {
              ui.answers = {Answer::No};
-             form->ActionFileNew->trigger();
+             Action(*form, "ActionFileNew")->trigger();
          },
          {false, false, false, true}},
         {"file loaded",
-         [&] { form->LoadFile(WriteFile(QStringLiteral("a.pas"), "unit A;\r\n")); },
+         [&] { Open(*form, WriteFile(QStringLiteral("a.pas"), "unit A;\r\n")); },
          {true, true, true, true}},
         {"all text deleted",
          [&] {
-             form->Editor->selectAll();
-             PressKey(form->Editor, Qt::Key_Backspace);
+             EditorOf(*form)->selectAll();
+             PressKey(EditorOf(*form), Qt::Key_Backspace);
          },
          {false, false, false, true}},
     };
@@ -69,18 +69,18 @@ TEST_F(DocumentsTest, TheDocumentsActionsFollowItThroughItsLife) {
 TEST_F(DocumentsTest, DeletingTheLastCharacterResetsTheDocument) {
     auto form = Start();
     const QString path = WriteFile(QStringLiteral("a.pas"), "x");
-    form->LoadFile(path);
+    Open(*form, path);
     MarkText(*form, QStringLiteral("x"));
     MoveCaretToEnd(*form);
     // The loaded text ends with its line break.
-    PressKey(form->Editor, Qt::Key_Backspace);
-    EXPECT_EQ(form->documentState().FFileName, path);
+    PressKey(EditorOf(*form), Qt::Key_Backspace);
+    EXPECT_EQ(DocumentOf(*form).FileName(), path);
 
-    PressKey(form->Editor, Qt::Key_Backspace);
+    PressKey(EditorOf(*form), Qt::Key_Backspace);
 
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION));
-    EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
-    EXPECT_TRUE(form->documentState().FMarks.empty());
+    EXPECT_EQ(DocumentOf(*form).FileName(), QStringLiteral("Untitled"));
+    EXPECT_TRUE(DocumentOf(*form).Marks().empty());
     EXPECT_EQ(StatesOf(*form), (ActionStates{false, false, false, true}));
 }
 
@@ -95,20 +95,20 @@ TEST_F(DocumentsTest, CutCopyAndPasteFollowTheSelectionAndTheClipboard) {
         {"after loading",
          [&] {
              auto form = Start();
-             form->LoadFile(WriteFile(QStringLiteral("a.pas"), "unit A;\r\n"));
+             Open(*form, WriteFile(QStringLiteral("a.pas"), "unit A;\r\n"));
              return form;
          }},
         {"after a reset",
          [&] {
              auto form = StartWith(QStringLiteral("unit A;"));
-             form->Editor->selectAll();
-             form->ActionFileNew->trigger();
+             EditorOf(*form)->selectAll();
+             Action(*form, "ActionFileNew")->trigger();
              return form;
          }},
         {"after a conversion",
          [&] {
              auto form = StartWith(QStringLiteral("unit A;"));
-             form->Editor->selectAll();
+             EditorOf(*form)->selectAll();
              Convert(*form);
              return form;
          }},
@@ -124,18 +124,18 @@ TEST_F(DocumentsTest, CutCopyAndPasteFollowTheSelectionAndTheClipboard) {
 
             auto form = s.arrange();
 
-            EXPECT_FALSE(form->ActionEditCut->isEnabled());
-            EXPECT_FALSE(form->ActionEditCopy->isEnabled());
-            EXPECT_EQ(form->ActionEditPaste->isEnabled(), !clipboard.isEmpty());
+            EXPECT_FALSE(Action(*form, "ActionEditCut")->isEnabled());
+            EXPECT_FALSE(Action(*form, "ActionEditCopy")->isEnabled());
+            EXPECT_EQ(Action(*form, "ActionEditPaste")->isEnabled(), !clipboard.isEmpty());
             // The clipboard changing while the window is open.
             QApplication::clipboard()->setText(QStringLiteral("later"));
-            EXPECT_TRUE(form->ActionEditPaste->isEnabled());
+            EXPECT_TRUE(Action(*form, "ActionEditPaste")->isEnabled());
             QApplication::clipboard()->clear();
-            EXPECT_FALSE(form->ActionEditPaste->isEnabled());
-            if (!form->Editor->IsEmpty()) {
-                form->Editor->selectAll();
-                EXPECT_TRUE(form->ActionEditCut->isEnabled());
-                EXPECT_TRUE(form->ActionEditCopy->isEnabled());
+            EXPECT_FALSE(Action(*form, "ActionEditPaste")->isEnabled());
+            if (!EditorOf(*form)->IsEmpty()) {
+                EditorOf(*form)->selectAll();
+                EXPECT_TRUE(Action(*form, "ActionEditCut")->isEnabled());
+                EXPECT_TRUE(Action(*form, "ActionEditCopy")->isEnabled());
             }
         }
     }
@@ -148,31 +148,31 @@ TEST_F(EditorCommandsTest, CtrlDelDeletesTheSelectionPastTheClipboard) {
     QApplication::clipboard()->setText(QStringLiteral("kept"));
     Select(*form, 5, 9);
 
-    QTest::keyClick(form->Editor, Qt::Key_Delete, Qt::ControlModifier);
+    QTest::keyClick(EditorOf(*form), Qt::Key_Delete, Qt::ControlModifier);
 
     EXPECT_EQ(EditorText(*form), QStringLiteral("begin end"));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
 
     // Nothing selected: nothing deleted.
-    form->ActionEditDelete->trigger();
+    Action(*form, "ActionEditDelete")->trigger();
     EXPECT_EQ(EditorText(*form), QStringLiteral("begin end"));
 
     // Plain Del keeps its ordinary effect.
     MoveCaretTo(*form, 0);
-    QTest::keyClick(form->Editor, Qt::Key_Delete);
+    QTest::keyClick(EditorOf(*form), Qt::Key_Delete);
     EXPECT_EQ(EditorText(*form), QStringLiteral("egin end"));
 }
 
 TEST_F(EditorCommandsTest, SelectAllAndUndoAreTheEditorsOwn) {
     auto form = StartWithText(QStringLiteral("unit A;"));
     MoveCaretToEnd(*form);
-    QTest::keyClicks(form->Editor, QStringLiteral(" x"));
+    QTest::keyClicks(EditorOf(*form), QStringLiteral(" x"));
 
-    QTest::keyClick(form->Editor, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(EditorOf(*form), Qt::Key_Z, Qt::ControlModifier);
 
     EXPECT_EQ(EditorText(*form), QStringLiteral("unit A;"));
 
-    QTest::keyClick(form->Editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(EditorOf(*form), Qt::Key_A, Qt::ControlModifier);
 
     EXPECT_EQ(SelectedText(*form), QStringLiteral("unit A;"));
 }
@@ -187,9 +187,9 @@ TEST_F(EditorCommandsTest, TheMouseSelectsLinesAndWordsOfTheFile) {
     auto form = Start();
     form->resize(600, 900);
     form->show();
-    form->LoadFile(WriteFile(QStringLiteral("a.pas"), bytes));
+    Open(*form, WriteFile(QStringLiteral("a.pas"), bytes));
     QApplication::processEvents();
-    QWidget* viewport = form->Editor->viewport();
+    QWidget* viewport = EditorOf(*form)->viewport();
     const QString text = EditorText(*form);
     const auto lineAt = [&](int line) { return std::size_t(text.indexOf(QStringLiteral("line %1\n").arg(line))) + 2; };
 
@@ -215,7 +215,7 @@ TEST_F(EditorCommandsTest, TheMouseSelectsLinesAndWordsOfTheFile) {
         QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
         QApplication::sendEvent(viewport, &move);
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
-        form->ActionEditCopy->trigger();
+        Action(*form, "ActionEditCopy")->trigger();
         EXPECT_EQ(QApplication::clipboard()->text(), c.selected);
     }
 
@@ -251,20 +251,20 @@ TEST_F(EditorCommandsTest, KeysMoveByTheLinesOfTheFile) {
     // U+2028, U+2029, NEL and form feed are characters of a line.
     const QString separators = QString(QChar(0x2028)) + QChar(0x2029) + QChar(0x85) + QChar(0x0C);
     auto form = StartWithText(QStringLiteral("one two\n'a") + separators + QStringLiteral("b';\nthree"));
-    EXPECT_EQ(form->Editor->LineCount(), 3u);
+    EXPECT_EQ(EditorOf(*form)->LineCount(), 3u);
 
     // Word moves stop at the line's end.
     MoveCaretTo(*form, 4);
-    QTest::keyClick(form->Editor, Qt::Key_Right, Qt::ControlModifier);
-    EXPECT_EQ(form->Editor->CaretPosition(), 7u);
-    QTest::keyClick(form->Editor, Qt::Key_Right, Qt::ControlModifier);
-    EXPECT_EQ(form->Editor->LineOf(form->Editor->CaretPosition()), 1u);
+    QTest::keyClick(EditorOf(*form), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(EditorOf(*form)->CaretPosition(), 7u);
+    QTest::keyClick(EditorOf(*form), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(EditorOf(*form)->LineOf(EditorOf(*form)->CaretPosition()), 1u);
 
     // Tab and Shift+Tab indent and unindent the selected lines.
-    form->Editor->selectAll();
-    QTest::keyClick(form->Editor, Qt::Key_Tab);
+    EditorOf(*form)->selectAll();
+    QTest::keyClick(EditorOf(*form), Qt::Key_Tab);
     EXPECT_EQ(EditorText(*form), QStringLiteral("\tone two\n\t'a") + separators + QStringLiteral("b';\n\tthree"));
-    QTest::keyClick(form->Editor, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(EditorOf(*form), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(EditorText(*form), QStringLiteral("one two\n'a") + separators + QStringLiteral("b';\nthree"));
 }
 
@@ -286,9 +286,9 @@ TEST_F(DocumentsTest, CtrlShiftWithTheChordLetterArmsTheHiddenLook) {
         auto form = Start();
         SetEditorText(*form, QStringLiteral("unit A;"));
 
-        PressKey(form->Editor, c.key, c.modifiers);
+        PressKey(EditorOf(*form), c.key, c.modifiers);
 
-        EXPECT_EQ(form->IsHiddenArmed(), c.arms);
+        EXPECT_EQ(HiddenLookArmed(*form), c.arms);
         EXPECT_EQ(EditorText(*form), QStringLiteral("unit A;"));
     }
 }

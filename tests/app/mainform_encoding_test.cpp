@@ -19,36 +19,36 @@ class EncodingTest : public DocumentsTest {
 protected:
     // Chooses File > Reopen with Encoding > label.
     static void Reopen(TMainForm& form, const QString& label) {
-        for (QAction* item : form.MenuReopenWithEncoding->actions()) {
+        for (QAction* item : Menu(form, "MenuReopenWithEncoding")->actions()) {
             if (item->text() == label)
                 return item->trigger();
         }
         ADD_FAILURE() << "no encoding " << label.toStdString();
     }
-    static QString StatusEncoding(const TMainForm& form) { return form.StatusEncoding->text(); }
+    static QString StatusEncoding(const TMainForm& form) { return Part<QLabel>(form, "StatusEncoding")->text(); }
 };
 
 TEST_F(EncodingTest, TheMenuOffersTheCommonEncodingsForAFileOnly) {
     auto form = Start();
     QStringList labels;
-    for (const QAction* item : form->MenuReopenWithEncoding->actions())
+    for (const QAction* item : Menu(*form, "MenuReopenWithEncoding")->actions())
         labels << item->text();
     for (const char* label :
          {"UTF-8", "UTF-16 LE", "UTF-16 BE", "Windows-1250", "Windows-1251", "Windows-1258", "ISO-8859-1", "ISO-8859-2",
           "ISO-8859-5", "ISO-8859-15", "KOI8-R", "KOI8-U", "CP437", "CP850", "CP866"})
         EXPECT_TRUE(labels.contains(QLatin1String(label))) << label;
     // Untitled has no file to read again.
-    EXPECT_FALSE(form->MenuReopenWithEncoding->isEnabled());
+    EXPECT_FALSE(Menu(*form, "MenuReopenWithEncoding")->isEnabled());
     EXPECT_EQ(StatusEncoding(*form), QStringLiteral("UTF-8"));
-    form->LoadFile(WriteFile(QStringLiteral("main.pas"), "unit Main;\r\n"));
-    EXPECT_TRUE(form->MenuReopenWithEncoding->isEnabled());
+    Open(*form, WriteFile(QStringLiteral("main.pas"), "unit Main;\r\n"));
+    EXPECT_TRUE(Menu(*form, "MenuReopenWithEncoding")->isEnabled());
 }
 
 TEST_F(EncodingTest, AWindows1251FileReopenedAsSuchShowsItsLettersAndIsSavedBackInIt) {
     const QByteArray bytes = kPrivet1251 + "\r\nend.\r\n";
     const QString path = WriteFile(QStringLiteral("main.pas"), bytes);
     auto form = Start();
-    form->LoadFile(path);
+    Open(*form, path);
     EXPECT_EQ(StatusEncoding(*form), QStringLiteral("Windows-1252"));
 
     Reopen(*form, QStringLiteral("Windows-1251"));
@@ -57,26 +57,26 @@ TEST_F(EncodingTest, AWindows1251FileReopenedAsSuchShowsItsLettersAndIsSavedBack
     EXPECT_EQ(StatusEncoding(*form), QStringLiteral("Windows-1251"));
     EXPECT_FALSE(IsModified(*form));
     EXPECT_TRUE(ui.errors.empty());
-    EXPECT_EQ(form->documentState().FFileName, path);
+    EXPECT_EQ(DocumentOf(*form).FileName(), path);
 
-    form->ActionFileSave->trigger();
+    Action(*form, "ActionFileSave")->trigger();
     EXPECT_EQ(ReadFile(path), bytes);
 
     TypeAtEnd(*form, QStringLiteral("// \u041F\u043E\u043A\u0430"));
-    form->ActionFileSave->trigger();
+    Action(*form, "ActionFileSave")->trigger();
     EXPECT_EQ(ReadFile(path), bytes + kPoka1251 + "\r\n");
 
     // A conversion's page is saved in UTF-8; its Undo brings the encoding back.
     Convert(*form);
     EXPECT_EQ(StatusEncoding(*form), QStringLiteral("UTF-8"));
     ui.answers = {Answer::Yes, Answer::No};  // undo it, and leave the page unsaved
-    form->ActionEditUndo->trigger();
+    Action(*form, "ActionEditUndo")->trigger();
     EXPECT_EQ(StatusEncoding(*form), QStringLiteral("Windows-1251"));
 
     // An arrow is no Windows-1251 character: asked, and saved as UTF-8 only on Yes.
     TypeAtEnd(*form, QStringLiteral(" \u2192"));
     ui.answers = {Answer::Cancel, Answer::Yes};
-    form->ActionFileSave->trigger();
+    Action(*form, "ActionFileSave")->trigger();
     ASSERT_EQ(ui.messages.size(), 3u);
     EXPECT_EQ(ui.messages[2].text,
               QStringLiteral("main.pas is written in Windows-1251, which cannot hold the character "
@@ -84,7 +84,7 @@ TEST_F(EncodingTest, AWindows1251FileReopenedAsSuchShowsItsLettersAndIsSavedBack
     EXPECT_EQ(ReadFile(path), bytes + kPoka1251 + "\r\n");
     EXPECT_TRUE(IsModified(*form));
 
-    form->ActionFileSave->trigger();
+    Action(*form, "ActionFileSave")->trigger();
     EXPECT_EQ(ReadFile(path),
               "// \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\nend.\r\n"
               "// \xD0\x9F\xD0\xBE\xD0\xBA\xD0\xB0 \xE2\x86\x92\r\n");
@@ -117,13 +117,13 @@ TEST_F(EncodingTest, AReopenedFileIsSavedBackByteForByte) {
         SCOPED_TRACE(c.label);
         const QString path = WriteFile(QStringLiteral("file.pas"), c.bytes);
         auto form = Start();
-        form->LoadFile(path);
+        Open(*form, path);
         // Open's own reading may have found the text ending at a NUL.
         ui.errors.clear();
         Reopen(*form, QLatin1String(c.label));
         EXPECT_EQ(EditorText(*form), c.shown);
         EXPECT_EQ(StatusEncoding(*form), c.status);
-        form->ActionFileSave->trigger();
+        Action(*form, "ActionFileSave")->trigger();
         EXPECT_EQ(ReadFile(path), c.bytes);
         EXPECT_TRUE(ui.errors.empty());
     }
@@ -132,7 +132,7 @@ TEST_F(EncodingTest, AReopenedFileIsSavedBackByteForByte) {
 TEST_F(EncodingTest, BytesInvalidInTheEncodingShowAsReplacementsWithANoticeNamingTheirLines) {
     const QString path = WriteFile(QStringLiteral("main.pas"), "a\nb\xFF\nc\nd\xC3\n");
     auto form = Start();
-    form->LoadFile(path);
+    Open(*form, path);
 
     Reopen(*form, QStringLiteral("UTF-8"));
 
@@ -146,7 +146,7 @@ TEST_F(EncodingTest, BytesInvalidInTheEncodingShowAsReplacementsWithANoticeNamin
 TEST_F(EncodingTest, ReopeningAsksFirstAboutChangedText) {
     const QString path = WriteFile(QStringLiteral("main.pas"), kPrivet1251 + "\r\n");
     auto form = Start();
-    form->LoadFile(path);
+    Open(*form, path);
     TypeAtEnd(*form, QStringLiteral("typed"));
 
     ui.answers = {Answer::Cancel};

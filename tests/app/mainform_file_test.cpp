@@ -41,7 +41,7 @@ TEST_F(DocumentsTest, OpenAsksForTheFileBeforeItThrowsTheDocumentAway) {
         {"changed source",
          [&] {
              auto form = Start();
-             form->LoadFile(WriteFile(QStringLiteral("main.pas"), "unit Main;\r\n"));
+             Open(*form, WriteFile(QStringLiteral("main.pas"), "unit Main;\r\n"));
              TypeAtEnd(*form, QStringLiteral("x"));
              return form;
          },
@@ -54,16 +54,16 @@ TEST_F(DocumentsTest, OpenAsksForTheFileBeforeItThrowsTheDocumentAway) {
         const QString text = EditorText(*form);
         ui.fileChoices = {std::nullopt};
 
-        form->ActionFileOpen->trigger();
+        Action(*form, "ActionFileOpen")->trigger();
 
         EXPECT_TRUE(ui.messages.empty());
         EXPECT_EQ(EditorText(*form), text);
         EXPECT_TRUE(IsModified(*form));
-        EXPECT_EQ(form->documentState().FFileName, PathOf(QStringLiteral("main.pas")));
+        EXPECT_EQ(DocumentOf(*form).FileName(), PathOf(QStringLiteral("main.pas")));
 
         ui.fileChoices = {Chosen(other)};
         ui.answers = {Answer::Cancel};
-        form->ActionFileOpen->trigger();
+        Action(*form, "ActionFileOpen")->trigger();
 
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, QString::fromLatin1(c.question));
@@ -71,9 +71,9 @@ TEST_F(DocumentsTest, OpenAsksForTheFileBeforeItThrowsTheDocumentAway) {
 
         ui.fileChoices = {Chosen(other)};
         ui.answers = {Answer::No};
-        form->ActionFileOpen->trigger();
+        Action(*form, "ActionFileOpen")->trigger();
 
-        EXPECT_EQ(form->documentState().FFileName, other);
+        EXPECT_EQ(DocumentOf(*form).FileName(), other);
         EXPECT_EQ(EditorText(*form), QStringLiteral("program Other;\n"));
     }
 }
@@ -83,13 +83,13 @@ TEST_F(DocumentsTest, OpenLoadsTheChosenFileAndTheDialogKeepsTheFilterChosen) {
     auto form = Start();
     ui.fileChoices = {Chosen(path, 2), std::nullopt};
 
-    form->ActionFileOpen->trigger();
+    Action(*form, "ActionFileOpen")->trigger();
 
-    EXPECT_EQ(form->documentState().FFileName, path);
+    EXPECT_EQ(DocumentOf(*form).FileName(), path);
     EXPECT_EQ(EditorText(*form), QStringLiteral("hello\n"));
-    EXPECT_EQ(form->documentState().FInitialDir, QDir::toNativeSeparators(folder.path()));
+    EXPECT_EQ(DocumentOf(*form).InitialDir(), QDir::toNativeSeparators(folder.path()));
 
-    form->ActionFileOpen->trigger();
+    Action(*form, "ActionFileOpen")->trigger();
 
     ASSERT_EQ(ui.fileDialogs.size(), 2u);
     EXPECT_EQ(ui.fileDialogs[1].request.filterIndex, 2);
@@ -101,12 +101,12 @@ TEST_F(DocumentsTest, OpeningATypedNameOfAMissingFileLeavesTheDocumentEmpty) {
     auto form = Start();
     ui.fileChoices = {Chosen(missing)};
 
-    form->ActionFileOpen->trigger();
+    Action(*form, "ActionFileOpen")->trigger();
 
     ASSERT_EQ(ui.errors.size(), 1u);
     EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot open file %1.").arg(missing));
-    EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
-    EXPECT_EQ(form->recentFiles().Files(), QStringList{missing});
+    EXPECT_EQ(DocumentOf(*form).FileName(), QStringLiteral("Untitled"));
+    EXPECT_EQ(RecentFilesListed(*form), QStringList{missing});
 }
 
 TEST_F(DocumentsTest, FirstSaveAfterAConversionAsksForTheFileAndLaterOnesDoNot) {
@@ -116,7 +116,7 @@ TEST_F(DocumentsTest, FirstSaveAfterAConversionAsksForTheFileAndLaterOnesDoNot) 
     const QString chosen = PathOf(QStringLiteral("main.htm"));
     ui.fileChoices = {Chosen(chosen, 2)};
 
-    form->ActionFileSave->trigger();
+    Action(*form, "ActionFileSave")->trigger();
 
     ASSERT_EQ(ui.fileDialogs.size(), 1u);
     const FileDialogRequest& dialog = ui.fileDialogs[0].request;
@@ -127,31 +127,31 @@ TEST_F(DocumentsTest, FirstSaveAfterAConversionAsksForTheFileAndLaterOnesDoNot) 
     // Beside the source, until a Save As places the dialog.
     EXPECT_EQ(dialog.initialDir, QDir::toNativeSeparators(folder.path()));
     EXPECT_EQ(ReadFile(chosen), page);
-    EXPECT_EQ(ReadFile(form->workingFiles().FCodeHtmPath), page);
-    EXPECT_EQ(form->documentState().FHtmlFileName, chosen);
-    EXPECT_FALSE(form->Editor->isModified());
+    EXPECT_EQ(ReadFile(DocumentOf(*form).CodeHtmPath()), page);
+    EXPECT_EQ(DocumentOf(*form).HtmlFileName(), chosen);
+    EXPECT_FALSE(EditorOf(*form)->isModified());
 
     AppendLine(*form, QStringLiteral("<!-- edited -->"));
-    form->ActionFileSave->trigger();
+    Action(*form, "ActionFileSave")->trigger();
 
     EXPECT_EQ(ui.fileDialogs.size(), 1u);
     const QByteArray edited = EditorFileText(*form);
     ASSERT_TRUE(edited.startsWith(page) && edited.endsWith("<!-- edited -->\r\n"));
     EXPECT_EQ(ReadFile(chosen), edited);
-    EXPECT_EQ(ReadFile(form->workingFiles().FCodeHtmPath), edited);
+    EXPECT_EQ(ReadFile(DocumentOf(*form).CodeHtmPath()), edited);
 }
 
 TEST_F(DocumentsTest, CancellingTheSaveDialogChangesNothing) {
     auto form = StartConverted();
-    const QByteArray preview = ReadFile(form->workingFiles().FCodeHtmPath);
+    const QByteArray preview = ReadFile(DocumentOf(*form).CodeHtmPath());
     AppendLine(*form, QStringLiteral("<!-- edited -->"));
     ui.fileChoices = {std::nullopt};
 
-    form->ActionFileSave->trigger();
+    Action(*form, "ActionFileSave")->trigger();
 
-    EXPECT_TRUE(form->documentState().FHtmlFileName.isEmpty());
-    EXPECT_TRUE(form->Editor->isModified());
-    EXPECT_EQ(ReadFile(form->workingFiles().FCodeHtmPath), preview);
+    EXPECT_TRUE(DocumentOf(*form).HtmlFileName().isEmpty());
+    EXPECT_TRUE(EditorOf(*form)->isModified());
+    EXPECT_EQ(ReadFile(DocumentOf(*form).CodeHtmPath()), preview);
 }
 
 TEST_F(DocumentsTest, SaveDialogsProposeTheFileNameUpToItsFirstFullStop) {
@@ -169,12 +169,12 @@ TEST_F(DocumentsTest, SaveDialogsProposeTheFileNameUpToItsFirstFullStop) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fileName);
         ui.fileDialogs.clear();
-        form->ActionFileNew->trigger();
+        Action(*form, "ActionFileNew")->trigger();
         if (*c.fileName)
-            form->LoadFile(WriteFile(QString::fromLatin1(c.fileName), "unit A;\r\n"));
+            Open(*form, WriteFile(QString::fromLatin1(c.fileName), "unit A;\r\n"));
         ui.fileChoices = {std::nullopt};
 
-        form->ActionFileSaveAs->trigger();
+        Action(*form, "ActionFileSaveAs")->trigger();
 
         ASSERT_EQ(ui.fileDialogs.size(), 1u);
         EXPECT_EQ(ui.fileDialogs[0].request.proposedName, QString::fromLatin1(c.proposed));
@@ -196,7 +196,7 @@ TEST_F(DocumentsTest, SaveAsOffersTheFiltersOfTheTextItHolds) {
             Convert(*form);
         ui.fileChoices = {std::nullopt};
 
-        form->ActionFileSaveAs->trigger();
+        Action(*form, "ActionFileSaveAs")->trigger();
 
         ASSERT_EQ(ui.fileDialogs.size(), 1u);
         EXPECT_EQ(ui.fileDialogs[0].request.filter, c.filter);
@@ -210,16 +210,16 @@ TEST_F(DocumentsTest, TheFilterOfTheLastSaveAsStaysForSaveAndTheSaveQuestion) {
     Convert(*form);
     // Cancelled, so that no file is named for Save; the filter stays all the same.
     ui.fileChoices = {std::nullopt, std::nullopt, std::nullopt};
-    form->ActionFileSaveAs->trigger();
+    Action(*form, "ActionFileSaveAs")->trigger();
 
-    form->ActionFileSave->trigger();
+    Action(*form, "ActionFileSave")->trigger();
     ui.answers = {Answer::Yes};
-    form->ActionFileNew->trigger();
+    Action(*form, "ActionFileNew")->trigger();
 
     ASSERT_EQ(ui.fileDialogs.size(), 3u);
     EXPECT_EQ(ui.fileDialogs[1].request.filter, kHtmlFilter);
     EXPECT_EQ(ui.fileDialogs[2].request.filter, kHtmlFilter);
-    EXPECT_EQ(ui.fileDialogs[2].request.initialDir, form->documentState().FInitialDir);
+    EXPECT_EQ(ui.fileDialogs[2].request.initialDir, DocumentOf(*form).InitialDir());
 }
 
 #ifdef Q_OS_UNIX
@@ -248,13 +248,13 @@ TEST_F(DocumentsTest, AFailedSaveLeavesTheFileThatWasThereIntact) {
         {"Save, disk full",
          [](TMainForm& form) {
              FileSizeLimit full(16);
-             form.ActionFileSave->trigger();
+             Action(form, "ActionFileSave")->trigger();
          }},
         {"Save As, disk full",
          [this](TMainForm& form) {
-             ui.fileChoices = {Chosen(form.documentState().FHtmlFileName)};
+             ui.fileChoices = {Chosen(DocumentOf(form).HtmlFileName())};
              FileSizeLimit full(16);
-             form.ActionFileSaveAs->trigger();
+             Action(form, "ActionFileSaveAs")->trigger();
          }},
     };
     for (const auto& c : cases) {
@@ -263,10 +263,10 @@ TEST_F(DocumentsTest, AFailedSaveLeavesTheFileThatWasThereIntact) {
         auto form = StartConverted();
         const QString page = PathOf(QStringLiteral("page.htm"));
         ui.fileChoices = {Chosen(page)};
-        form->ActionFileSave->trigger();
+        Action(*form, "ActionFileSave")->trigger();
         // What an earlier save left there.
         WriteFile(QStringLiteral("page.htm"), "<HTML>old</HTML>\r\n");
-        const QByteArray preview = ReadFile(form->workingFiles().FCodeHtmPath);
+        const QByteArray preview = ReadFile(DocumentOf(*form).CodeHtmPath());
         AppendLine(*form, QString(200, u'x'));
 
         c.save(*form);
@@ -275,9 +275,9 @@ TEST_F(DocumentsTest, AFailedSaveLeavesTheFileThatWasThereIntact) {
         EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot create file %1.\nFile too large").arg(page));
         EXPECT_EQ(ReadFile(page), QByteArray("<HTML>old</HTML>\r\n"));
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"main.pas", "page.htm"}));
-        EXPECT_EQ(form->documentState().FHtmlFileName, page);
-        EXPECT_TRUE(form->Editor->isModified());
-        EXPECT_EQ(ReadFile(form->workingFiles().FCodeHtmPath), preview);
+        EXPECT_EQ(DocumentOf(*form).HtmlFileName(), page);
+        EXPECT_TRUE(EditorOf(*form)->isModified());
+        EXPECT_EQ(ReadFile(DocumentOf(*form).CodeHtmPath()), preview);
     }
 }
 
@@ -319,7 +319,7 @@ TEST_F(DocumentsTest, SaveAsOntoWhatIsNoRegularFileIsRefusedAtOnce) {
         auto form = StartConverted();
         ui.fileChoices = {Chosen(path)};
 
-        form->ActionFileSaveAs->trigger();
+        Action(*form, "ActionFileSaveAs")->trigger();
 
         ASSERT_EQ(ui.errors.size(), 1u);
         EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot create file %1.\nNot a regular file").arg(path));
@@ -333,18 +333,18 @@ TEST_F(DocumentsTest, SavingIntoAFolderThatVanishedIsReported) {
     QDir(folder.path()).mkdir(QStringLiteral("gone"));
     const QString page = PathOf(QStringLiteral("gone/page.htm"));
     ui.fileChoices = {Chosen(page)};
-    form->ActionFileSave->trigger();
+    Action(*form, "ActionFileSave")->trigger();
     QDir(PathOf(QStringLiteral("gone"))).removeRecursively();
-    const QByteArray preview = ReadFile(form->workingFiles().FCodeHtmPath);
+    const QByteArray preview = ReadFile(DocumentOf(*form).CodeHtmPath());
     AppendLine(*form, QStringLiteral("<!-- edited -->"));
 
-    form->ActionFileSave->trigger();
+    Action(*form, "ActionFileSave")->trigger();
 
     ASSERT_EQ(ui.errors.size(), 1u);
     EXPECT_TRUE(ui.errors[0].message.startsWith(QStringLiteral("Cannot create file %1.\n").arg(page)))
         << ui.errors[0].message.toStdString();
-    EXPECT_TRUE(form->Editor->isModified());
-    EXPECT_EQ(ReadFile(form->workingFiles().FCodeHtmPath), preview);
+    EXPECT_TRUE(EditorOf(*form)->isModified());
+    EXPECT_EQ(ReadFile(DocumentOf(*form).CodeHtmPath()), preview);
 }
 
 TEST_F(DocumentsTest, PrintTitlesTheJobWithTheDocumentsPathAndKeepsTheColours) {
@@ -362,7 +362,7 @@ TEST_F(DocumentsTest, PrintTitlesTheJobWithTheDocumentsPathAndKeepsTheColours) {
          QStringLiteral("unit Typed;"),
          {"RRRR......."}},
         {"loaded",
-         [&](TMainForm& form) { form.LoadFile(path); },
+         [&](TMainForm& form) { Open(form, path); },
          path,
          QStringLiteral("unit Main;\nend.\n"),
          {"RRRR......", "bbbb", ""}},
@@ -373,9 +373,9 @@ TEST_F(DocumentsTest, PrintTitlesTheJobWithTheDocumentsPathAndKeepsTheColours) {
         auto form = Start();
         c.open(*form);
         SelectRange(*form, 0, 4);
-        form->ActionEditMark->trigger();
+        Action(*form, "ActionEditMark")->trigger();
 
-        form->ActionFilePrint->trigger();
+        Action(*form, "ActionFilePrint")->trigger();
 
         ASSERT_EQ(ui.printouts.size(), 1u);
         EXPECT_EQ(ui.printouts[0].jobTitle, c.title);
@@ -391,11 +391,11 @@ TEST_F(DocumentsTest, PrintTitlesTheJobWithTheDocumentsPathAndKeepsTheColours) {
 TEST_F(DocumentsTest, PrintKeepsTheBlueOfAConvertedPage) {
     auto form = StartConverted(QStringLiteral("main.pas"), "unit Main;\r\n");
     const auto screenColours = [&] {
-        return std::pair(form->Editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, 0UL),
-                         form->Editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, 0UL));
+        return std::pair(EditorOf(*form)->SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, 0UL),
+                         EditorOf(*form)->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, 0UL));
     };
     const auto before = screenColours();
-    form->ActionFilePrint->trigger();
+    Action(*form, "ActionFilePrint")->trigger();
     ASSERT_EQ(ui.printouts.size(), 1u);
     EXPECT_EQ(ui.printouts[0].textColour, QColor(0, 0, 0xD7));
     // The screen's colours come back.
@@ -419,7 +419,7 @@ TEST_F(DocumentsTest, WithoutAPrinterPrintOffersAPdfFile) {
     SetEditorText(form, text);
 
     printer.answers = {Answer::No};
-    form.ActionFilePrint->trigger();
+    Action(form, "ActionFilePrint")->trigger();
     ASSERT_EQ(printer.messages.size(), 1u);
     EXPECT_EQ(printer.messages[0].text, QStringLiteral("There is no printer set up.\nPrint to a PDF file instead?"));
     EXPECT_TRUE(printer.printouts.empty());
@@ -427,7 +427,7 @@ TEST_F(DocumentsTest, WithoutAPrinterPrintOffersAPdfFile) {
     const QString pdf = PathOf(QStringLiteral("printed.pdf"));
     printer.answers = {Answer::Yes};
     printer.fileChoices = {FileChoice{pdf, 1}};
-    form.ActionFilePrint->trigger();
+    Action(form, "ActionFilePrint")->trigger();
     ASSERT_EQ(printer.fileDialogs.size(), 1u);
     EXPECT_EQ(printer.fileDialogs[0].request.filter, QStringLiteral("PDF file (*.pdf)|*.pdf"));
     ASSERT_EQ(printer.printouts.size(), 1u);
@@ -459,7 +459,7 @@ protected:
     // The parts of the window a file can be dropped on: the window itself
     // (its tool bar, status bar...) and the editor's text area.
     static std::vector<std::pair<const char*, QWidget*>> PartsOf(TMainForm& form) {
-        return {{"window", &form}, {"editor", form.Editor->viewport()}};
+        return {{"window", &form}, {"editor", EditorOf(form)->viewport()}};
     }
     static QList<QUrl> Files(const QStringList& paths) {
         QList<QUrl> urls;
@@ -476,14 +476,14 @@ TEST_F(DropTest, OnlyTheFirstOfThreeDroppedFilesIsLoaded) {
     auto form = Start();
     for (const auto& [part, target] : PartsOf(*form)) {
         SCOPED_TRACE(part);
-        form->ActionFileNew->trigger();
+        Action(*form, "ActionFileNew")->trigger();
 
         EXPECT_TRUE(DragAndDrop(target, Files(dropped)));
 
-        EXPECT_EQ(form->documentState().FFileName, first);
+        EXPECT_EQ(DocumentOf(*form).FileName(), first);
         EXPECT_EQ(EditorText(*form), QStringLiteral("unit First;\n"));
         EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1 [first.pas]"));
-        EXPECT_EQ(form->recentFiles().Files(), QStringList{first});
+        EXPECT_EQ(RecentFilesListed(*form), QStringList{first});
     }
 }
 
@@ -491,13 +491,13 @@ TEST_F(DropTest, ADroppedFolderOnlyResetsTheDocument) {
     auto form = StartConverted();
     // Saved, so that nothing is asked.
     ui.fileChoices = {Chosen(PathOf(QStringLiteral("main.htm")))};
-    form->ActionFileSave->trigger();
+    Action(*form, "ActionFileSave")->trigger();
 
     EXPECT_TRUE(DragAndDrop(form.get(), Files({folder.path()})));
 
     EXPECT_TRUE(EditorText(*form).isEmpty());
-    EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
-    EXPECT_FALSE(form->documentState().FConverted);
+    EXPECT_EQ(DocumentOf(*form).FileName(), QStringLiteral("Untitled"));
+    EXPECT_FALSE(ShowsPage(*form));
     EXPECT_TRUE(ui.errors.empty());
 }
 
@@ -514,15 +514,15 @@ TEST_F(DropTest, NothingIsTakenWhileAConversionRuns) {
             EXPECT_FALSE(DragAndDrop(target, Files({file})));
 
             EXPECT_EQ(EditorText(*form), source);
-            EXPECT_TRUE(form->documentState().FConverting);
+            EXPECT_TRUE(DocumentOf(*form).IsConverting());
         }
     });
 
     Convert(*form);
 
     EXPECT_TRUE(tried);
-    EXPECT_TRUE(form->documentState().FConverted);
-    EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
+    EXPECT_TRUE(ShowsPage(*form));
+    EXPECT_EQ(DocumentOf(*form).FileName(), QStringLiteral("Untitled"));
 }
 
 TEST_F(DropTest, ADropOnUnsavedConvertedTextAsksFirstAndCancelKeepsIt) {
@@ -535,9 +535,9 @@ TEST_F(DropTest, ADropOnUnsavedConvertedTextAsksFirstAndCancelKeepsIt) {
 
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, QStringLiteral("Save converted version of Untitled?"));
-    EXPECT_TRUE(form->documentState().FConverted);
-    EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
-    EXPECT_TRUE(form->recentFiles().Files().isEmpty());
+    EXPECT_TRUE(ShowsPage(*form));
+    EXPECT_EQ(DocumentOf(*form).FileName(), QStringLiteral("Untitled"));
+    EXPECT_TRUE(RecentFilesListed(*form).isEmpty());
 }
 
 #ifdef Q_OS_UNIX
@@ -563,14 +563,14 @@ TEST_F(DropTest, WhatIsNoRegularFileIsReportedAtOnce) {
          [&](const QString& path) {
              auto form = Start();
              ui.fileChoices = {Chosen(path)};
-             form->ActionFileOpen->trigger();
+             Action(*form, "ActionFileOpen")->trigger();
              return form;
          }},
         {"a recent file",
          [&](const QString& path) {
              StoreRecentFiles({path});
              auto form = Start();
-             form->MenuFile->actions().at(7)->trigger();
+             Menu(*form, "MenuFile")->actions().at(7)->trigger();
              return form;
          }},
         {"a drop",
@@ -590,7 +590,7 @@ TEST_F(DropTest, WhatIsNoRegularFileIsReportedAtOnce) {
             ASSERT_EQ(ui.errors.size(), 1u);
             EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot open file %1.").arg(path));
             EXPECT_TRUE(EditorText(*form).isEmpty());
-            EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
+            EXPECT_EQ(DocumentOf(*form).FileName(), QStringLiteral("Untitled"));
             EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION));
         }
     }
@@ -607,9 +607,9 @@ TEST_F(DropTest, AddressesThatAreNoFilesAreLeftToTheEditor) {
     data.setUrls(web);
     data.setText(web[0].toString());
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form->Editor->viewport(), &enter);
+    QApplication::sendEvent(EditorOf(*form)->viewport(), &enter);
     EXPECT_TRUE(enter.isAccepted());
-    EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
+    EXPECT_EQ(DocumentOf(*form).FileName(), QStringLiteral("Untitled"));
 }
 
 }  // namespace

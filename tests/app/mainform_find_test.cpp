@@ -22,33 +22,28 @@ TEST_F(FindTest, ThreeOccurrencesInTurnThenNotFoundThenTheFirstAgain) {
     auto form = StartWithText("one\ntwo one\none three");
     FirstSearch(*form, "one", Down);
     EXPECT_EQ(Selected(*form), (Selection{0, "one"}));
-    EXPECT_TRUE(form->findState().FFindDlgOpen);
-    form->MenuFindNext->trigger();
+    EXPECT_TRUE(DialogShown(*form));
+    Action(*form, "MenuFindNext")->trigger();
     EXPECT_EQ(Selected(*form), (Selection{8, "one"}));
-    form->MenuFindNext->trigger();
+    Action(*form, "MenuFindNext")->trigger();
     EXPECT_EQ(Selected(*form), (Selection{12, "one"}));
     EXPECT_TRUE(ui.messages.empty());
 
     ExpectNotFound();
-    form->MenuFindNext->trigger();
+    Action(*form, "MenuFindNext")->trigger();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].caption, "Veltrano " VELTRANO_VERSION);
     EXPECT_EQ(ui.messages[0].text, "\"one\" not found");
     EXPECT_EQ(ui.messages[0].icon, MessageIcon::Information);
     EXPECT_EQ(ui.messages[0].buttons, MessageButtons::Ok);
     EXPECT_TRUE(ui.messages[0].topmost);
-    EXPECT_EQ(form->findState().FFoundPos, -1);
-    EXPECT_EQ(form->findState().FSearchPos, 0);
     EXPECT_EQ(Selected(*form), (Selection{12, "one"}));
     ProcessEvents();
     EXPECT_FALSE(DialogShown(*form));
-    EXPECT_FALSE(form->findState().FFindDlgOpen);
 
     // Out of find mode F3 opens the dialog again; its search starts at the top.
-    form->MenuFindNext->trigger();
+    Action(*form, "MenuFindNext")->trigger();
     EXPECT_TRUE(DialogShown(*form));
-    EXPECT_FALSE(form->findState().FFindDlgOpen);
-    EXPECT_EQ(form->findState().FFoundPos, 0);
     PressFindNext(*form);
     EXPECT_EQ(Selected(*form), (Selection{0, "one"}));
     EXPECT_EQ(ui.messages.size(), 1u);
@@ -58,10 +53,9 @@ TEST_F(FindTest, UpAfterAMatchAtTheStartGoesOnFromTheEndWithoutABox) {
     auto form = StartWithText("one two one");
     FirstSearch(*form, "one", Up);
     EXPECT_EQ(Selected(*form), (Selection{8, "one"}));
-    form->MenuFindNext->trigger();
+    Action(*form, "MenuFindNext")->trigger();
     EXPECT_EQ(Selected(*form), (Selection{0, "one"}));
-    EXPECT_EQ(form->findState().FSearchPos, 0);
-    form->MenuFindNext->trigger();
+    Action(*form, "MenuFindNext")->trigger();
     EXPECT_EQ(Selected(*form), (Selection{8, "one"}));
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -69,19 +63,19 @@ TEST_F(FindTest, UpAfterAMatchAtTheStartGoesOnFromTheEndWithoutABox) {
 TEST_F(FindTest, ChangingTheDirectionSelectsTheMatchJustFoundOnceMore) {
     auto form = StartWithText("a one b one c one");
     FirstSearch(*form, "one", Down);
-    form->MenuFindNext->trigger();
+    Action(*form, "MenuFindNext")->trigger();
     EXPECT_EQ(Selected(*form), (Selection{8, "one"}));
 
     Enter(*form, "one", Up);
-    form->MenuFindNext->trigger();
+    Action(*form, "MenuFindNext")->trigger();
     EXPECT_EQ(Selected(*form), (Selection{8, "one"}));
-    form->MenuFindNext->trigger();
+    Action(*form, "MenuFindNext")->trigger();
     EXPECT_EQ(Selected(*form), (Selection{2, "one"}));
 
     Enter(*form, "one", Down);
-    form->MenuFindNext->trigger();
+    Action(*form, "MenuFindNext")->trigger();
     EXPECT_EQ(Selected(*form), (Selection{2, "one"}));
-    form->MenuFindNext->trigger();
+    Action(*form, "MenuFindNext")->trigger();
     EXPECT_EQ(Selected(*form), (Selection{8, "one"}));
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -108,7 +102,7 @@ protected:
 
         if (c.found == -1) {
             EXPECT_EQ(ui.messages.size(), boxesBefore + 1);
-            EXPECT_FALSE(form->Editor->HasSelection());
+            EXPECT_FALSE(EditorOf(*form)->HasSelection());
             ProcessEvents();
         } else {
             EXPECT_EQ(ui.messages.size(), boxesBefore);
@@ -163,7 +157,7 @@ TEST_F(FindTest, AnEmptyFindTextIsFoundNowhere) {
         FirstSearch(*form, "one", direction);
         Enter(*form, QString(), direction);
         ExpectNotFound();
-        form->MenuFindNext->trigger();
+        Action(*form, "MenuFindNext")->trigger();
         ASSERT_FALSE(ui.messages.empty());
         EXPECT_EQ(ui.messages.back().text, "\"\" not found");
         ui.messages.clear();
@@ -172,34 +166,33 @@ TEST_F(FindTest, AnEmptyFindTextIsFoundNowhere) {
 
 TEST_F(FindTest, EnterAndEscapeInTheEditorSearchAndCloseOnlyInFindMode) {
     auto form = StartWithText("one one one one");
-    form->ActionFind->trigger();
+    Action(*form, "ActionFind")->trigger();
     Enter(*form, "one", Down);
-    form->Editor->setFocus();
+    EditorOf(*form)->setFocus();
 
     // The dialog is open, but no search has run: the keys are the editor's.
-    QTest::keyClick(form->Editor, Qt::Key_Return);
+    QTest::keyClick(EditorOf(*form), Qt::Key_Return);
     EXPECT_EQ(EditorText(*form), "\none one one one");
-    QTest::keyClick(form->Editor, Qt::Key_Escape);
+    QTest::keyClick(EditorOf(*form), Qt::Key_Escape);
     ProcessEvents();
     EXPECT_TRUE(DialogShown(*form));
 
     PressFindNext(*form);
     EXPECT_EQ(Selected(*form), (Selection{1, "one"}));
-    QTest::keyClick(form->Editor, Qt::Key_Return);
+    QTest::keyClick(EditorOf(*form), Qt::Key_Return);
     EXPECT_EQ(Selected(*form), (Selection{5, "one"}));
-    QTest::keyClick(form->Editor, Qt::Key_F3, Qt::ShiftModifier);
+    QTest::keyClick(EditorOf(*form), Qt::Key_F3, Qt::ShiftModifier);
     EXPECT_EQ(Selected(*form), (Selection{9, "one"}));
-    QTest::keyClick(form->Editor, Qt::Key_F3);
+    QTest::keyClick(EditorOf(*form), Qt::Key_F3);
     EXPECT_EQ(Selected(*form), (Selection{13, "one"}));
     EXPECT_EQ(EditorText(*form), "\none one one one");
 
-    QTest::keyClick(form->Editor, Qt::Key_Escape);
-    EXPECT_TRUE(form->findState().FFindDlgOpen) << "the close is a queued request";
+    QTest::keyClick(EditorOf(*form), Qt::Key_Escape);
+    EXPECT_TRUE(DialogShown(*form)) << "the close is a queued request";
     ProcessEvents();
     EXPECT_FALSE(DialogShown(*form));
-    EXPECT_FALSE(form->findState().FFindDlgOpen);
 
-    QTest::keyClick(form->Editor, Qt::Key_Return);
+    QTest::keyClick(EditorOf(*form), Qt::Key_Return);
     EXPECT_EQ(EditorText(*form), "\none one one \n");
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -216,45 +209,43 @@ TEST_F(FindTest, AltOrCtrlWithF4ClosesTheDialogInFindMode) {
         SCOPED_TRACE(int(c.modifiers));
         auto form = StartWithText("one");
         FirstSearch(*form, "one", Down);
-        QTest::keyClick(form->Editor, Qt::Key_F4, c.modifiers);
+        QTest::keyClick(EditorOf(*form), Qt::Key_F4, c.modifiers);
         ProcessEvents();
         EXPECT_EQ(DialogShown(*form), !c.closes);
-        EXPECT_EQ(form->findState().FFindDlgOpen, !c.closes);
     }
 }
 
 TEST_F(FindTest, TheFindCommandRereadsTheSettingsUntilTheFirstSearchAndIsIgnoredInFindMode) {
     auto form = StartWithText("two one");
-    form->ActionFind->trigger();
+    Action(*form, "ActionFind")->trigger();
     const QPoint stored = form->pos() + QPoint(10, 100);
-    EXPECT_EQ(form->FindDialog->position(), stored);
-    form->FindDialog->setPosition({40, 50});
+    EXPECT_EQ(FindDialogOf(*form)->position(), stored);
+    FindDialogOf(*form)->setPosition({40, 50});
 
-    form->MenuFindNext->trigger();
-    EXPECT_EQ(form->FindDialog->position(), stored);
+    Action(*form, "MenuFindNext")->trigger();
+    EXPECT_EQ(FindDialogOf(*form)->position(), stored);
 
     Enter(*form, "one", Down);
     PressFindNext(*form);
-    ASSERT_EQ(form->findState().FFoundPos, 4);
-    form->FindDialog->setPosition({40, 50});
-    form->ActionFind->trigger();
-    EXPECT_EQ(form->FindDialog->position(), QPoint(40, 50));
-    EXPECT_EQ(form->findState().FFoundPos, 4);
+    ASSERT_EQ(Selected(*form), (Selection{4, "one"}));
+    FindDialogOf(*form)->setPosition({40, 50});
+    Action(*form, "ActionFind")->trigger();
+    EXPECT_EQ(FindDialogOf(*form)->position(), QPoint(40, 50));
+    EXPECT_EQ(Selected(*form), (Selection{4, "one"}));
 }
 
 TEST_F(FindTest, TheDialogReopensWhereAndAsItClosedAlsoAfterARestart) {
     {
         auto form = StartWithText("one");
-        form->ActionFind->trigger();
-        EXPECT_EQ(form->FindDialog->position(), form->pos() + QPoint(10, 100));
-        EXPECT_EQ(form->FindDialog->options(), Down);
+        Action(*form, "ActionFind")->trigger();
+        EXPECT_EQ(FindDialogOf(*form)->position(), form->pos() + QPoint(10, 100));
+        EXPECT_EQ(FindDialogOf(*form)->options(), Down);
 
         Enter(*form, "one", Up | MatchCase | WholeWord);
-        form->FindDialog->setPosition({123, 234});
+        FindDialogOf(*form)->setPosition({123, 234});
         QTest::mouseClick(DialogControl<QPushButton>(*form, "Cancel"), Qt::LeftButton);
         ProcessEvents();
         EXPECT_FALSE(DialogShown(*form));
-        EXPECT_EQ(form->findState().FFindDlgPos, QPoint(123, 234));
     }
     const struct {
         const char* key;
@@ -267,10 +258,9 @@ TEST_F(FindTest, TheDialogReopensWhereAndAsItClosedAlsoAfterARestart) {
         EXPECT_EQ(SettingsSandbox::Stored(s.key), s.text) << s.key;
 
     auto form = StartWithText("one");
-    EXPECT_EQ(form->findState().FFindDlgPos, QPoint(123, 234));
-    form->ActionFind->trigger();
-    EXPECT_EQ(form->FindDialog->position(), QPoint(123, 234));
-    EXPECT_EQ(form->FindDialog->options(), Up | MatchCase | WholeWord);
+    Action(*form, "ActionFind")->trigger();
+    EXPECT_EQ(FindDialogOf(*form)->position(), QPoint(123, 234));
+    EXPECT_EQ(FindDialogOf(*form)->options(), Up | MatchCase | WholeWord);
 }
 
 TEST_F(FindTest, TheSearchPositionOutlivesTheDocument) {
@@ -283,16 +273,17 @@ TEST_F(FindTest, TheSearchPositionOutlivesTheDocument) {
 
     auto form = StartWithText("two one");
     FirstSearch(*form, "one", Down);
-    EXPECT_EQ(form->findState().FSearchPos, 7);
-    form->LoadFile(shorter);
-    EXPECT_EQ(form->findState().FSearchPos, 7);
-    EXPECT_TRUE(form->findState().FFindDlgOpen);
+    EXPECT_EQ(Selected(*form), (Selection{4, "one"}));
+    Open(*form, shorter);
+    EXPECT_TRUE(DialogShown(*form));
 
+    // Find mode goes on after the end of the old text, where the new one has
+    // no match.
     ExpectNotFound();
-    form->MenuFindNext->trigger();
+    Action(*form, "MenuFindNext")->trigger();
     EXPECT_EQ(ui.messages.size(), 1u);
     ProcessEvents();
-    form->MenuFindNext->trigger();
+    Action(*form, "MenuFindNext")->trigger();
     PressFindNext(*form);
     EXPECT_EQ(Selected(*form), (Selection{0, "one"}));
 }
@@ -301,15 +292,14 @@ TEST_F(FindTest, AConversionClosesTheDialogOnlyInFindMode) {
     for (bool findMode : {false, true}) {
         SCOPED_TRACE(findMode);
         auto form = StartWithText("one");
-        form->ActionFind->trigger();
+        Action(*form, "ActionFind")->trigger();
         Enter(*form, "one", Down);
         if (findMode)
             PressFindNext(*form);
-        form->ActionEditConvertToHtml->trigger();
+        Action(*form, "ActionEditConvertToHtml")->trigger();
         ProcessEvents();
-        EXPECT_TRUE(form->documentState().FConverted);
+        EXPECT_TRUE(ShowsPage(*form));
         EXPECT_EQ(DialogShown(*form), !findMode);
-        EXPECT_FALSE(form->findState().FFindDlgOpen);
     }
 }
 

@@ -20,23 +20,23 @@ protected:
 
     static void Mark(TMainForm& form, int anchor, int position) {
         Select(form, anchor, position);
-        form.ActionEditMark->trigger();
+        Action(form, "ActionEditMark")->trigger();
     }
 
     // The marks of the characters of the editor, "r" for marked and "." for
     // not; line breaks left out.
     static std::string Colours(const TMainForm& form) {
         std::string colours;
-        const std::string_view text = form.Editor->TextView();
+        const std::string_view text = EditorOf(form)->TextView();
         for (std::size_t i = 0; i < text.size(); ++i) {
             if (text[i] != '\n' && (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
-                colours += form.Editor->IsMarked(i) ? 'r' : '.';
+                colours += EditorOf(form)->IsMarked(i) ? 'r' : '.';
         }
         return colours;
     }
 
     static bool IsUnmarkMode(const TMainForm& form) {
-        const QAction& mark = *form.ActionEditMark;
+        const QAction& mark = *Action(form, "ActionEditMark");
         const bool unmark = mark.data().toInt() == 2;
         const struct {
             const char* caption;
@@ -79,7 +79,7 @@ TEST_F(MarksTest, MarkingRecordsTheSelectedTextWithoutTheBlanksAndBreaksAroundIt
 
         Mark(*form, c.anchor, c.position);
 
-        EXPECT_EQ(form->documentState().FMarks, std::vector<std::string>{c.mark});
+        EXPECT_EQ(DocumentOf(*form).Marks(), std::vector<std::string>{c.mark});
         EXPECT_EQ(Colours(*form), c.colours);
     }
 }
@@ -88,7 +88,7 @@ TEST_F(MarksTest, BlanksAloneMarkNothing) {
     auto form = StartWith(QStringLiteral("a   b\n\nc"));
     Mark(*form, 1, 4);
     Mark(*form, 5, 7);
-    EXPECT_EQ(form->documentState().FMarks, (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(DocumentOf(*form).Marks(), (std::vector<std::string>{"", ""}));
     EXPECT_EQ(Colours(*form), "......");
 }
 
@@ -96,10 +96,10 @@ TEST_F(MarksTest, BlanksAloneMarkNothing) {
 // line between them outside the red.
 TEST_F(MarksTest, LinesMarkedInTurnStayTwoMarks) {
     auto form = StartWith(QStringLiteral("one\ntwo\n"));
-    form->ActionOptionsLineNumbering->setChecked(true);
+    Action(*form, "ActionOptionsLineNumbering")->setChecked(true);
     Mark(*form, 0, 4);
     Mark(*form, 4, 8);
-    EXPECT_EQ(form->Editor->Marks(), (TextRuns{{0, 3}, {4, 7}}));
+    EXPECT_EQ(EditorOf(*form)->Marks(), (TextRuns{{0, 3}, {4, 7}}));
     Convert(*form);
     const QString page = EditorText(*form);
     EXPECT_TRUE(page.contains(QStringLiteral("<font color=\"red\">one</font>\r\n1     <font color=\"red\">two</font>")))
@@ -118,13 +118,13 @@ TEST_F(MarksTest, MarksMoveWithTheTextAndAreStepsOfUndo) {
     TypeText(*form, QStringLiteral("o"));
     EXPECT_EQ(Colours(*form), ".......rrrr.");
 
-    form->ActionEditUndo->trigger();  // the "o"
-    form->ActionEditUndo->trigger();  // the "yy"
+    Action(*form, "ActionEditUndo")->trigger();  // the "o"
+    Action(*form, "ActionEditUndo")->trigger();  // the "yy"
     EXPECT_EQ(Colours(*form), ".....rrr.");
-    form->ActionEditUndo->trigger();  // the mark
+    Action(*form, "ActionEditUndo")->trigger();  // the mark
     EXPECT_EQ(EditorText(*form), QStringLiteral("x := Foo;"));
     EXPECT_EQ(Colours(*form), ".........");
-    form->Editor->redo();
+    EditorOf(*form)->redo();
     EXPECT_EQ(Colours(*form), ".....rrr.");
 }
 
@@ -134,13 +134,13 @@ TEST_F(MarksTest, TypedKeysTakeTheMarkBeforeThem) {
     auto form = StartWith(QStringLiteral("x := Foo;"));
     Mark(*form, 5, 8);
     MoveCaret(*form, 8);
-    QSignalSpy changes(form->Editor, &SourceEditor::changed);
-    QTest::keyClicks(form->Editor, QStringLiteral("oo"));
+    QSignalSpy changes(EditorOf(*form), &SourceEditor::changed);
+    QTest::keyClicks(EditorOf(*form), QStringLiteral("oo"));
     EXPECT_EQ(Colours(*form), ".....rrrrr.");
     EXPECT_EQ(changes.count(), 2);
 
     Select(*form, 5, 10);
-    QTest::keyClick(form->Editor, Qt::Key_B);
+    QTest::keyClick(EditorOf(*form), Qt::Key_B);
     EXPECT_EQ(EditorText(*form), QStringLiteral("x := b;"));
     EXPECT_EQ(Colours(*form), ".....r.");
 }
@@ -152,10 +152,10 @@ TEST_F(MarksTest, UndoOfADeletionBringsBackItsMarks) {
         const char* name;
         std::function<void(TMainForm&)> remove;
     } cases[] = {
-        {"Ctrl+X", [](TMainForm& form) { QTest::keyClick(form.Editor, Qt::Key_X, Qt::ControlModifier); }},
-        {"Delete", [](TMainForm& form) { form.ActionEditDelete->trigger(); }},
-        {"a key", [](TMainForm& form) { QTest::keyClick(form.Editor, Qt::Key_Backspace); }},
-        {"typing over", [](TMainForm& form) { QTest::keyClick(form.Editor, Qt::Key_Z); }},
+        {"Ctrl+X", [](TMainForm& form) { QTest::keyClick(EditorOf(form), Qt::Key_X, Qt::ControlModifier); }},
+        {"Delete", [](TMainForm& form) { Action(form, "ActionEditDelete")->trigger(); }},
+        {"a key", [](TMainForm& form) { QTest::keyClick(EditorOf(form), Qt::Key_Backspace); }},
+        {"typing over", [](TMainForm& form) { QTest::keyClick(EditorOf(form), Qt::Key_Z); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,12 +166,12 @@ TEST_F(MarksTest, UndoOfADeletionBringsBackItsMarks) {
         c.remove(*form);
         ASSERT_NE(EditorText(*form), QStringLiteral("x := Foo(Bar);"));
 
-        QTest::keyClick(form->Editor, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(EditorOf(*form), Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(EditorText(*form), QStringLiteral("x := Foo(Bar);"));
         EXPECT_EQ(Colours(*form), ".....rrr.rrr..");
-        form->Editor->redo();
+        EditorOf(*form)->redo();
         EXPECT_EQ(Colours(*form).substr(0, 3), "...");
-        form->Editor->undo();
+        EditorOf(*form)->undo();
         EXPECT_EQ(Colours(*form), ".....rrr.rrr..");
     }
 }
@@ -184,16 +184,16 @@ TEST_F(MarksTest, TheClipboardCarriesMarksWithinTheWindow) {
     auto form = StartWith(QStringLiteral("x := Foo;") + nbsp + QStringLiteral("y"));
     Mark(*form, 5, 8);
     Select(*form, 3, 12);
-    form->ActionEditCopy->trigger();
+    Action(*form, "ActionEditCopy")->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("= Foo;") + nbsp + QStringLiteral("y"));
 
     MoveCaret(*form, 0);
-    form->ActionEditPaste->trigger();
+    Action(*form, "ActionEditPaste")->trigger();
     EXPECT_EQ(Colours(*form), "..rrr........rrr...");
 
     QApplication::clipboard()->setText(QStringLiteral("zz"));
     MoveCaret(*form, 3);
-    form->ActionEditPaste->trigger();
+    Action(*form, "ActionEditPaste")->trigger();
     EXPECT_EQ(Colours(*form), "..r..rr........rrr...");
 }
 
@@ -203,25 +203,25 @@ TEST_F(MarksTest, AnEmptySelectionMarksAndUnmarksNothing) {
     MoveCaret(*form, 7);
     ASSERT_TRUE(IsUnmarkMode(*form));
 
-    form->ActionEditMark->trigger();
-    EXPECT_EQ(form->documentState().FMarks, std::vector<std::string>{"Foo"});
+    Action(*form, "ActionEditMark")->trigger();
+    EXPECT_EQ(DocumentOf(*form).Marks(), std::vector<std::string>{"Foo"});
     EXPECT_EQ(Colours(*form), ".....rrr.");
 
     MoveCaret(*form, 2);
     ASSERT_FALSE(IsUnmarkMode(*form));
-    form->ActionEditMark->trigger();
-    EXPECT_EQ(form->documentState().FMarks, std::vector<std::string>{"Foo"});
+    Action(*form, "ActionEditMark")->trigger();
+    EXPECT_EQ(DocumentOf(*form).Marks(), std::vector<std::string>{"Foo"});
     EXPECT_EQ(Colours(*form), ".....rrr.");
 }
 
 TEST_F(MarksTest, TheSameSelectionMarkedTwiceIsRecordedTwiceAndOneUnmarkTakesOneAway) {
     auto form = StartWith(QStringLiteral("x := Foo;"));
     Mark(*form, 5, 8);
-    form->ActionEditMark->trigger();
-    EXPECT_EQ(form->documentState().FMarks, (std::vector<std::string>{"Foo", "Foo"}));
+    Action(*form, "ActionEditMark")->trigger();
+    EXPECT_EQ(DocumentOf(*form).Marks(), (std::vector<std::string>{"Foo", "Foo"}));
 
     Mark(*form, 5, 8);  // selected anew: the command now unmarks
-    EXPECT_EQ(form->documentState().FMarks, std::vector<std::string>{"Foo"});
+    EXPECT_EQ(DocumentOf(*form).Marks(), std::vector<std::string>{"Foo"});
     EXPECT_EQ(Colours(*form), ".........");
 }
 
@@ -241,7 +241,7 @@ TEST_F(MarksTest, UnmarkingResetsTheColourButTakesOnlyAnEqualMarkAway) {
          [](TMainForm& form) {
              Mark(form, 10, 13);
              Mark(form, 5, 8);
-             form.ActionEditMark->trigger();
+             Action(form, "ActionEditMark")->trigger();
          },
          5,
          8,
@@ -274,9 +274,9 @@ TEST_F(MarksTest, UnmarkingResetsTheColourButTakesOnlyAnEqualMarkAway) {
              Mark(form, 5, 8);
              Mark(form, 5, 8);
              // The editor's undo brings the colour back, and not the mark.
-             form.ActionEditUndo->trigger();
+             Action(form, "ActionEditUndo")->trigger();
              ASSERT_EQ(Colours(form), ".....rrr.");
-             ASSERT_TRUE(form.documentState().FMarks.empty());
+             ASSERT_TRUE(DocumentOf(form).Marks().empty());
          },
          5,
          8,
@@ -290,7 +290,7 @@ TEST_F(MarksTest, UnmarkingResetsTheColourButTakesOnlyAnEqualMarkAway) {
 
         Mark(*form, c.anchor, c.position);
 
-        EXPECT_EQ(form->documentState().FMarks, c.marksAfter);
+        EXPECT_EQ(DocumentOf(*form).Marks(), c.marksAfter);
         EXPECT_EQ(Colours(*form), c.coloursAfter);
     }
 }
@@ -325,7 +325,7 @@ TEST_F(MarksTest, WhileTheCommandIsDisabledItsModeStays) {
     Convert(*form);
     MoveCaret(*form, 2);
 
-    EXPECT_FALSE(form->ActionEditMark->isEnabled());
+    EXPECT_FALSE(Action(*form, "ActionEditMark")->isEnabled());
     EXPECT_TRUE(IsUnmarkMode(*form));
 }
 

@@ -29,49 +29,50 @@ std::string CorePage(PageStyle style, std::int32_t firstNumber) {
 
 TEST_F(DocumentsTest, PageOptionsAreInTheOptionsMenuClassicFromZeroWhenNoneStored) {
     auto form = Start();
-    const QList<QAction*> options = form->MenuOptions->actions();
-    EXPECT_TRUE(options.contains(form->ActionOptionsNumberFromOne));
-    EXPECT_TRUE(options.contains(form->MenuPageStyle->menuAction()));
-    EXPECT_EQ(form->MenuPageStyle->actions(),
-              (QList<QAction*>{form->ActionOptionsPageStyleClassic, form->ActionOptionsPageStyleModern}));
-    EXPECT_TRUE(form->ActionOptionsPageStyleClassic->isChecked());
-    EXPECT_FALSE(form->ActionOptionsPageStyleModern->isChecked());
-    EXPECT_FALSE(form->ActionOptionsNumberFromOne->isChecked());
+    const QList<QAction*> options = Menu(*form, "MenuOptions")->actions();
+    EXPECT_TRUE(options.contains(Action(*form, "ActionOptionsNumberFromOne")));
+    EXPECT_TRUE(options.contains(Menu(*form, "MenuPageStyle")->menuAction()));
+    EXPECT_EQ(Menu(*form, "MenuPageStyle")->actions(),
+              (QList<QAction*>{Action(*form, "ActionOptionsPageStyleClassic"),
+                               Action(*form, "ActionOptionsPageStyleModern")}));
+    EXPECT_TRUE(Action(*form, "ActionOptionsPageStyleClassic")->isChecked());
+    EXPECT_FALSE(Action(*form, "ActionOptionsPageStyleModern")->isChecked());
+    EXPECT_FALSE(Action(*form, "ActionOptionsNumberFromOne")->isChecked());
     // One style at a time.
-    form->ActionOptionsPageStyleModern->trigger();
-    EXPECT_FALSE(form->ActionOptionsPageStyleClassic->isChecked());
+    Action(*form, "ActionOptionsPageStyleModern")->trigger();
+    EXPECT_FALSE(Action(*form, "ActionOptionsPageStyleClassic")->isChecked());
 }
 
 TEST_F(DocumentsTest, ConvertMakesThePageInTheStoredStyleFromTheStoredNumber) {
     SettingsSandbox::Store(QStringLiteral("settings/PageStyle"), QStringLiteral("modern"));
     SettingsSandbox::Store(QStringLiteral("settings/NumberFrom"), QStringLiteral("1"));
     auto form = Start();
-    EXPECT_TRUE(form->ActionOptionsPageStyleModern->isChecked());
-    EXPECT_TRUE(form->ActionOptionsNumberFromOne->isChecked());
-    form->LoadFile(WriteFile(QStringLiteral("main.pas"), kSource));
-    form->ActionOptionsLineNumbering->setChecked(true);
+    EXPECT_TRUE(Action(*form, "ActionOptionsPageStyleModern")->isChecked());
+    EXPECT_TRUE(Action(*form, "ActionOptionsNumberFromOne")->isChecked());
+    Open(*form, WriteFile(QStringLiteral("main.pas"), kSource));
+    Action(*form, "ActionOptionsLineNumbering")->setChecked(true);
 
     Convert(*form);
 
-    ASSERT_TRUE(form->documentState().FConverted);
-    EXPECT_EQ(ReadFile(form->workingFiles().FCodeHtmPath).toStdString(), CorePage(PageStyle::Modern, 1));
+    ASSERT_TRUE(ShowsPage(*form));
+    EXPECT_EQ(ReadFile(DocumentOf(*form).CodeHtmPath()).toStdString(), CorePage(PageStyle::Modern, 1));
     EXPECT_TRUE(EditorText(*form).startsWith(QStringLiteral("<!DOCTYPE html>")));
 }
 
 TEST_F(DocumentsTest, CopyAsHtmlOfAModernPageHasItsStylesInline) {
     auto form = Start();
-    form->LoadFile(WriteFile(QStringLiteral("main.pas"), kSource));
-    form->ActionOptionsLineNumbering->setChecked(true);
-    form->ActionOptionsPageStyleModern->trigger();
-    form->ActionOptionsNumberFromOne->trigger();
+    Open(*form, WriteFile(QStringLiteral("main.pas"), kSource));
+    Action(*form, "ActionOptionsLineNumbering")->setChecked(true);
+    Action(*form, "ActionOptionsPageStyleModern")->trigger();
+    Action(*form, "ActionOptionsNumberFromOne")->trigger();
 
-    form->ActionEditCopyAsHtml->trigger();
+    Action(*form, "ActionEditCopyAsHtml")->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->html().toStdString() + "\r\n", CorePage(PageStyle::Inline, 1));
 
     // The selected lines keep their numbers, and the comment open before them.
     const QString text = EditorText(*form);
     Select(*form, int(text.indexOf(QStringLiteral("goes on"))), int(text.indexOf(QStringLiteral("x := 1"))));
-    form->ActionEditCopyAsHtml->trigger();
+    Action(*form, "ActionEditCopyAsHtml")->trigger();
     const QString part = QGuiApplication::clipboard()->mimeData()->html();
     EXPECT_FALSE(part.contains(QStringLiteral("<style")));
     EXPECT_FALSE(part.contains(QStringLiteral("id=\"L1\"")));
@@ -89,14 +90,14 @@ TEST_F(DocumentsTest, CopyAsHtmlOfAModernPageHasItsStylesInline) {
 // one goes with its styles inline, as mail programs need it.
 TEST_F(DocumentsTest, CopyAsHtmlOfAConvertedModernPageHasItsStylesInline) {
     auto form = Start();
-    form->LoadFile(WriteFile(QStringLiteral("main.pas"), kSource));
-    form->ActionOptionsLineNumbering->setChecked(true);
-    form->ActionOptionsPageStyleModern->trigger();
-    form->ActionOptionsNumberFromOne->trigger();
+    Open(*form, WriteFile(QStringLiteral("main.pas"), kSource));
+    Action(*form, "ActionOptionsLineNumbering")->setChecked(true);
+    Action(*form, "ActionOptionsPageStyleModern")->trigger();
+    Action(*form, "ActionOptionsNumberFromOne")->trigger();
     Convert(*form);
-    ASSERT_TRUE(form->documentState().FConverted);
+    ASSERT_TRUE(ShowsPage(*form));
 
-    form->ActionEditCopyAsHtml->trigger();
+    Action(*form, "ActionEditCopyAsHtml")->trigger();
 
     const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
     EXPECT_EQ(copied->html().toStdString() + "\r\n", CorePage(PageStyle::Inline, 1));
@@ -107,21 +108,21 @@ TEST_F(DocumentsTest, CopyAsHtmlOfAConvertedModernPageHasItsStylesInline) {
 // 1 the last is 100 and the margin makes room for a third digit.
 TEST_F(DocumentsTest, TheLineNumberMarginFollowsNumberLinesFromOne) {
     auto form = StartWith(QString::fromLatin1(WriteLnLines(100).chopped(2)));
-    EXPECT_EQ(form->Editor->FirstLineNumber(), 0);
-    const int fromZero = form->Editor->marginWidth(0);
+    EXPECT_EQ(EditorOf(*form)->FirstLineNumber(), 0);
+    const int fromZero = EditorOf(*form)->marginWidth(0);
 
-    form->ActionOptionsNumberFromOne->trigger();
+    Action(*form, "ActionOptionsNumberFromOne")->trigger();
 
-    EXPECT_EQ(form->Editor->FirstLineNumber(), 1);
-    EXPECT_GT(form->Editor->marginWidth(0), fromZero);
+    EXPECT_EQ(EditorOf(*form)->FirstLineNumber(), 1);
+    EXPECT_GT(EditorOf(*form)->marginWidth(0), fromZero);
 
-    form->ActionOptionsNumberFromOne->trigger();
-    EXPECT_EQ(form->Editor->FirstLineNumber(), 0);
-    EXPECT_EQ(form->Editor->marginWidth(0), fromZero);
+    Action(*form, "ActionOptionsNumberFromOne")->trigger();
+    EXPECT_EQ(EditorOf(*form)->FirstLineNumber(), 0);
+    EXPECT_EQ(EditorOf(*form)->marginWidth(0), fromZero);
 
     // As stored.
     SettingsSandbox::Store(QStringLiteral("settings/NumberFrom"), QStringLiteral("1"));
-    EXPECT_EQ(Start()->Editor->FirstLineNumber(), 1);
+    EXPECT_EQ(EditorOf(*Start())->FirstLineNumber(), 1);
 }
 
 }  // namespace

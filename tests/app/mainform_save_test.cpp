@@ -17,11 +17,11 @@ const QString kPascalFilter =
 TEST_F(DocumentsTest, SaveWritesTheSourceToItsFileWithoutADialog) {
     const QString path = WriteFile(QStringLiteral("main.pas"), "unit Main;\r\nend.\r\n");
     auto form = Start();
-    form->LoadFile(path);
+    Open(*form, path);
     TypeAtEnd(*form, QStringLiteral("// edited"));
     ASSERT_TRUE(IsModified(*form));
 
-    form->ActionFileSave->trigger();
+    Action(*form, "ActionFileSave")->trigger();
 
     EXPECT_TRUE(ui.fileDialogs.empty());
     EXPECT_TRUE(ui.messages.empty());
@@ -29,9 +29,9 @@ TEST_F(DocumentsTest, SaveWritesTheSourceToItsFileWithoutADialog) {
     EXPECT_EQ(ReadFile(path), QByteArray("unit Main;\r\nend.\r\n// edited\r\n"));
     EXPECT_FALSE(IsModified(*form));
     // The snapshot is written as before.
-    EXPECT_TRUE(QFile::exists(form->workingFiles().FLinesTmpPath));
-    EXPECT_EQ(form->ActionFileSave->statusTip(), QStringLiteral("Save the source text to its file"));
-    EXPECT_FALSE(QFile::exists(form->workingFiles().FCodeHtmPath));
+    EXPECT_TRUE(QFile::exists(DocumentOf(*form).LinesTmpPath()));
+    EXPECT_EQ(Action(*form, "ActionFileSave")->statusTip(), QStringLiteral("Save the source text to its file"));
+    EXPECT_FALSE(QFile::exists(DocumentOf(*form).CodeHtmPath()));
 }
 
 TEST_F(DocumentsTest, SaveOfUntitledSourceAsksForItsFileOnceAndNamesTheDocument) {
@@ -40,7 +40,7 @@ TEST_F(DocumentsTest, SaveOfUntitledSourceAsksForItsFileOnceAndNamesTheDocument)
     const QString typed = PathOf(QStringLiteral("typed.pas"));
     ui.fileChoices = {std::nullopt, Chosen(typed)};
 
-    form->ActionFileSave->trigger();
+    Action(*form, "ActionFileSave")->trigger();
 
     ASSERT_EQ(ui.fileDialogs.size(), 1u);
     EXPECT_TRUE(ui.fileDialogs[0].save);
@@ -48,16 +48,16 @@ TEST_F(DocumentsTest, SaveOfUntitledSourceAsksForItsFileOnceAndNamesTheDocument)
     EXPECT_TRUE(IsModified(*form));
     EXPECT_FALSE(QFile::exists(typed));
 
-    form->ActionFileSave->trigger();
+    Action(*form, "ActionFileSave")->trigger();
     TypeAtEnd(*form, QStringLiteral("\nend."));
-    form->ActionFileSave->trigger();
+    Action(*form, "ActionFileSave")->trigger();
 
     EXPECT_EQ(ui.fileDialogs.size(), 2u);
     // A new document: UTF-8, CR LF after every line.
     EXPECT_EQ(ReadFile(typed), QByteArray("unit Typed;\r\nend.\r\n"));
-    EXPECT_EQ(form->documentState().FFileName, typed);
+    EXPECT_EQ(DocumentOf(*form).FileName(), typed);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1 [typed.pas]"));
-    EXPECT_TRUE(form->documentState().FHtmlFileName.isEmpty());
+    EXPECT_TRUE(DocumentOf(*form).HtmlFileName().isEmpty());
     EXPECT_FALSE(IsModified(*form));
 }
 
@@ -95,16 +95,16 @@ TEST_F(DocumentsTest, SourceIsWrittenBackAsItsFileWasRead) {
         ui.fileChoices.clear();
         const QString path = WriteFile(QStringLiteral("file.pas"), c.bytes);
         auto form = Start();
-        form->LoadFile(path);
+        Open(*form, path);
         if (!c.typed.isEmpty())
             TypeAtEnd(*form, c.typed);
         QString target = path;
         if (c.saveAs) {
             target = PathOf(QStringLiteral("copy.pas"));
             ui.fileChoices = {Chosen(target)};
-            form->ActionFileSaveAs->trigger();
+            Action(*form, "ActionFileSaveAs")->trigger();
         } else {
-            form->ActionFileSave->trigger();
+            Action(*form, "ActionFileSave")->trigger();
         }
 
         EXPECT_TRUE(ui.messages.empty());
@@ -116,11 +116,11 @@ TEST_F(DocumentsTest, SourceIsWrittenBackAsItsFileWasRead) {
 TEST_F(DocumentsTest, ACharacterTheFilesEncodingCannotHoldIsSavedAsUtf8OnlyWhenTheUserSaysSo) {
     const QString path = WriteFile(QStringLiteral("main.pas"), "unit Caf\xE9;\n");
     auto form = Start();
-    form->LoadFile(path);
+    Open(*form, path);
     TypeAtEnd(*form, QStringLiteral("x := 1; \u2192 \u20AC"));
     ui.answers = {Answer::Cancel, Answer::Yes};
 
-    form->ActionFileSave->trigger();
+    Action(*form, "ActionFileSave")->trigger();
 
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].caption, QStringLiteral("Veltrano 1.1"));
@@ -132,14 +132,14 @@ TEST_F(DocumentsTest, ACharacterTheFilesEncodingCannotHoldIsSavedAsUtf8OnlyWhenT
     EXPECT_TRUE(IsModified(*form));
     EXPECT_TRUE(ui.errors.empty());
 
-    form->ActionFileSave->trigger();
+    Action(*form, "ActionFileSave")->trigger();
 
     EXPECT_EQ(ReadFile(path), QByteArray("unit Caf\xC3\xA9;\nx := 1; \xE2\x86\x92 \xE2\x82\xAC\n"));
     EXPECT_FALSE(IsModified(*form));
 
     // From then on the file is UTF-8: nothing more to ask.
     TypeAtEnd(*form, QStringLiteral("\n\u2192"));
-    form->ActionFileSave->trigger();
+    Action(*form, "ActionFileSave")->trigger();
 
     EXPECT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ReadFile(path), QByteArray("unit Caf\xC3\xA9;\nx := 1; \xE2\x86\x92 \xE2\x82\xAC\n\xE2\x86\x92\n"));
@@ -152,14 +152,14 @@ TEST_F(DocumentsTest, APageIsNeverWrittenOverTheSource) {
     const QByteArray source = "unit Mine; { caf\xE9 }\r\n";
     const QString mine = WriteFile(QStringLiteral("mine.pas"), source);
     auto form = Start();
-    form->LoadFile(mine);
+    Open(*form, mine);
     const QString copy = PathOf(QStringLiteral("copy.pas"));
     ui.fileChoices = {Chosen(copy)};
-    form->ActionFileSaveAs->trigger();
+    Action(*form, "ActionFileSaveAs")->trigger();
 
-    EXPECT_EQ(form->documentState().FFileName, copy);
+    EXPECT_EQ(DocumentOf(*form).FileName(), copy);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1 [copy.pas]"));
-    EXPECT_TRUE(form->documentState().FHtmlFileName.isEmpty());
+    EXPECT_TRUE(DocumentOf(*form).HtmlFileName().isEmpty());
     EXPECT_EQ(ReadFile(copy), source);
 
     Convert(*form);
@@ -167,7 +167,7 @@ TEST_F(DocumentsTest, APageIsNeverWrittenOverTheSource) {
     ui.fileDialogs.clear();
     ui.fileChoices = {Chosen(copy), Chosen(mine), Chosen(page)};
 
-    form->ActionFileSave->trigger();
+    Action(*form, "ActionFileSave")->trigger();
 
     ASSERT_EQ(ui.fileDialogs.size(), 3u);
     EXPECT_EQ(ui.fileDialogs[0].request.proposedName, QStringLiteral("copy.htm"));
@@ -178,7 +178,7 @@ TEST_F(DocumentsTest, APageIsNeverWrittenOverTheSource) {
     EXPECT_EQ(ReadFile(copy), source);
     EXPECT_EQ(ReadFile(page), EditorFileText(*form));
     EXPECT_TRUE(ReadFile(page).contains("caf\xC3\xA9"));
-    EXPECT_EQ(form->documentState().FHtmlFileName, page);
+    EXPECT_EQ(DocumentOf(*form).HtmlFileName(), page);
 }
 
 // Every way a page is written refuses a source file, also named through a
@@ -189,12 +189,12 @@ TEST_F(DocumentsTest, EveryWayOfSavingAPageRefusesTheSourceFile) {
         const char* name;
         std::function<void(TMainForm&)> save;
     } ways[] = {
-        {"Save", [](TMainForm& form) { form.ActionFileSave->trigger(); }},
-        {"Save As", [](TMainForm& form) { form.ActionFileSaveAs->trigger(); }},
+        {"Save", [](TMainForm& form) { Action(form, "ActionFileSave")->trigger(); }},
+        {"Save As", [](TMainForm& form) { Action(form, "ActionFileSaveAs")->trigger(); }},
         {"the question of New",
          [this](TMainForm& form) {
              ui.answers = {Answer::Yes};
-             form.ActionFileNew->trigger();
+             Action(form, "ActionFileNew")->trigger();
          }},
         {"the question at closing",
          [this](TMainForm& form) {
@@ -219,7 +219,7 @@ TEST_F(DocumentsTest, EveryWayOfSavingAPageRefusesTheSourceFile) {
         ASSERT_EQ(ui.errors.size(), 2u);
         EXPECT_EQ(ui.errors[1].message, QStringLiteral("It would replace the source file %1.").arg(link));
         EXPECT_EQ(ReadFile(main), source);
-        EXPECT_TRUE(form->documentState().FConverted);
+        EXPECT_TRUE(ShowsPage(*form));
         EXPECT_TRUE(IsModified(*form));
     }
 }
@@ -231,8 +231,8 @@ TEST_F(DocumentsTest, TheFileDialogsOfferPascalFilesAndTheSaveQuestionsStartBesi
     auto form = Start();
     ui.fileChoices = {Chosen(unit), std::nullopt, std::nullopt};
 
-    form->ActionFileOpen->trigger();
-    form->ActionFileSaveAs->trigger();
+    Action(*form, "ActionFileOpen")->trigger();
+    Action(*form, "ActionFileSaveAs")->trigger();
     Convert(*form);
     ui.answers = {Answer::Yes};
     form->close();

@@ -22,17 +22,17 @@ const QString kViewQuestion = QStringLiteral(
 
 TEST_F(ShellCommandTest, ViewAsWebpageOpensThePreviewPageOfConvertedTextAtOnce) {
     auto form = StartWithText("program P; begin end.");
-    form->ActionEditConvertToHtml->trigger();
-    form->ActionViewAsWebPage->trigger();
+    Action(*form, "ActionEditConvertToHtml")->trigger();
+    Action(*form, "ActionViewAsWebPage")->trigger();
     EXPECT_TRUE(ui.messages.empty());
     ASSERT_EQ(ui.openedUrls.size(), 1u);
-    EXPECT_EQ(ui.openedUrls[0], QUrl::fromLocalFile(QDir::fromNativeSeparators(form->workingFiles().FCodeHtmPath)));
+    EXPECT_EQ(ui.openedUrls[0], QUrl::fromLocalFile(QDir::fromNativeSeparators(DocumentOf(*form).CodeHtmPath())));
 }
 
 TEST_F(ShellCommandTest, ViewAsWebpageOfUnconvertedTextAsksAndNoLeavesAllAsItWas) {
     auto form = StartWithText("program P; begin end.");
     ui.answers = {Answer::No};
-    form->ActionViewAsWebPage->trigger();
+    Action(*form, "ActionViewAsWebPage")->trigger();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].caption, "Viewing as webpage not possible");
     EXPECT_EQ(ui.messages[0].text, kViewQuestion);
@@ -40,19 +40,19 @@ TEST_F(ShellCommandTest, ViewAsWebpageOfUnconvertedTextAsksAndNoLeavesAllAsItWas
     EXPECT_EQ(ui.messages[0].buttons, MessageButtons::YesNo);
     EXPECT_TRUE(ui.messages[0].topmost);
     EXPECT_TRUE(ui.openedUrls.empty());
-    EXPECT_FALSE(form->documentState().FConverted);
+    EXPECT_FALSE(ShowsPage(*form));
     EXPECT_EQ(EditorText(*form), "program P; begin end.");
 }
 
 TEST_F(ShellCommandTest, ViewAsWebpageYesConvertsAndThenOpensThePage) {
     auto form = StartWithText("program P; begin end.");
     ui.answers = {Answer::Yes};
-    form->ActionViewAsWebPage->trigger();
+    Action(*form, "ActionViewAsWebPage")->trigger();
     EXPECT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(form->documentState().FConverted);
-    EXPECT_TRUE(ReadWholeFile(form->workingFiles().FCodeHtmPath).value_or("").contains("<b>program</b> P;"));
+    EXPECT_TRUE(ShowsPage(*form));
+    EXPECT_TRUE(ReadWholeFile(DocumentOf(*form).CodeHtmPath()).value_or("").contains("<b>program</b> P;"));
     ASSERT_EQ(ui.openedUrls.size(), 1u);
-    EXPECT_EQ(ui.openedUrls[0], QUrl::fromLocalFile(QDir::fromNativeSeparators(form->workingFiles().FCodeHtmPath)));
+    EXPECT_EQ(ui.openedUrls[0], QUrl::fromLocalFile(QDir::fromNativeSeparators(DocumentOf(*form).CodeHtmPath())));
 }
 
 // Presses the progress window's Abort as soon as the window shows.
@@ -72,15 +72,15 @@ TEST_F(ShellCommandTest, ViewAsWebpageAsksAgainAfterAnAbortedConversion) {
         lines << "x := 1;";
     auto form = StartWithText(lines.join('\n'));
     AbortOnShow abortOnShow;
-    form->ProgressForm->installEventFilter(&abortOnShow);
+    ProgressFormOf(*form)->installEventFilter(&abortOnShow);
     ui.answers = {Answer::Yes, Answer::No};
 
-    form->ActionViewAsWebPage->trigger();
+    Action(*form, "ActionViewAsWebPage")->trigger();
 
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[1].text, kViewQuestion);
-    EXPECT_FALSE(form->documentState().FConverted);
-    EXPECT_FALSE(form->ProgressForm->isVisible());
+    EXPECT_FALSE(ShowsPage(*form));
+    EXPECT_FALSE(ProgressFormOf(*form)->isVisible());
     EXPECT_TRUE(ui.openedUrls.empty());
     EXPECT_EQ(EditorText(*form), lines.join('\n'));
     EXPECT_TRUE(ui.errors.empty());
@@ -88,20 +88,20 @@ TEST_F(ShellCommandTest, ViewAsWebpageAsksAgainAfterAnAbortedConversion) {
 
 TEST_F(ShellCommandTest, HelpPutsTheBundledPageBesideThePreviewPageAndOpensIt) {
     auto form = Start();
-    form->ActionHelpShowTopics->trigger();
+    Action(*form, "ActionHelpShowTopics")->trigger();
     ASSERT_EQ(ui.openedUrls.size(), 1u);
     const QString shown = ui.openedUrls[0].toLocalFile();
     EXPECT_EQ(QFileInfo(shown).fileName(), "help.html");
-    EXPECT_EQ(QFileInfo(shown).dir(), QFileInfo(form->workingFiles().FCodeHtmPath).dir());
+    EXPECT_EQ(QFileInfo(shown).dir(), QFileInfo(DocumentOf(*form).CodeHtmPath()).dir());
     EXPECT_EQ(ReadWholeFile(shown), ReadWholeFile(":/help/index.html"));
     EXPECT_TRUE(ui.errors.empty());
 }
 
 TEST_F(ShellCommandTest, HelpThatCannotBeWrittenIsReportedAndNotOpened) {
     auto form = Start();
-    const QString helpPath = QFileInfo(form->workingFiles().FCodeHtmPath).dir().filePath("help.html");
+    const QString helpPath = QFileInfo(DocumentOf(*form).CodeHtmPath()).dir().filePath("help.html");
     ASSERT_TRUE(QDir().mkdir(helpPath));
-    form->ActionHelpShowTopics->trigger();
+    Action(*form, "ActionHelpShowTopics")->trigger();
     EXPECT_TRUE(ui.openedUrls.empty());
     ASSERT_EQ(ui.errors.size(), 1u);
     EXPECT_EQ(ui.errors[0].message, "Cannot create file " + QDir::toNativeSeparators(helpPath) + ".\nIs a directory");
@@ -115,13 +115,13 @@ TEST_F(ShellCommandTest, ABrowserThatCannotBeStartedIsReported) {
     } commands[] = {
         {"View as webpage",
          [](TMainForm& form) {
-             form.ActionEditConvertToHtml->trigger();
-             form.ActionViewAsWebPage->trigger();
+             Action(form, "ActionEditConvertToHtml")->trigger();
+             Action(form, "ActionViewAsWebPage")->trigger();
          },
-         [](const TMainForm& form) { return form.workingFiles().FCodeHtmPath; }},
-        {"Help", [](TMainForm& form) { form.ActionHelpShowTopics->trigger(); },
+         [](const TMainForm& form) { return DocumentOf(form).CodeHtmPath(); }},
+        {"Help", [](TMainForm& form) { Action(form, "ActionHelpShowTopics")->trigger(); },
          [](const TMainForm& form) {
-             return QDir::toNativeSeparators(QFileInfo(form.workingFiles().FCodeHtmPath).dir().filePath("help.html"));
+             return QDir::toNativeSeparators(QFileInfo(DocumentOf(form).CodeHtmPath()).dir().filePath("help.html"));
          }},
     };
     for (const auto& c : commands) {
@@ -141,7 +141,7 @@ TEST_F(ShellCommandTest, ABrowserThatCannotBeStartedIsReported) {
 TEST_F(ShellCommandTest, AboutShowsTheProgramsInformation) {
     auto form = Start();
     ui.answers = {Answer::Ok};
-    form->ActionHelpAbout->trigger();
+    Action(*form, "ActionHelpAbout")->trigger();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].caption, "Veltrano " VELTRANO_VERSION);
     EXPECT_EQ(ui.messages[0].text,
@@ -166,19 +166,19 @@ TEST_F(ShellCommandTest, AboutShowsTheProgramsInformation) {
 // Unsaved text is offered for saving after the question, as a close offers it.
 TEST_F(ShellCommandTest, UninstallAsksAndOnYesStartsTheUninstallerAndEndsWithNoneOfTheClosingSteps) {
     auto form = StartWithText("program P; begin end.");
-    form->ActionEditConvertToHtml->trigger();
-    ASSERT_TRUE(form->documentState().FConverted);
-    form->MenuToolBar->trigger();
+    Action(*form, "ActionEditConvertToHtml")->trigger();
+    ASSERT_TRUE(ShowsPage(*form));
+    Action(*form, "MenuToolBar")->trigger();
     ui.answers = {Answer::Yes, Answer::Cancel};
 
-    form->MenuUninstall->trigger();
+    Action(*form, "MenuUninstall")->trigger();
 
     EXPECT_TRUE(ui.startedPrograms.empty());
     EXPECT_EQ(ui.programEnds, 0);
     ui.messages.clear();
     ui.answers = {Answer::Yes, Answer::No};
 
-    form->MenuUninstall->trigger();
+    Action(*form, "MenuUninstall")->trigger();
 
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].caption, "Uninstall Veltrano");
@@ -194,7 +194,7 @@ TEST_F(ShellCommandTest, UninstallAsksAndOnYesStartsTheUninstallerAndEndsWithNon
     EXPECT_EQ(ui.programEnds, 1);
     EXPECT_EQ(ui.messages[1].text, QStringLiteral("Save converted version of Untitled?"));
     EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(QFile::exists(form->workingFiles().FCodeHtmPath));
+    EXPECT_TRUE(QFile::exists(DocumentOf(*form).CodeHtmPath()));
     form.reset();
     EXPECT_TRUE(SettingsSandbox::Keys("settings").isEmpty());
     EXPECT_TRUE(SettingsSandbox::Keys("mru").isEmpty());
@@ -203,7 +203,7 @@ TEST_F(ShellCommandTest, UninstallAsksAndOnYesStartsTheUninstallerAndEndsWithNon
 TEST_F(ShellCommandTest, UninstallAnsweredNoLeavesTheWindowAsItWas) {
     auto form = StartWithText("program P; begin end.");
     ui.answers = {Answer::No};
-    form->MenuUninstall->trigger();
+    Action(*form, "MenuUninstall")->trigger();
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.startedPrograms.empty());
     EXPECT_EQ(ui.programEnds, 0);
@@ -234,18 +234,21 @@ protected:
         ProcessEvents();
     }
 
-    bool ProgressShown() const { return form->ProgressForm->isVisible(); }
+    bool ProgressShown() const { return ProgressFormOf(*form)->isVisible(); }
 
     std::unique_ptr<TMainForm> form;
     QStringList events;
 };
 
 TEST_F(ZoomTest, TheWindowHasOneZoomComponentAndASecondIsReported) {
-    form->CreateWinZoom();
     EXPECT_EQ(form->findChildren<TWinZoom*>().size(), 1);
-    ASSERT_EQ(ui.errors.size(), 1u);
-    EXPECT_EQ(ui.errors[0].caption, "Error");
-    EXPECT_EQ(ui.errors[0].message, "MainForm already contains a Winzoom component.");
+    try {
+        TWinZoom second(form.get());
+        ADD_FAILURE() << "a second zoom component was made";
+    } catch (const WinZoomDuplicateError& error) {
+        EXPECT_STREQ(error.what(), "MainForm already contains a Winzoom component.");
+    }
+    EXPECT_EQ(form->findChildren<TWinZoom*>().size(), 1);
 }
 
 TEST_F(ZoomTest, WindowStateChangesFireTheEventsByTheLastZoom) {
@@ -266,17 +269,17 @@ TEST_F(ZoomTest, DuringARunTheProgressWindowHidesOnMinimizeAndReturnsOnRestore) 
     AtLine(*form, 100, [&] {
         zoomed = true;
         ASSERT_TRUE(ProgressShown());
-        ASSERT_FALSE(form->ProgressForm->AbortRequested());
+        ASSERT_FALSE(ProgressFormOf(*form)->AbortRequested());
 
         Zoom(Qt::WindowMinimized);
         EXPECT_FALSE(ProgressShown());
         // The run goes on in the status bar; it looks at the flag only while
         // the progress window shows.
-        EXPECT_TRUE(form->ProgressForm->AbortRequested());
+        EXPECT_TRUE(ProgressFormOf(*form)->AbortRequested());
 
         Zoom(Qt::WindowNoState);
         EXPECT_TRUE(ProgressShown());
-        EXPECT_FALSE(form->ProgressForm->AbortRequested());
+        EXPECT_FALSE(ProgressFormOf(*form)->AbortRequested());
 
         // Maximizing and restoring down leave it alone.
         Zoom(Qt::WindowMaximized);
@@ -284,10 +287,10 @@ TEST_F(ZoomTest, DuringARunTheProgressWindowHidesOnMinimizeAndReturnsOnRestore) 
         EXPECT_TRUE(ProgressShown());
     });
 
-    form->ActionEditConvertToHtml->trigger();
+    Action(*form, "ActionEditConvertToHtml")->trigger();
 
     EXPECT_TRUE(zoomed);
-    EXPECT_TRUE(form->documentState().FConverted);
+    EXPECT_TRUE(ShowsPage(*form));
     EXPECT_FALSE(ProgressShown());
 }
 

@@ -18,7 +18,7 @@ protected:
         auto form = StartWith(kSource);
         MarkText(*form, QStringLiteral("Foo"));
         Convert(*form);
-        EXPECT_TRUE(form->documentState().FConverted);
+        EXPECT_TRUE(ShowsPage(*form));
         return form;
     }
 
@@ -36,7 +36,7 @@ TEST_F(SnapshotTest, UndoAsksBeforeUndoingAConversionThatWasNotSaved) {
     TypeAtEnd(*form);
     ui.answers = {Answer::No};
 
-    form->ActionEditUndo->trigger();
+    Action(*form, "ActionEditUndo")->trigger();
 
     ASSERT_EQ(ui.messages.size(), 1u);
     const MessageRequest& question = ui.messages[0];
@@ -71,29 +71,29 @@ TEST_F(SnapshotTest, UndoPicksBetweenTheConversionAndTheEditorsLastEdit) {
         auto form = c.convert ? StartConverted() : StartWith(kSource);
         if (c.saveConvertedText) {
             ui.fileChoices = {Chosen(PathOf(QStringLiteral("page.htm")))};
-            form->ActionFileSave->trigger();
+            Action(*form, "ActionFileSave")->trigger();
         }
         TypeAtEnd(*form);
         const QString edited = EditorText(*form);
         ui.messages.clear();
         ui.answers = c.answers;
 
-        form->ActionEditUndo->trigger();
+        Action(*form, "ActionEditUndo")->trigger();
 
         EXPECT_TRUE(ui.answers.empty());
         EXPECT_EQ(ui.messages.size(), c.answers.size());
         switch (c.result) {
             case Result::EditUndone:
                 EXPECT_EQ(EditorText(*form) + u'!', edited);
-                EXPECT_EQ(form->documentState().FConverted, c.convert);
+                EXPECT_EQ(ShowsPage(*form), c.convert);
                 break;
             case Result::NothingChanged:
                 EXPECT_EQ(EditorText(*form), edited);
-                EXPECT_TRUE(form->documentState().FConverted);
+                EXPECT_TRUE(ShowsPage(*form));
                 break;
             case Result::SourceBack:
                 EXPECT_EQ(EditorText(*form), kSource);
-                EXPECT_FALSE(form->documentState().FConverted);
+                EXPECT_FALSE(ShowsPage(*form));
                 break;
         }
     }
@@ -103,18 +103,18 @@ TEST_F(SnapshotTest, UndoingAConversionBringsBackTheSourceWithItsMarksRed) {
     auto form = StartConverted();
     ui.answers = {Answer::Yes, Answer::No};
 
-    form->ActionEditUndo->trigger();
+    Action(*form, "ActionEditUndo")->trigger();
 
     EXPECT_TRUE(ui.errors.empty());
     EXPECT_EQ(EditorText(*form), kSource);
-    EXPECT_EQ(form->documentState().FMarks, std::vector<std::string>{"Foo"});
-    EXPECT_EQ(form->Editor->Marks(), (TextRuns{{5, 8}}));
-    EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
+    EXPECT_EQ(DocumentOf(*form).Marks(), std::vector<std::string>{"Foo"});
+    EXPECT_EQ(EditorOf(*form)->Marks(), (TextRuns{{5, 8}}));
+    EXPECT_EQ(DocumentOf(*form).FileName(), QStringLiteral("Untitled"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION));
-    EXPECT_EQ(form->Editor->palette().color(QPalette::Text), QPalette().color(QPalette::Text));
+    EXPECT_EQ(EditorOf(*form)->palette().color(QPalette::Text), QPalette().color(QPalette::Text));
     // The source is back as unconverted text: it can be marked and converted again.
-    EXPECT_TRUE(form->ActionEditConvertToHtml->isEnabled());
-    EXPECT_TRUE(form->ActionEditMark->isEnabled());
+    EXPECT_TRUE(Action(*form, "ActionEditConvertToHtml")->isEnabled());
+    EXPECT_TRUE(Action(*form, "ActionEditMark")->isEnabled());
 }
 
 // After Undo of a conversion the caret and the view are where they were
@@ -123,17 +123,17 @@ TEST_F(SnapshotTest, UndoingAConversionPutsTheCaretAndTheViewBack) {
     auto form = StartWith(PascalLines(3000));
     form->resize(500, 300);
     form->show();
-    const std::size_t caret = form->Editor->LineStart(2000) + 4;
+    const std::size_t caret = EditorOf(*form)->LineStart(2000) + 4;
     SelectRange(*form, caret, caret + 3);
-    form->Editor->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 1990UL);
-    const SourceEditor::View before = form->Editor->CurrentView();
+    EditorOf(*form)->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 1990UL);
+    const SourceEditor::View before = EditorOf(*form)->CurrentView();
     ui.answers = {Answer::Yes};
     Convert(*form);
     ui.answers = {Answer::Yes, Answer::No};
 
-    form->ActionEditUndo->trigger();
+    Action(*form, "ActionEditUndo")->trigger();
 
-    const SourceEditor::View after = form->Editor->CurrentView();
+    const SourceEditor::View after = EditorOf(*form)->CurrentView();
     EXPECT_EQ(after.anchor, before.anchor);
     EXPECT_EQ(after.caret, before.caret);
     EXPECT_EQ(after.firstVisibleLine, 1990u);
@@ -144,27 +144,27 @@ TEST_F(SnapshotTest, UndoingAConversionPutsTheCaretAndTheViewBack) {
 TEST_F(SnapshotTest, UndoingAConversionKeepsTheDocumentsName) {
     const QString path = WriteFile(QStringLiteral("main.pas"), PascalLines(300).toUtf8());
     auto form = Start();
-    form->LoadFile(path);
+    Open(*form, path);
     Convert(*form);
     ui.answers = {Answer::Yes, Answer::No};
 
-    form->ActionEditUndo->trigger();
+    Action(*form, "ActionEditUndo")->trigger();
 
-    EXPECT_FALSE(form->documentState().FConverted);
-    EXPECT_EQ(form->documentState().FFileName, path);
+    EXPECT_FALSE(ShowsPage(*form));
+    EXPECT_EQ(DocumentOf(*form).FileName(), path);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION " [main.pas]"));
     // The rest of the reset stands.
-    EXPECT_TRUE(form->documentState().FHtmlFileName.isEmpty());
-    EXPECT_EQ(form->Editor->palette().color(QPalette::Text), QPalette().color(QPalette::Text));
+    EXPECT_TRUE(DocumentOf(*form).HtmlFileName().isEmpty());
+    EXPECT_EQ(EditorOf(*form)->palette().color(QPalette::Text), QPalette().color(QPalette::Text));
 
     QString label;
-    AtLine(*form, 0, [&] { label = form->ProgressForm->Label1->text(); });
+    AtLine(*form, 0, [&] { label = ProgressFormOf(*form)->Label1->text(); });
     Convert(*form);
 
     EXPECT_EQ(label, QStringLiteral("Busy converting main.pas to HTML.\n0% completed..."));
-    EXPECT_TRUE(ReadFile(form->workingFiles().FCodeHtmPath).contains("<title>main.pas</title>"));
+    EXPECT_TRUE(ReadFile(DocumentOf(*form).CodeHtmPath()).contains("<title>main.pas</title>"));
     ui.fileChoices = {std::nullopt};
-    form->ActionFileSave->trigger();
+    Action(*form, "ActionFileSave")->trigger();
     ASSERT_EQ(ui.fileDialogs.size(), 1u);
     EXPECT_EQ(ui.fileDialogs[0].request.proposedName, QStringLiteral("main.htm"));
 }
@@ -174,61 +174,61 @@ TEST_F(SnapshotTest, TheMarksFileHoldsOneMarkALine) {
     MarkText(*form, QStringLiteral("Foo"));
     MarkText(*form, QStringLiteral(" "));  // blanks only: an empty mark
     MarkText(*form, QStringLiteral("Foo;\nbar"));
-    ASSERT_EQ(form->documentState().FMarks, (std::vector<std::string>{"Foo", "", "Foo;\r\nbar"}));
+    ASSERT_EQ(DocumentOf(*form).Marks(), (std::vector<std::string>{"Foo", "", "Foo;\r\nbar"}));
     // Save names the typed source's file, then writes the snapshot.
     ui.fileChoices = {Chosen(PathOf(QStringLiteral("marks.pas")))};
 
-    form->ActionFileSave->trigger();
+    Action(*form, "ActionFileSave")->trigger();
 
-    EXPECT_EQ(ReadFile(form->workingFiles().FMarkedTmpPath), QByteArray("Foo\r\n\r\nFoo;\r\nbar\r\n"));
+    EXPECT_EQ(ReadFile(DocumentOf(*form).MarkedTmpPath()), QByteArray("Foo\r\n\r\nFoo;\r\nbar\r\n"));
     Convert(*form);
     ui.answers = {Answer::Yes, Answer::No};
-    form->ActionEditUndo->trigger();
+    Action(*form, "ActionEditUndo")->trigger();
     // A mark over two lines comes back as one mark a line.
-    EXPECT_EQ(form->documentState().FMarks, (std::vector<std::string>{"Foo", "", "Foo;", "bar"}));
+    EXPECT_EQ(DocumentOf(*form).Marks(), (std::vector<std::string>{"Foo", "", "Foo;", "bar"}));
 }
 
 TEST_F(SnapshotTest, ASnapshotThatCannotBeWrittenEndsTheRunWithTheSource) {
     auto form = StartWith(kSource);
     // Something that is no file stands where the snapshot is to go.
-    ASSERT_TRUE(QDir().mkdir(form->workingFiles().FLinesTmpPath));
+    ASSERT_TRUE(QDir().mkdir(DocumentOf(*form).LinesTmpPath()));
 
     Convert(*form);
 
     ASSERT_EQ(ui.errors.size(), 1u);
     EXPECT_EQ(ui.errors[0].message,
-              QStringLiteral("Cannot create file %1.\nIs a directory").arg(form->workingFiles().FLinesTmpPath));
-    EXPECT_FALSE(form->documentState().FConverting);
-    EXPECT_FALSE(form->documentState().FConverted);
+              QStringLiteral("Cannot create file %1.\nIs a directory").arg(DocumentOf(*form).LinesTmpPath()));
+    EXPECT_FALSE(DocumentOf(*form).IsConverting());
+    EXPECT_FALSE(ShowsPage(*form));
     EXPECT_EQ(EditorText(*form), kSource);
-    EXPECT_FALSE(QFile::exists(form->workingFiles().FCodeHtmPath));
+    EXPECT_FALSE(QFile::exists(DocumentOf(*form).CodeHtmPath()));
 }
 
 TEST_F(SnapshotTest, AMissingSnapshotFileEndsTheUndoAfterTheReset) {
     const struct {
         const char* name;
-        QString TMainForm::WorkingFiles::*file;
+        QString (Document::*file)() const;
         QString text;
         std::vector<std::string> marks;
     } cases[] = {
-        {"lines.tmp", &TMainForm::WorkingFiles::FLinesTmpPath, QString(), {}},
-        {"marked.tmp", &TMainForm::WorkingFiles::FMarkedTmpPath, QStringLiteral("x := Foo;\nend."), {}},
+        {"lines.tmp", &Document::LinesTmpPath, QString(), {}},
+        {"marked.tmp", &Document::MarkedTmpPath, QStringLiteral("x := Foo;\nend."), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto form = StartConverted();
-        const QString path = form->workingFiles().*c.file;
+        const QString path = (DocumentOf(*form).*c.file)();
         QFile::remove(path);
         ui.answers = {Answer::Yes, Answer::No};
         ui.errors.clear();
 
-        form->ActionEditUndo->trigger();
+        Action(*form, "ActionEditUndo")->trigger();
 
         ASSERT_EQ(ui.errors.size(), 1u);
         EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot open file %1.").arg(path));
-        EXPECT_FALSE(form->documentState().FConverted);
+        EXPECT_FALSE(ShowsPage(*form));
         EXPECT_EQ(EditorText(*form), c.text);
-        EXPECT_EQ(form->documentState().FMarks, c.marks);
+        EXPECT_EQ(DocumentOf(*form).Marks(), c.marks);
     }
 }
 

@@ -24,32 +24,32 @@ TEST_F(MainFormTest, StartsWithTheDefaultsOnAnEmptyStore) {
     auto form = Start();
 
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION));
-    EXPECT_EQ(form->documentState().FFileName, QStringLiteral("Untitled"));
-    EXPECT_FALSE(form->ToolBar1->isHidden());
-    EXPECT_TRUE(form->MenuToolBar->isChecked());
-    EXPECT_FALSE(form->MenuWordWrap->isChecked());
-    EXPECT_EQ(form->Editor->wrapMode(), QsciScintilla::WrapNone);
-    EXPECT_FALSE(form->ActionOptionsLineNumbering->isChecked());
-    EXPECT_TRUE(form->ActionOptionsColourSource->isChecked());
-    EXPECT_TRUE(form->EditorHighlighter->isEnabled());
-    EXPECT_EQ(form->recentFiles().Count(), 0);
+    EXPECT_EQ(DocumentOf(*form).FileName(), QStringLiteral("Untitled"));
+    EXPECT_FALSE(ToolBarOf(*form)->isHidden());
+    EXPECT_TRUE(Action(*form, "MenuToolBar")->isChecked());
+    EXPECT_FALSE(Action(*form, "MenuWordWrap")->isChecked());
+    EXPECT_EQ(EditorOf(*form)->wrapMode(), QsciScintilla::WrapNone);
+    EXPECT_FALSE(Action(*form, "ActionOptionsLineNumbering")->isChecked());
+    EXPECT_TRUE(Action(*form, "ActionOptionsColourSource")->isChecked());
+    EXPECT_TRUE(HighlighterOf(*form)->isEnabled());
+    EXPECT_EQ(RecentFilesListed(*form).size(), 0);
     EXPECT_EQ(form->windowState(), Qt::WindowNoState);
-    EXPECT_EQ(form->documentState().FInitialDir,
+    EXPECT_EQ(DocumentOf(*form).InitialDir(),
               QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)));
     // As designed, and higher by the tool bar, which every start adds.
-    EXPECT_EQ(form->ClientSize(), QSize(498, 337));
-    EXPECT_EQ(form->findState().FFindDlgPos, form->pos() + QPoint(10, 100));
-    EXPECT_EQ(form->Editor->font().pixelSize(), 12);
+    EXPECT_EQ(ClientSizeOf(*form), QSize(498, 337));
+    EXPECT_EQ(FindDialogPlace(*form), form->pos() + QPoint(10, 100));
+    EXPECT_EQ(EditorOf(*form)->font().pixelSize(), 12);
 }
 
 TEST_F(MainFormTest, ShowingTheWindowClearsTheEditorsModifiedFlag) {
     auto form = Start();
     SetEditorText(*form, QStringLiteral("program P;"));
-    form->Editor->setModified(true);
+    EditorOf(*form)->setModified(true);
 
     form->show();
 
-    EXPECT_FALSE(form->Editor->isModified());
+    EXPECT_FALSE(EditorOf(*form)->isModified());
 }
 
 TEST_F(MainFormTest, AppliesTheStoredViewOptions) {
@@ -79,17 +79,17 @@ TEST_F(MainFormTest, AppliesTheStoredViewOptions) {
 
         auto form = Start();
 
-        EXPECT_EQ(!form->ToolBar1->isHidden(), c.toolBarShown);
-        EXPECT_EQ(form->MenuToolBar->isChecked(), c.toolBarShown);
-        EXPECT_EQ(form->ClientSize().height(), c.toolBarShown ? 337 : 277);
-        EXPECT_EQ(form->MenuWordWrap->isChecked(), c.wrapped);
-        EXPECT_EQ(form->Editor->wrapMode(), c.wrapped ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
-        EXPECT_EQ(form->ActionOptionsLineNumbering->isChecked(), c.numbered);
-        EXPECT_EQ(form->ActionOptionsColourSource->isChecked(), c.coloured);
-        EXPECT_EQ(form->EditorHighlighter->isEnabled(), c.coloured);
-        EXPECT_EQ(form->MenuLineNumbers->isChecked(), c.coloured);
-        EXPECT_EQ(form->Editor->LineNumbersShown(), c.coloured);
-        EXPECT_EQ(form->Editor->marginWidth(0) > 0, c.coloured);
+        EXPECT_EQ(!ToolBarOf(*form)->isHidden(), c.toolBarShown);
+        EXPECT_EQ(Action(*form, "MenuToolBar")->isChecked(), c.toolBarShown);
+        EXPECT_EQ(ClientSizeOf(*form).height(), c.toolBarShown ? 337 : 277);
+        EXPECT_EQ(Action(*form, "MenuWordWrap")->isChecked(), c.wrapped);
+        EXPECT_EQ(EditorOf(*form)->wrapMode(), c.wrapped ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+        EXPECT_EQ(Action(*form, "ActionOptionsLineNumbering")->isChecked(), c.numbered);
+        EXPECT_EQ(Action(*form, "ActionOptionsColourSource")->isChecked(), c.coloured);
+        EXPECT_EQ(HighlighterOf(*form)->isEnabled(), c.coloured);
+        EXPECT_EQ(Action(*form, "MenuLineNumbers")->isChecked(), c.coloured);
+        EXPECT_EQ(EditorOf(*form)->LineNumbersShown(), c.coloured);
+        EXPECT_EQ(EditorOf(*form)->marginWidth(0) > 0, c.coloured);
     }
 }
 
@@ -117,8 +117,8 @@ TEST_F(MainFormTest, RestoresThePlacementAndIgnoresAnUnknownWindowState) {
         EXPECT_EQ(form->windowState(), c.state);
         EXPECT_EQ(form->pos(), QPoint(40, 50));
         EXPECT_EQ(form->size(), QSize(600, 400));
-        EXPECT_EQ(form->findState().FFindDlgPos, QPoint(50, 150));
-        EXPECT_EQ(form->documentState().FInitialDir, QStringLiteral("/home/ann/src"));
+        EXPECT_EQ(FindDialogPlace(*form), QPoint(50, 150));
+        EXPECT_EQ(DocumentOf(*form).InitialDir(), QStringLiteral("/home/ann/src"));
     }
 }
 
@@ -149,13 +149,13 @@ TEST_F(MainFormTest, AStoredPlaceIsFittedToTheScreenAndOnlyThatIsWrittenBack) {
         const QRect place(form->pos(), form->size());
         EXPECT_TRUE(screen.contains(place))
             << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
-        EXPECT_TRUE(screen.contains(QRect(form->findState().FFindDlgPos, QSize(1, 1))));
         form->close();
         const QRect stored(SettingsSandbox::Stored(QStringLiteral("settings/FrmLeft")).toInt(),
                            SettingsSandbox::Stored(QStringLiteral("settings/FrmTop")).toInt(),
                            SettingsSandbox::Stored(QStringLiteral("settings/FrmWidth")).toInt(),
                            SettingsSandbox::Stored(QStringLiteral("settings/FrmHeight")).toInt());
         EXPECT_EQ(stored, place);
+        EXPECT_TRUE(screen.contains(QRect(FindDialogPlace(*form), QSize(1, 1))));
     }
 }
 
@@ -179,14 +179,14 @@ TEST_F(MainFormTest, AStoredCountOfRecentFilesReadsNoMoreThanTheListHolds) {
 
         const QStringList expected =
             std::atoi(count) > 0 ? QStringList{"file0.pas", "file1.pas", "file2.pas", "file3.pas"} : QStringList();
-        EXPECT_EQ(form->recentFiles().Files(), expected);
+        EXPECT_EQ(RecentFilesListed(*form), expected);
     }
 }
 
 TEST_F(MainFormTest, ReadsTheFindDialogPositionStored) {
     SettingsSandbox::Store(QStringLiteral("settings/FindDlgXpos"), QStringLiteral("-4"));
     SettingsSandbox::Store(QStringLiteral("settings/FindDlgYpos"), QStringLiteral("612"));
-    EXPECT_EQ(Start()->findState().FFindDlgPos, QPoint(-4, 612));
+    EXPECT_EQ(FindDialogPlace(*Start()), QPoint(-4, 612));
 }
 
 TEST_F(MainFormTest, ShowsOnlyTheFirstFourOfSixStoredRecentFiles) {
@@ -196,16 +196,16 @@ TEST_F(MainFormTest, ShowsOnlyTheFirstFourOfSixStoredRecentFiles) {
 
     auto form = Start();
 
-    EXPECT_EQ(form->recentFiles().Files(), (QStringList{"file0.pas", "file1.pas", "file2.pas", "file3.pas"}));
-    EXPECT_EQ(ShownItems(*form->MenuFile),
+    EXPECT_EQ(RecentFilesListed(*form), (QStringList{"file0.pas", "file1.pas", "file2.pas", "file3.pas"}));
+    EXPECT_EQ(ShownItems(*Menu(*form, "MenuFile")),
               (QStringList{"&New", "&Open", "&Reopen with Encoding", "&Save", "Save &As...", "&Print", "-",
                            "&0   file0.pas", "&1   file1.pas", "&2   file2.pas", "&3   file3.pas", "-", "E&xit"}));
 }
 
 TEST_F(MainFormTest, NewsHintSaysOrOnce) {
     auto form = Start();
-    EXPECT_EQ(form->ActionFileNew->toolTip(), QStringLiteral("New"));
-    EXPECT_EQ(form->ActionFileNew->statusTip(), QStringLiteral("Create a new file or empty the editor "));
+    EXPECT_EQ(Action(*form, "ActionFileNew")->toolTip(), QStringLiteral("New"));
+    EXPECT_EQ(Action(*form, "ActionFileNew")->statusTip(), QStringLiteral("Create a new file or empty the editor "));
 }
 
 TEST_F(MainFormTest, EnablesTheActionsAsTheWindowIsCreated) {
@@ -216,31 +216,31 @@ TEST_F(MainFormTest, EnablesTheActionsAsTheWindowIsCreated) {
         QAction* action;
         bool enabled;
     } actions[] = {
-        {"New", form->ActionFileNew, true},
-        {"Open", form->ActionFileOpen, true},
-        {"Save", form->ActionFileSave, true},
-        {"Save As", form->ActionFileSaveAs, true},
-        {"Print", form->ActionFilePrint, false},
-        {"Exit", form->ActionFileExit, true},
-        {"Undo", form->ActionEditUndo, true},
+        {"New", Action(*form, "ActionFileNew"), true},
+        {"Open", Action(*form, "ActionFileOpen"), true},
+        {"Save", Action(*form, "ActionFileSave"), true},
+        {"Save As", Action(*form, "ActionFileSaveAs"), true},
+        {"Print", Action(*form, "ActionFilePrint"), false},
+        {"Exit", Action(*form, "ActionFileExit"), true},
+        {"Undo", Action(*form, "ActionEditUndo"), true},
         // Nothing selected, nothing on the clipboard.
-        {"Cut", form->ActionEditCut, false},
-        {"Copy", form->ActionEditCopy, false},
-        {"Paste", form->ActionEditPaste, false},
-        {"Select All", form->ActionEditSelectAll, false},
-        {"Delete", form->ActionEditDelete, false},
-        {"Mark", form->ActionEditMark, false},
-        {"Convert to HTML", form->ActionEditConvertToHtml, false},
-        {"Convert to HTML menu item", form->MenuConvertToHtml, false},
-        {"View as webpage", form->ActionViewAsWebPage, false},
-        {"Line numbering", form->ActionOptionsLineNumbering, true},
-        {"Find", form->ActionFind, true},
-        {"Help contents", form->ActionHelpShowTopics, true},
-        {"About", form->ActionHelpAbout, true},
-        {"Find Next", form->MenuFindNext, true},
-        {"ToolBar", form->MenuToolBar, true},
-        {"Wrap Text", form->MenuWordWrap, true},
-        {"Uninstall", form->MenuUninstall, true},
+        {"Cut", Action(*form, "ActionEditCut"), false},
+        {"Copy", Action(*form, "ActionEditCopy"), false},
+        {"Paste", Action(*form, "ActionEditPaste"), false},
+        {"Select All", Action(*form, "ActionEditSelectAll"), false},
+        {"Delete", Action(*form, "ActionEditDelete"), false},
+        {"Mark", Action(*form, "ActionEditMark"), false},
+        {"Convert to HTML", Action(*form, "ActionEditConvertToHtml"), false},
+        {"Convert to HTML menu item", Action(*form, "MenuConvertToHtml"), false},
+        {"View as webpage", Action(*form, "ActionViewAsWebPage"), false},
+        {"Line numbering", Action(*form, "ActionOptionsLineNumbering"), true},
+        {"Find", Action(*form, "ActionFind"), true},
+        {"Help contents", Action(*form, "ActionHelpShowTopics"), true},
+        {"About", Action(*form, "ActionHelpAbout"), true},
+        {"Find Next", Action(*form, "MenuFindNext"), true},
+        {"ToolBar", Action(*form, "MenuToolBar"), true},
+        {"Wrap Text", Action(*form, "MenuWordWrap"), true},
+        {"Uninstall", Action(*form, "MenuUninstall"), true},
     };
     for (const auto& a : actions)
         EXPECT_EQ(a.action->isEnabled(), a.enabled) << a.name;
@@ -249,14 +249,14 @@ TEST_F(MainFormTest, EnablesTheActionsAsTheWindowIsCreated) {
 TEST_F(MainFormTest, KeepsItsWorkingFilesInAFolderOfItsOwn) {
     auto first = Start();
     auto second = Start();
-    const QFileInfo page(first->workingFiles().FCodeHtmPath);
+    const QFileInfo page(DocumentOf(*first).CodeHtmPath());
 
     EXPECT_EQ(page.fileName(), QStringLiteral("code.htm"));
     EXPECT_TRUE(page.dir().exists());
-    EXPECT_EQ(QFileInfo(first->workingFiles().FLinesTmpPath).dir(), page.dir());
-    EXPECT_EQ(QFileInfo(first->workingFiles().FMarkedTmpPath).fileName(), QStringLiteral("marked.tmp"));
-    EXPECT_EQ(QFileInfo(first->workingFiles().FLinesTmpPath).fileName(), QStringLiteral("lines.tmp"));
-    EXPECT_NE(QFileInfo(second->workingFiles().FCodeHtmPath).dir(), page.dir());
+    EXPECT_EQ(QFileInfo(DocumentOf(*first).LinesTmpPath()).dir(), page.dir());
+    EXPECT_EQ(QFileInfo(DocumentOf(*first).MarkedTmpPath()).fileName(), QStringLiteral("marked.tmp"));
+    EXPECT_EQ(QFileInfo(DocumentOf(*first).LinesTmpPath()).fileName(), QStringLiteral("lines.tmp"));
+    EXPECT_NE(QFileInfo(DocumentOf(*second).CodeHtmPath()).dir(), page.dir());
 }
 
 }  // namespace

@@ -31,14 +31,14 @@ class ShellTest : public MainFormTest {
 protected:
     static Selection Selected(const TMainForm& form) {
         // In characters, as the texts the tests search are written.
-        const std::string_view text = form.Editor->TextView();
-        return {int(QString::fromUtf8(text.data(), qsizetype(form.Editor->SelectionStart())).size()),
+        const std::string_view text = EditorOf(form)->TextView();
+        return {int(QString::fromUtf8(text.data(), qsizetype(EditorOf(form)->SelectionStart())).size()),
                 SelectedText(form)};
     }
 
     template <class Control>
     static Control* DialogControl(const TMainForm& form, const QString& text) {
-        for (Control* control : form.FindDialog->findChildren<Control*>()) {
+        for (Control* control : FindDialogOf(form)->findChildren<Control*>()) {
             if (control->text() == text)
                 return control;
         }
@@ -49,7 +49,7 @@ protected:
     // Types sought into the open dialog and sets its options as the user
     // would, in the dialog's own controls.
     static void Enter(const TMainForm& form, const QString& sought, TFindDialog::TFindOptions options) {
-        form.FindDialog->findChild<QLineEdit*>()->setText(sought);
+        FindDialogOf(form)->findChild<QLineEdit*>()->setText(sought);
         DialogControl<QRadioButton>(form, options & TFindDialog::frDown ? "&Down" : "&Up")->setChecked(true);
         DialogControl<QCheckBox>(form, "Match &case")->setChecked(options & TFindDialog::frMatchCase);
         DialogControl<QCheckBox>(form, "Match &whole word only")->setChecked(options & TFindDialog::frWholeWord);
@@ -61,7 +61,7 @@ protected:
 
     // The find command, then sought with options, then the dialog's Find Next.
     static void FirstSearch(TMainForm& form, const QString& sought, TFindDialog::TFindOptions options) {
-        form.ActionFind->trigger();
+        Action(form, "ActionFind")->trigger();
         Enter(form, sought, options);
         PressFindNext(form);
     }
@@ -69,7 +69,7 @@ protected:
     // Lets the queued close requests of the dialog take effect.
     static void ProcessEvents() { QApplication::processEvents(); }
 
-    static bool DialogShown(const TMainForm& form) { return form.FindDialog && form.FindDialog->isVisible(); }
+    static bool DialogShown(const TMainForm& form) { return FindDialogOf(form) && FindDialogOf(form)->isVisible(); }
 
     // Answers the next not-found box.
     void ExpectNotFound() { ui.answers.push_back(Answer::Ok); }

@@ -57,14 +57,14 @@ TEST_F(DocumentsTest, WithoutAWorkingFolderTheWindowStartsAndTheCommandsThatNeed
         form = StartWith(QStringLiteral("unit A;"));
     }
     EXPECT_TRUE(ui.errors.empty());
-    EXPECT_TRUE(form->workingFiles().FCodeHtmPath.isEmpty());
+    EXPECT_TRUE(DocumentOf(*form).CodeHtmPath().isEmpty());
     const struct {
         const char* command;
         QAction* action;
     } commands[] = {
-        {"Save", form->ActionFileSave},
-        {"Convert to HTML", form->ActionEditConvertToHtml},
-        {"Help", form->ActionHelpShowTopics},
+        {"Save", Action(*form, "ActionFileSave")},
+        {"Convert to HTML", Action(*form, "ActionEditConvertToHtml")},
+        {"Help", Action(*form, "ActionHelpShowTopics")},
     };
     // Save writes the source before it finds no folder for the snapshot.
     const QString source = PathOf(QStringLiteral("a.pas"));
@@ -80,7 +80,7 @@ TEST_F(DocumentsTest, WithoutAWorkingFolderTheWindowStartsAndTheCommandsThatNeed
                   QStringLiteral("Cannot create a working folder in %1: No such file or directory.").arg(missing));
     }
     EXPECT_EQ(ReadFile(source), QByteArray("unit A;\r\n"));
-    EXPECT_FALSE(form->documentState().FConverted);
+    EXPECT_FALSE(ShowsPage(*form));
     EXPECT_EQ(EditorText(*form), QStringLiteral("unit A;"));
     EXPECT_TRUE(ui.openedUrls.empty());
     EXPECT_FALSE(QFileInfo::exists(missing));
@@ -100,8 +100,8 @@ TEST_F(DocumentsTest, ATerminationSignalRemovesTheWorkingFolderAndEndsWithoutQue
         // Converted and not saved: a close would ask.
         auto form = StartWith(QStringLiteral("unit A;"));
         Convert(*form);
-        const QString folder = QFileInfo(form->workingFiles().FCodeHtmPath).path();
-        ASSERT_TRUE(QFileInfo::exists(form->workingFiles().FLinesTmpPath));
+        const QString folder = QFileInfo(DocumentOf(*form).CodeHtmPath()).path();
+        ASSERT_TRUE(QFileInfo::exists(DocumentOf(*form).LinesTmpPath()));
 
         ::raise(signalNumber);
 
@@ -122,7 +122,7 @@ TEST(WorkingFolderChild, KeepsAWindowOpen) {
     SettingsSandbox settings;
     QtUserInterface userInterface;
     TMainForm form(userInterface, QString());
-    std::printf("%s%s\n", kFolderLine.data(), qPrintable(QFileInfo(form.workingFiles().FCodeHtmPath).path()));
+    std::printf("%s%s\n", kFolderLine.data(), qPrintable(QFileInfo(DocumentOf(form).CodeHtmPath()).path()));
     std::fflush(stdout);
     QCoreApplication::exec();
 }

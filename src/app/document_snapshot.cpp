@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The working files: the preview page, and the snapshot a conversion keeps
+// of the text and its marks for its Undo.
+#include <QStringList>
+#include <chrono>
+#include <stdexcept>
+#include <system_error>
+
+#include "app/document.h"
+#include "app/source_editor.h"
+#include "support/rich_text_snapshot.h"
+#include "support/snapshot_marks.h"
+#include "support/working_folder.h"
+
+namespace veltrano {
+namespace {
+
+QStringList MarksList(const std::vector<std::string>& marks) {
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(marks.size()));
+    for (const std::string& mark : marks)
+        list << QString::fromStdString(mark);
+    return list;
+}
+
+std::optional<FileError> SaveSnapshot(std::string_view text, const TextRuns& runs, const QStringList& marks,
+                                      const QString& linesPath, const QString& marksPath) {
+    FileError error;
+    if (!SaveRichTextFile(text, runs, linesPath, &error) || !SaveMarksFile(marks, marksPath, &error))
+        return error;
+    return std::nullopt;
+}
+
+}  // namespace
+
+QString Document::CodeHtmPath() const { return FFolder.filePath(QStringLiteral("code.htm")); }
+QString Document::LinesTmpPath() const { return FFolder.filePath(QStringLiteral("lines.tmp")); }
+QString Document::MarkedTmpPath() const { return FFolder.filePath(QStringLiteral("marked.tmp")); }
+
+void Document::RequireWorkingFolder() const {
+    if (!FFolder.isValid())
+        throw std::runtime_error(FFolder.errorString().toStdString());
+}
+
+void Document::WriteSnapshot() {
+    RequireWorkingFolder();
+    WaitForSnapshot();
+    if (const auto error =
+            SaveSnapshot(FEditor.TextView(), FEditor.Marks(), MarksList(FMarks), LinesTmpPath(), MarkedTmpPath()))
+        throw std::runtime_error(MessageBoxText(*error));
+}
+
+void Document::StartSnapshot() {
+    RequireWorkingFolder();
+    WaitForSnapshot();
+    try {
+        FSnapshotWrite = std::async(std::launch::async, [text = std::string(FEditor.TextView()), runs = FEditor.Marks(),
+                                                         marks = MarksList(FMarks), linesPath = LinesTmpPath(),
+                                                         marksPath = MarkedTmpPath()] {
+            return SaveSnapshot(text, runs, marks, linesPath, marksPath);
+        });
+    } catch (const std::system_error&) {
+        WriteSnapshot();  // no thread to be had: written here
+    }
+}
+
+bool Document::SnapshotWritten(int waitMilliseconds) {
+    return !FSnapshotWrite.valid() ||
+           FSnapshotWrite.wait_for(std::chrono::milliseconds(waitMilliseconds)) == std::future_status::ready;
+}
+
+void Document::FinishSnapshot() {
+    if (!FSnapshotWrite.valid())
+        return;
+    if (const auto error = FSnapshotWrite.get())
+        throw std::runtime_error(MessageBoxText(*error));
+}
+
+void Document::WaitForSnapshot() {
+    if (FSnapshotWrite.valid())
+        FSnapshotWrite.wait();
+}
+
+void Document::RestoreSnapshot() {
+    const std::optional<MarkedText> snapshot = LoadRichTextFile(LinesTmpPath());
+    if (!snapshot)
+        throw std::runtime_error("Cannot open file " + LinesTmpPath().toStdString());
+    SetEditorText(snapshot->text);
+    FEditor.SetMarks(snapshot->marks);
+    QStringList marks;
+    if (!LoadMarksFile(marks, MarkedTmpPath()))
+        throw std::runtime_error("Cannot open file " + MarkedTmpPath().toStdString());
+    FMarks.clear();
+    for (const QString& mark : marks)
+        FMarks.push_back(mark.toStdString());
+}
+
+}  // namespace veltrano

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The document's text: between the editor, the files it is read from and
+// the files its lines are written to.
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include "app/document.h"
+#include "app/named_encodings.h"
+#include "app/source_editor.h"
+#include "convert/document_text.h"
+#include "app/wait_cursor.h"
+#include "support/whole_file.h"
+
+namespace veltrano {
+namespace {
+
+// The bytes of a file; with toTextEnd, up to where its text ends, that end
+// kept: its first NUL, or in a file that starts with a UTF-16 byte-order mark
+// its first zero code unit. What follows is never shown, so it is not read: a
+// large file that holds a NUL early costs no more than its text.
+std::optional<QByteArray> ReadText(QFile& file, bool toTextEnd) {
+    constexpr qsizetype kBlock = 1 << 20;
+    QByteArray bytes;
+    bool utf16 = false;
+    for (;;) {
+        const qsizetype before = bytes.size();
+        if (bytes.capacity() < before + kBlock)
+            bytes.reserve(std::max(before + kBlock, 2 * bytes.capacity()));
+        bytes.resize(before + kBlock);
+        const qint64 got = file.read(bytes.data() + before, kBlock);
+        if (got < 0)
+            return std::nullopt;
+        bytes.resize(before + qsizetype(got));
+        if (before == 0)
+            utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+        qsizetype end = -1;
+        if (toTextEnd && !utf16) {
+            end = bytes.indexOf('\0', before);
+        } else if (toTextEnd) {
+            for (qsizetype i = std::max<qsizetype>(2, before & ~qsizetype(1)); end < 0 && i + 1 < bytes.size();
+                 i += 2) {
+                if (bytes[i] == 0 && bytes[i + 1] == 0)
+                    end = i + 1;
+            }
+        }
+        if (end >= 0) {
+            bytes.truncate(end + 1);
+            return bytes;
+        }
+        if (got == 0)
+            return bytes;
+    }
+}
+
+// The text bytes of a regular file, or all of them (a text in an encoding
+// the user names may hold NUL bytes before the character that ends it).
+// Anything else is refused at once: a FIFO would keep the window waiting for
+// a writer, a device like /dev/zero would never end. The file is opened
+// without waiting, and its type checked before anything is read.
+std::optional<QByteArray> ReadRegularFile(const QString& path, bool toTextEnd) {
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat status {};
+    QFile file;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return ReadText(file, toTextEnd);
+#else
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return ReadText(file, toTextEnd);
+#endif
+}
+
+}  // namespace
+
+QByteArray Document::EditorText() const {
+    const std::string_view text = FEditor.TextView();
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+std::vector<std::string> Document::EditorLines() const { return SplitLines(FEditor.TextView()); }
+
+void Document::SetEditorText(std::string_view utf8, const std::function<void()>& emptied) {
+    // A large text takes a while: a page after a conversion, too.
+    const WaitCursor busy(IsLargeText(utf8.size()));
+    FEditor.SetUtf8Text(utf8, emptied);
+}
+
+void Document::WriteLines(const QString& path) const {
+    const std::string text = LineList(FEditor.TextView()).TextWithCrLf();
+    FileError error;
+    if (!WriteWholeFile(path, QByteArray::fromRawData(text.data(), qsizetype(text.size())), &error))
+        throw std::runtime_error(MessageBoxText(error));
+}
+
+Document::ReadFile Document::ReadLinesFrom(const QString& path, const std::optional<SourceEncoding>& encoding) {
+    try {
+        const std::optional<QByteArray> bytes = ReadRegularFile(path, !encoding);
+        if (!bytes)
+            throw std::runtime_error("Cannot open file " + path.toStdString());
+        const std::string_view read(bytes->constData(), std::size_t(bytes->size()));
+        NamedText decoded;
+        if (encoding) {
+            decoded = DecodeNamed(read, *encoding);
+        } else {
+            DecodedText detected = DecodeTextAndFormat(read);
+            decoded.text = std::move(detected.text);
+            decoded.format = detected.format;
+        }
+        ReadFile file{LineList(decoded.text), LineOfFirstNul(decoded.text), std::move(decoded.invalidLines)};
+        // Nothing of the document changes before the whole text is read.
+        SetSourceFormat(decoded.format);
+        return file;
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error("Not enough memory to open " + path.toStdString());
+    }
+}
+
+}  // namespace veltrano
