@@ -54,11 +54,11 @@ void Document::StartSnapshot() {
     RequireWorkingFolder();
     WaitForSnapshot();
     try {
-        FSnapshotWrite = std::async(std::launch::async, [text = std::string(FEditor.TextView()), runs = FEditor.Marks(),
-                                                         marks = MarksList(FMarks), linesPath = LinesTmpPath(),
-                                                         marksPath = MarkedTmpPath()] {
-            return SaveSnapshot(text, runs, marks, linesPath, marksPath);
-        });
+        FSnapshotWrite = std::async(
+            std::launch::async, [text = std::string(FEditor.TextView()), runs = FEditor.Marks(),
+                                 marks = MarksList(FMarks), linesPath = LinesTmpPath(), marksPath = MarkedTmpPath()] {
+                return SaveSnapshot(text, runs, marks, linesPath, marksPath);
+            });
     } catch (const std::system_error&) {
         WriteSnapshot();  // no thread to be had: written here
     }

@@ -36,6 +36,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -279,6 +280,12 @@ private:
     // The document, its working files in a folder of this window's own.
     void createDocument();
     void createActions();
+    // An action as designed: the member it goes to, its object name, caption,
+    // shortcut, hint and glyph.
+    struct ActionDesign;
+    void createFileAndEditActions();
+    void createSearchViewAndHelpActions();
+    void createDesignedActions(std::span<const ActionDesign> designs);
     void createMenus();
     void createToolBar();
     void createStatusBar();

@@ -149,15 +149,31 @@ void TMainForm::createDocument() {
     FDocument = new Document(*Editor, *FWorkingFolder, this);
 }
 
+struct TMainForm::ActionDesign {
+    QAction* TMainForm::*action;
+    const char* name;
+    const char* caption;
+    QKeyCombination shortcut;  // {}: none
+    const char* hint;
+    std::optional<Glyph> glyph;
+};
+
 void TMainForm::createActions() {
-    struct ActionDesign {
-        QAction* TMainForm::*action;
-        const char* name;
-        const char* caption;
-        QKeyCombination shortcut;  // {}: none
-        const char* hint;
-        std::optional<Glyph> glyph;
-    };
+    createFileAndEditActions();
+    createSearchViewAndHelpActions();
+    ActionOptionsLineNumbering->setCheckable(true);
+    ActionOptionsLineNumbering->setChecked(true);
+    ActionOptionsColourSource->setCheckable(true);
+    ActionOptionsColourSource->setChecked(true);
+    MenuToolBar->setCheckable(true);
+    MenuToolBar->setChecked(true);
+    MenuWordWrap->setCheckable(true);
+    MenuLineNumbers->setCheckable(true);
+    MenuLineNumbers->setChecked(true);
+    SetMarkMode(MarkMode::Mark);
+}
+
+void TMainForm::createFileAndEditActions() {
     const ActionDesign actions[] = {
         {&TMainForm::ActionFileNew, "ActionFileNew", "&New", Qt::CTRL | Qt::Key_N,
          "New|Create a new file or empty the editor ", Glyph::New},
@@ -193,6 +209,12 @@ void TMainForm::createActions() {
          "Mark Selection|Make the selection appear red when converted to HTML", Glyph::Mark},
         {&TMainForm::ActionEditConvertToHtml, "ActionEditConvertToHtml", "Show as HTML", Qt::CTRL | Qt::Key_H,
          "Convert to HTML|Convert current text to HTML", Glyph::ConvertToHtml},
+    };
+    createDesignedActions(actions);
+}
+
+void TMainForm::createSearchViewAndHelpActions() {
+    const ActionDesign actions[] = {
         {&TMainForm::ActionFind, "ActionFind", "&Find...", Qt::CTRL | Qt::Key_F, "Search|Search in current text",
          Glyph::Find},
         {&TMainForm::ActionViewAsWebPage, "ActionViewAsWebPage", "View as webpage", Qt::CTRL | Qt::Key_W,
@@ -239,7 +261,11 @@ void TMainForm::createActions() {
          "Uninstall|Uninstall Veltrano",
          Glyph::Uninstall},
     };
-    for (const ActionDesign& design : actions) {
+    createDesignedActions(actions);
+}
+
+void TMainForm::createDesignedActions(std::span<const ActionDesign> designs) {
+    for (const ActionDesign& design : designs) {
         auto* action = new QAction(QString::fromUtf8(design.caption), this);
         action->setObjectName(QString::fromLatin1(design.name));
         if (design.shortcut.key() != Qt::Key_unknown)
@@ -251,17 +277,6 @@ void TMainForm::createActions() {
         addAction(action);
         this->*design.action = action;
     }
-
-    ActionOptionsLineNumbering->setCheckable(true);
-    ActionOptionsLineNumbering->setChecked(true);
-    ActionOptionsColourSource->setCheckable(true);
-    ActionOptionsColourSource->setChecked(true);
-    MenuToolBar->setCheckable(true);
-    MenuToolBar->setChecked(true);
-    MenuWordWrap->setCheckable(true);
-    MenuLineNumbers->setCheckable(true);
-    MenuLineNumbers->setChecked(true);
-    SetMarkMode(MarkMode::Mark);
 }
 
 QAction* TMainForm::createMenuItemFor(QAction* action, const QString& name, const QString& caption,
