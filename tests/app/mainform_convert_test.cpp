@@ -2,6 +2,7 @@
 // The conversion run in the window: the page in the preview file and the
 // editor, marks, progress in the status bar or the progress window, abort,
 // commands given while a run works, and a preview page that cannot be written.
+#include <QClipboard>
 #include <QCursor>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -115,6 +116,8 @@ TEST_F(ConvertTest, ALargePageGoesIntoTheEditorWholeAsOneChange) {
 }
 
 TEST_F(ConvertTest, AFinishedRunLeavesTheBluePageConvertedAndModified) {
+    // Paste follows the clipboard, which an earlier test may have filled.
+    QGuiApplication::clipboard()->clear();
     auto form = StartWith(QStringLiteral("begin"));
     // A red mark under the caret must not colour the page that comes in.
     EditorOf(*form)->selectAll();
