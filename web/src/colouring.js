@@ -42,6 +42,9 @@ function codePointOffsets(text) {
 }
 
 const IDLE_BUDGET_MS = 8;
+// The rest of the document waits while the user types: a slice of it taken
+// between two keys would be paid for by the next key's frame.
+const TYPING_PAUSE_MS = 1000;
 
 export function colouring(core) {
   return ViewPlugin.fromClass(
@@ -50,6 +53,7 @@ export function colouring(core) {
         this.view = view;
         core.stylesReset(view.state.doc.lines);
         this.idle = 0;
+        this.lastEdit = -Infinity;
         this.decorations = this.build();
       }
 
@@ -66,12 +70,14 @@ export function colouring(core) {
           });
           // Last first: an edit's line numbers then still hold.
           for (let i = edits.length - 1; i >= 0; i--) core.stylesEdit(...edits[i]);
+          this.lastEdit = performance.now();
         }
         if (update.docChanged || update.viewportChanged) this.decorations = this.build();
       }
 
       destroy() {
         if (this.idle) cancelIdle(this.idle);
+        clearTimeout(this.resume);
       }
 
       // Styles lines in order until line last's start state is known; with
@@ -112,6 +118,12 @@ export function colouring(core) {
         if (this.idle || core.stylesKnown() >= this.view.state.doc.lines) return;
         this.idle = requestIdle(() => {
           this.idle = 0;
+          const typing = this.lastEdit + TYPING_PAUSE_MS - performance.now();
+          if (typing > 0) {
+            clearTimeout(this.resume);
+            this.resume = setTimeout(() => this.scheduleIdle(), typing);
+            return;
+          }
           this.advance(this.view.state.doc.lines - 1, performance.now() + IDLE_BUDGET_MS);
           this.scheduleIdle();
         });
