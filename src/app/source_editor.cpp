@@ -285,7 +285,11 @@ SourceEditor::View SourceEditor::CurrentView() const {
 
 void SourceEditor::RestoreView(const View& view) {
     const std::size_t length = TextLength();
-    SelectBytes(std::min(view.anchor, length), std::min(view.caret, length));
+    // Placed without bringing the caret into view: the view is set next, and
+    // finding the caret's place would lay out its whole line, a long while
+    // on a line of megabytes not yet coloured.
+    SendScintilla(SCI_SETANCHOR, static_cast<unsigned long>(std::min(view.anchor, length)));
+    SendScintilla(SCI_SETCURRENTPOS, static_cast<unsigned long>(std::min(view.caret, length)));
     SendScintilla(SCI_SETFIRSTVISIBLELINE,
                   static_cast<unsigned long>(
                       SendScintilla(SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(view.firstVisibleLine))));
