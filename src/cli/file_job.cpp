@@ -472,12 +472,24 @@ std::optional<JobOutcome> ConvertJob(const FileJob& job, const JobOptions& optio
             if (!bytes)
                 return input.Changed() ? changed() : fail(OpenError(job.input, input.Error()));
             std::vector<std::size_t> invalidLines;
-            std::string text = options.encoding ? options.encoding->Decode(*bytes, invalidLines) : DecodeText(*bytes);
+            std::string text;
+            std::string_view decoded;
+            if (surveyed && survey.utf8 && !survey.utf16) {
+                // The bytes are those surveyed, valid UTF-8 up to the NUL kept
+                // behind them: the text itself, behind a byte-order mark.
+                text = std::move(*bytes);
+                decoded = text;
+                if (decoded.starts_with("\xEF\xBB\xBF"))
+                    decoded.remove_prefix(3);
+            } else {
+                text = options.encoding ? options.encoding->Decode(*bytes, invalidLines) : DecodeText(*bytes);
+                decoded = text;
+            }
             std::string().swap(*bytes);
             if (!invalidLines.empty())
                 outcome.warnings.push_back(EncodingWarning(job, options.encoding->Name(), invalidLines));
-            nulLine = LineOfFirstNul(text);
-            const std::string_view shown = TextBeforeNul(text);
+            nulLine = LineOfFirstNul(decoded);
+            const std::string_view shown = TextBeforeNul(decoded);
             marksUnused = marksGiven && HoldsMarkers(shown);
             if (marksGiven && !marksUnused) {
                 written = sink.MarkedLines(shown, options.marks);

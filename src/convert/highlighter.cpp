@@ -386,7 +386,10 @@ private:
             measuring_ = true;
             Pass();
             measuring_ = false;
-            if (building_ && measured_ > s_.capacity()) {
+            // Nothing to write: the facts are those a second pass would find.
+            if (!building_)
+                return line;
+            if (measured_ > s_.capacity()) {
                 std::string().swap(s_);
                 s_.reserve(measured_);
             }
@@ -848,6 +851,10 @@ private:
         const std::vector<std::uint64_t>& ends = boldEnds_.Words();
         // The text before the first byte the page writes otherwise goes as it is.
         const std::size_t special = FindAnyOf<'&', 0xFF, 0xC2>(s, 0);
+        if (special == s.size()) {
+            WriteTaggedText(s, out);
+            return;
+        }
         auto piece = [&](std::size_t from, std::size_t to) {
             if (to <= special)
                 out.append(s.substr(from, to - from));
@@ -867,6 +874,38 @@ private:
             }
         }
         piece(from, s.size());
+    }
+
+    // S as it is, with its bold tags, written in place: the page's size is
+    // known, and a line dense with words has a tag every few bytes.
+    void WriteTaggedText(std::string_view s, std::string& out) const {
+        const std::vector<std::uint64_t>& starts = boldStarts_.Words();
+        const std::vector<std::uint64_t>& ends = boldEnds_.Words();
+        std::size_t at = out.size();
+        out.resize(at + s.size() + kBoldOpen.size() * boldStarts_.Count() + kBoldClose.size() * boldEnds_.Count());
+        char* const page = out.data();
+        auto put = [&](const char* bytes, std::size_t size) {
+#if defined(BYTE_SCAN_16)
+            if (size < 16 && size > 0)
+                CopyShort(page + at, bytes, size);
+            else
+#endif
+                std::memcpy(page + at, bytes, size);
+            at += size;
+        };
+        std::size_t from = 0;
+        for (std::size_t k = 0; k < starts.size(); ++k) {
+            for (std::uint64_t bits = starts[k] | ends[k]; bits; bits &= bits - 1) {
+                const std::size_t tag = k * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+                put(s.data() + from, tag - from);
+                from = tag;
+                if (ends[k] >> (tag % 64) & 1)
+                    put(kBoldClose.data(), kBoldClose.size());
+                if (starts[k] >> (tag % 64) & 1)
+                    put(kBoldOpen.data(), kBoldOpen.size());
+            }
+        }
+        put(s.data() + from, s.size() - from);
     }
 
     // Steps 1 to 7.

@@ -121,6 +121,14 @@ TEST_F(Streaming, MarksFragmentAndUtf16) {
     marks.marks = {"begin", "", "x := 1"};
     Check("program P;\r\nbegin\r\n  x := 1;\r\nend.\r\n", marks, {1, 7, 1 << 20});
     Check("{ \xBB }\r\nbegin\r\n", marks, {1, 3, 1 << 20});  // own marker: marks unused, streamed
+    // Read whole for the marks: the text behind a byte-order mark, up to a NUL.
+    static constexpr char kBom[] = "\xEF\xBB\xBFprogram P;\r\nbegin x := 1;\r\nend.";
+    static constexpr char kNul[] = "\xEF\xBB\xBF\r\nbegin\r\n\0x := 1\r\n";
+    static constexpr char kBomOnly[] = "\xEF\xBB\xBF";
+    static constexpr char kWindows1252[] = "caf\xE9\r\nbegin x := 1;";
+    for (const std::string_view bytes : {std::string_view(kBom), std::string_view(kNul, sizeof kNul - 1),
+                                         std::string_view(kBomOnly), std::string_view(kWindows1252)})
+        Check(std::string(bytes), marks, {1 << 20});
     cli::JobOptions fragment;
     fragment.fragment = true;
     fragment.numbering = true;

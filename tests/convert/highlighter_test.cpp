@@ -121,15 +121,16 @@ TEST(HighlightLine, LineNumberWidths) {
     }
 }
 
-// A line of over 64 KB is measured before it is written: it must come out
-// as its repeated piece does, where the piece's result does not depend on
-// what stands before it.
+// A line of over 64 KB is measured before it is written (and, with nothing
+// to rewrite, only measured): it must come out as its repeated piece does,
+// where the piece's result does not depend on what stands before it.
 TEST(HighlightLine, LongLineIsItsPiecesRepeated) {
     const char* const kPieces[] = {
         "{ x } < > (* y *) & \xC2\xAB"
         "z\xC2\xBB ",
         "}}",
         "begin x := a and b; end ",
+        "begin x := 'begin'; end ",  // nothing to rewrite, but quotes the words are tested against
         "\xC3\xA9 begin <end> \xEF\xBF\xBD ",
         "s := '{'; ",
         "<begin 'x' end ",
