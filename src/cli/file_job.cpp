@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <new>
 #include <optional>
@@ -121,17 +122,27 @@ public:
     }
 
     // Every line of text with marks placed by text: their first occurrences
-    // may lie anywhere, so the lines go through the core in one call.
+    // may lie anywhere, so they are placed in the whole text first; then
+    // the lines with their markers go on a block at a time, as unmarked
+    // lines do. Marks that hold « or » are put into the text itself, which
+    // the core does in one call.
     bool MarkedLines(std::string_view text, const MarkTexts& marks) {
-        Collect(text, first_.lines);
-        PageOptions options = options_;
-        options.firstLineIndex = static_cast<std::int64_t>(done_);
-        look_.comment = state_;
-        AppendPageLines(first_.lines, options, marks, look_, out_);
-        state_ = look_.comment;
-        done_ += first_.lines.size();
-        std::vector<std::string_view>().swap(first_.lines);
-        return Send(out_);
+        std::vector<std::string_view> lines;
+        Collect(text, lines);
+        std::vector<MarkerRun> runs;
+        if (!FindMarkerRuns(lines, marks, runs)) {
+            PageOptions options = options_;
+            options.firstLineIndex = static_cast<std::int64_t>(done_);
+            look_.comment = state_;
+            AppendPageLines(lines, options, marks, look_, out_);
+            state_ = look_.comment;
+            done_ += lines.size();
+            return Send(out_);
+        }
+        std::string storage;
+        const std::vector<std::string_view> marked = LinesWithMarkers(lines, runs, storage);
+        std::vector<std::string_view>().swap(lines);
+        return LineBlocks(marked);
     }
 
     bool Finish() {
@@ -166,31 +177,76 @@ private:
         part.state = look_.comment;
     }
 
-    bool Block(std::string_view text, bool allowSplit = true) {
+    bool Block(std::string_view text) {
         // The LF nearest after the middle, or else before it.
         std::size_t middle = text.find('\n', text.size() / 2);
         if (middle == std::string_view::npos || middle + 1 == text.size())
             middle = FindLastAnyOf<'\n'>(text.substr(0, text.size() / 2 + 1), 0);
-        const bool split = allowSplit && split_ && text.size() >= std::min<std::size_t>(kSplitMin, blockSize_) &&
-                           middle != std::string_view::npos && middle + 1 < text.size();
-        Collect(split ? text.substr(0, middle + 1) : text, first_.lines);
+        if (Splits(text.size()) && middle != std::string_view::npos && middle + 1 < text.size()) {
+            Collect(text.substr(0, middle + 1), first_.lines);
+            if (const auto sent = Halves([this, text, middle] { Collect(text.substr(middle + 1), second_.lines); }))
+                return *sent;
+        }
+        Collect(text, first_.lines);
+        return Whole();
+    }
+
+    // Lines already split, a block's worth at a time, in halves as Block
+    // cuts them.
+    bool LineBlocks(std::span<const std::string_view> lines) {
+        while (!lines.empty()) {
+            std::size_t count = 0, bytes = 0;
+            while (count < lines.size() && (count == 0 || bytes < blockSize_))
+                bytes += lines[count++].size() + 1;
+            const std::span<const std::string_view> block = lines.first(count);
+            lines = lines.subspan(count);
+            std::size_t firstCount = 0;
+            for (std::size_t half = 0; firstCount < count && half < bytes / 2;)
+                half += block[firstCount++].size() + 1;
+            if (Splits(bytes) && firstCount < count) {
+                first_.lines.assign(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(firstCount));
+                if (const auto sent = Halves([this, block, firstCount] {
+                        second_.lines.assign(block.begin() + static_cast<std::ptrdiff_t>(firstCount), block.end());
+                    })) {
+                    if (!*sent)
+                        return false;
+                    continue;
+                }
+            }
+            first_.lines.assign(block.begin(), block.end());
+            if (!Whole())
+                return false;
+        }
+        return true;
+    }
+
+    bool Splits(std::size_t bytes) const { return split_ && bytes >= std::min<std::size_t>(kSplitMin, blockSize_); }
+
+    // The lines of first_ in one pass.
+    bool Whole() {
+        first_.state = state_;
+        Convert(first_, done_);
+        state_ = first_.state;
+        done_ += first_.lines.size();
+        return Send(first_.out);
+    }
+
+    // The lines of first_, and those collectSecond puts into second_ on the
+    // second thread, converted at once; nothing when no thread is to be had.
+    std::optional<bool> Halves(std::function<void()> collectSecond) {
         first_.state = state_;
         const std::size_t firstLine = done_, secondLine = done_ + first_.lines.size();
-        if (split) {
-            const bool started = second_thread_.Start([this, text, middle, secondLine] {
-                Collect(text.substr(middle + 1), second_.lines);
-                second_.state = {};
-                second_.out.clear();
-                ConvertNoting(second_, secondLine);
-            });
-            if (!started)
-                return Block(text, false);  // no thread to be had: one pass
-        }
+        const bool started = second_thread_.Start([this, collectSecond = std::move(collectSecond), secondLine] {
+            collectSecond();
+            second_.state = {};
+            second_.out.clear();
+            ConvertNoting(second_, secondLine);
+        });
+        if (!started)
+            return std::nullopt;
         Convert(first_, firstLine);
         state_ = first_.state;
         done_ = secondLine;
-        if (!split)
-            return Send(first_.out);
         // The first half goes out while the second is still being made.
         const bool sent = Send(first_.out);
         second_thread_.Wait();

@@ -129,6 +129,15 @@ TEST_F(Streaming, MarksFragmentAndUtf16) {
     for (const std::string_view bytes : {std::string_view(kBom), std::string_view(kNul, sizeof kNul - 1),
                                          std::string_view(kBomOnly), std::string_view(kWindows1252)})
         Check(std::string(bytes), marks, {1 << 20});
+    // Marked lines go on in blocks, cut in halves: a comment open across
+    // the cut, a mark across a line break, markers on lines of their own
+    // (between a CR and its LF, behind the last line) and a mark that starts
+    // inside a reserved word.
+    cli::JobOptions spread;
+    spread.marks = {"{ a\nb", "end.\r", "\nif", "gin", "y := 'end';\n", "zz"};
+    const std::string document = "begin\n{ a\nb\nc } if\nif x then\ny := 'end';\nend.\r\nbegin\nend.\r\nif";
+    Check(document, spread, {1, 5, 8, 16, 64, 1 << 20});
+    Check(document + "\r\n", spread, {1, 8, 1 << 20});
     cli::JobOptions fragment;
     fragment.fragment = true;
     fragment.numbering = true;
