@@ -90,7 +90,8 @@ public:
         : writer_(writer),
           blockSize_(std::max<std::size_t>(options.blockSize, 1)),
           // Only the classic page's lines depend on nothing but the comment state before them.
-          split_(options.split && options.style == PageStyle::Classic) {
+          split_(options.split && options.style == PageStyle::Classic),
+          twoCores_(options.split) {
         options_.numbering = options.numbering;
         options_.fragment = options.fragment;
         options_.firstNumber = options.firstNumber;
@@ -130,7 +131,16 @@ public:
         std::vector<std::string_view> lines;
         Collect(text, lines);
         std::vector<MarkerRun> runs;
-        if (!FindMarkerRuns(lines, marks, runs)) {
+        const RunBoth both = [this](const std::function<void()>& first, const std::function<void()>& second) {
+            if (!second_thread_.Start(second)) {
+                first();
+                second();
+                return;
+            }
+            first();
+            second_thread_.Wait();
+        };
+        if (!FindMarkerRuns(lines, marks, runs, twoCores_ ? both : RunBoth())) {
             PageOptions options = options_;
             options.firstLineIndex = static_cast<std::int64_t>(done_);
             look_.comment = state_;
@@ -312,6 +322,7 @@ private:
     FileWriter& writer_;
     std::size_t blockSize_;
     bool split_;
+    bool twoCores_;  // for what does not depend on the style
     PageOptions options_;
     CommentState state_;
     struct LineStart {

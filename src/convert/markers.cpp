@@ -91,15 +91,33 @@ private:
 // ordered by byte; the root's moves are a table.
 class Occurrences {
 public:
-    // Each texts[m] is sought from from[m] on, wanted[m] times.
+    // Each texts[m] is sought from from[m] on, wanted[m] times. A long text
+    // is sought in two parts at once when both is given: the occurrences
+    // that begin in its first half, and those in its second, each part
+    // running on past its end by the longest text's length.
     Occurrences(const JoinedLines& text, const std::vector<std::string_view>& texts,
-                const std::vector<std::size_t>& from, const std::vector<std::size_t>& wanted)
-        : text_(text), marks_(texts), from_(from), wanted_(wanted), found_(texts.size()) {
+                const std::vector<std::size_t>& from, const std::vector<std::size_t>& wanted, const RunBoth& both)
+        : text_(text), marks_(texts), from_(from), wanted_(wanted) {
         if (texts.empty())
             return;
         Build();
         LinkSuffixes();
-        Scan(*std::min_element(from.begin(), from.end()));
+        const std::size_t start = *std::min_element(from.begin(), from.end());
+        Part first = NewPart(start, SIZE_MAX);
+        if (!both || text.Size() - std::min(start, text.Size()) < kPartsFrom) {
+            Scan(first);
+            found_ = std::move(first.found);
+            return;
+        }
+        first.end = start + (text.Size() - start) / 2;
+        Part second = NewPart(first.end, SIZE_MAX);
+        both([&] { Scan(first); }, [&] { Scan(second); });
+        found_ = std::move(first.found);
+        for (std::size_t m = 0; m < texts.size(); ++m) {
+            const std::vector<std::size_t>& more = second.found[m];
+            const std::size_t take = std::min(more.size(), wanted[m] - found_[m].size());
+            found_[m].insert(found_[m].end(), more.begin(), more.begin() + static_cast<std::ptrdiff_t>(take));
+        }
     }
 
     // The occurrences of texts[m] found, in order: fewer than wanted when
@@ -254,17 +272,36 @@ private:
         return rootMove_[c];
     }
 
-    void Scan(std::size_t from) {
-        std::size_t left = marks_.size();
+    // The occurrences kept of those that begin from begin on and before
+    // end, and what the scan of them keeps track of.
+    struct Part {
+        std::size_t begin, end;
+        std::vector<std::vector<std::size_t>> found;
+        std::vector<std::uint8_t> reports;  // a text not yet found ends at the state or a suffix of it
+        std::size_t left;                   // texts that want more
+    };
+
+    Part NewPart(std::size_t begin, std::size_t end) const {
+        return {begin, end, std::vector<std::vector<std::size_t>>(marks_.size()), reports_, marks_.size()};
+    }
+
+    void Scan(Part& part) {
+        // The bytes an occurrence that begins before the part's end takes.
+        const std::size_t stop = part.end == SIZE_MAX
+                                     ? SIZE_MAX
+                                     : part.end + std::max_element(marks_.begin(), marks_.end(), [](auto a, auto b) {
+                                                      return a.size() < b.size();
+                                                  })->size();
         std::uint32_t state = 0;
-        const Place start = text_.PlaceOf(from);
-        std::size_t offset = from;
+        const Place start = text_.PlaceOf(part.begin);
+        std::size_t offset = part.begin;
         // The bytes of a line, then its CR LF, each moved on in turn; the
         // state and the offset kept in locals, off the memory's path.
-        auto feed = [this, &left, &state, &offset](std::string_view bytes) {
+        auto feed = [this, &part, &state, &offset, stop](std::string_view bytes) {
+            bytes = bytes.substr(0, std::min(bytes.size(), stop - std::min(stop, offset)));
             const std::uint32_t* const table = dense_.data();
             const std::uint16_t* const classOf = byteClass_.data();
-            const std::uint8_t* const reports = reports_.data();
+            const std::uint8_t* const reports = part.reports.data();
             const std::uint32_t shift = rowShift_, denseStates = denseStates_;
             std::uint32_t s = state;
             const std::size_t first = offset;
@@ -272,12 +309,12 @@ private:
                 const auto byte = static_cast<unsigned char>(bytes[k]);
                 s = s < denseStates ? table[(s << shift) + classOf[byte]] : Move(s, byte);
                 if (reports[s]) [[unlikely]]
-                    left -= Report(s, first + k);
+                    part.left -= Report(part, s, first + k);
             }
             state = s;
             offset = first + bytes.size();
         };
-        for (std::size_t line = start.line; line < text_.LineCount() && left > 0; ++line) {
+        for (std::size_t line = start.line; line < text_.LineCount() && part.left > 0 && offset < stop; ++line) {
             const std::string_view l = text_.Line(line);
             const std::size_t column = line == start.line ? start.column : 0;
             if (column < l.size())
@@ -287,9 +324,9 @@ private:
     }
 
     // Keeps an occurrence of each text that ends at end and begins at or
-    // behind its place; how many texts now have all they want. A state whose
-    // texts all have it reports no more.
-    [[gnu::noinline]] std::size_t Report(std::uint32_t state, std::size_t end) {
+    // behind its place (and before the part's end); how many texts now have
+    // all they want. A state whose texts all have it reports no more.
+    [[gnu::noinline]] std::size_t Report(Part& part, std::uint32_t state, std::size_t end) const {
         std::size_t completed = 0;
         bool sought = false;
         for (auto s = static_cast<std::int32_t>(state); s >= 0; s = output_[static_cast<std::size_t>(s)]) {
@@ -297,10 +334,10 @@ private:
             if (mark < 0)
                 continue;
             const auto m = static_cast<std::size_t>(mark);
-            std::vector<std::size_t>& found = found_[m];
+            std::vector<std::size_t>& found = part.found[m];
             if (found.size() == wanted_[m])
                 continue;
-            if (const std::size_t begin = end + 1 - marks_[m].size(); begin >= from_[m]) {
+            if (const std::size_t begin = end + 1 - marks_[m].size(); begin >= from_[m] && begin < part.end) {
                 found.push_back(begin);
                 if (found.size() == wanted_[m]) {
                     ++completed;
@@ -309,7 +346,7 @@ private:
             }
             sought = true;
         }
-        reports_[state] = sought;
+        part.reports[state] = sought;
         return completed;
     }
 
@@ -318,6 +355,8 @@ private:
     const std::vector<std::size_t>& from_;
     const std::vector<std::size_t>& wanted_;
     std::vector<std::vector<std::size_t>> found_;
+    // From this many bytes on, the text is sought in two parts.
+    static constexpr std::size_t kPartsFrom = std::size_t{1} << 20;
     std::vector<unsigned char> label_;       // the byte that leads to a state
     std::vector<std::uint32_t> parent_;      // while the suffixes are linked
     std::vector<std::uint32_t> firstChild_;  // the children: firstChild_ on, childCount_ of them
@@ -326,7 +365,7 @@ private:
     std::vector<std::int32_t> ending_;            // the text that ends at a state, or -1
     std::vector<std::uint32_t> fail_;             // the longest proper suffix that is a state
     std::vector<std::int32_t> output_;            // the next shorter suffix state where a text ends, or -1
-    std::vector<std::uint8_t> reports_;           // a text not yet found ends at the state or a suffix of it
+    std::vector<std::uint8_t> reports_;           // a text ends at the state or a suffix of it
     std::array<std::uint16_t, 256> byteClass_{};  // up to 257 classes
     std::uint32_t classes_ = 1;
     std::uint32_t rowShift_ = 0;        // a row of dense_ holds 1 << rowShift_ moves
@@ -407,7 +446,7 @@ std::vector<MarkerRun> CollectMarkerRuns(std::vector<MarkerRun> markers) {
 // goes behind the markers already at its start, its » before those at its
 // end, so that each place collects closing markers, then opening ones.
 bool FindMarkerRuns(std::span<const std::string_view> lines, const std::vector<std::string>& marks,
-                    std::vector<MarkerRun>& runs) {
+                    std::vector<MarkerRun>& runs, const RunBoth& both) {
     if (std::any_of(marks.begin(), marks.end(), [](const std::string& mark) { return MayMatchAcrossMarkers(mark); }))
         return false;
     std::vector<std::string_view> distinct;
@@ -448,7 +487,7 @@ bool FindMarkerRuns(std::span<const std::string_view> lines, const std::vector<s
             from.push_back(known.empty() ? 0 : known.back() + 1);
             wanted.push_back(std::max<std::size_t>(known.size() * 7, kFirstOccurrences));
         }
-        Occurrences more(text, texts, from, wanted);
+        Occurrences more(text, texts, from, wanted, both);
         for (std::size_t k = 0; k < needing.size(); ++k) {
             std::vector<std::size_t>& found = more.Found(k);
             std::vector<std::size_t>& known = occurrences[needing[k]];

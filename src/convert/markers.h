@@ -3,6 +3,7 @@
 // Marked passages become « » markers around the first occurrence of each
 // marked text; the highlighter turns the markers into red font tags.
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,7 +43,11 @@ std::vector<MarkerRun> CollectMarkerRuns(std::vector<MarkerRun> markers);
 // inside a character, begins with the second byte of one or ends with the
 // first): such a mark may match across markers put in before it, which only
 // the text itself shows.
+//
+// both, when given, runs two tasks and returns when both have run (at once,
+// on two cores): a long text is then sought in two parts.
+using RunBoth = std::function<void(const std::function<void()>&, const std::function<void()>&)>;
 bool FindMarkerRuns(std::span<const std::string_view> lines, const std::vector<std::string>& marks,
-                    std::vector<MarkerRun>& runs);
+                    std::vector<MarkerRun>& runs, const RunBoth& both = {});
 
 }  // namespace veltrano
