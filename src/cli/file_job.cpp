@@ -503,10 +503,14 @@ std::optional<JobOutcome> ConvertJob(const FileJob& job, const JobOptions& optio
         TextSurvey survey;
         const bool surveyed = twoReads && input.Regular() && !options.encoding;
         // The survey's block is the stream's block after it: one buffer read
-        // into all along.
+        // into all along. A text of up to two blocks is read in one piece,
+        // so that a small file takes no more memory than it needs and a line
+        // a little longer than a block is not read into a buffer grown again.
+        const std::size_t block = std::max<std::size_t>(options.blockSize, 1);
+        const std::size_t streamBlock = input.Size() < 2 * block ? static_cast<std::size_t>(input.Size()) + 1 : block;
         std::string buffer;
         if (surveyed) {
-            buffer.resize(std::max<std::size_t>(options.blockSize, 4));
+            buffer.resize(std::max<std::size_t>(streamBlock, 4));
             if (!SurveyText(input, buffer, survey))
                 return fail(OpenError(job.input, input.Error()));
             if (!survey.utf16)
@@ -527,7 +531,7 @@ std::optional<JobOutcome> ConvertJob(const FileJob& job, const JobOptions& optio
         bool marksUnused = false;
         bool written;
         if (stream) {
-            buffer.resize(std::max<std::size_t>(options.blockSize, 1));
+            buffer.resize(streamBlock);
             const bool endsWithBreak = StreamText(input, survey, buffer, sink);
             written = !writer.Error();
             if (survey.endsAtNul)
