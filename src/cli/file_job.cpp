@@ -128,11 +128,8 @@ public:
     // lines do. Marks that hold « or » are put into the text itself, which
     // the core does in one call.
     bool MarkedLines(std::string_view text, const MarkTexts& marks) {
-        std::vector<std::string_view> lines;
-        Collect(text, lines);
-        std::vector<MarkerRun> runs;
         const RunBoth both = [this](const std::function<void()>& first, const std::function<void()>& second) {
-            if (!second_thread_.Start(second)) {
+            if (!twoCores_ || !second_thread_.Start(second)) {
                 first();
                 second();
                 return;
@@ -140,7 +137,12 @@ public:
             first();
             second_thread_.Wait();
         };
-        if (!FindMarkerRuns(lines, marks, runs, twoCores_ ? both : RunBoth())) {
+        // The search is set up while the lines are found.
+        std::vector<std::string_view> lines;
+        std::optional<MarkerFinder> finder;
+        both([&] { Collect(text, lines); }, [&] { finder.emplace(marks); });
+        std::vector<MarkerRun> runs;
+        if (!finder->Find(lines, runs, twoCores_ ? both : RunBoth())) {
             PageOptions options = options_;
             options.firstLineIndex = static_cast<std::int64_t>(done_);
             look_.comment = state_;
@@ -188,10 +190,11 @@ private:
     }
 
     bool Block(std::string_view text) {
-        // The LF nearest after the middle, or else before it.
-        std::size_t middle = text.find('\n', text.size() / 2);
+        // The LF nearest after the cut, or else before it.
+        const std::size_t cut = FirstShare(text.size());
+        std::size_t middle = text.find('\n', cut);
         if (middle == std::string_view::npos || middle + 1 == text.size())
-            middle = FindLastAnyOf<'\n'>(text.substr(0, text.size() / 2 + 1), 0);
+            middle = FindLastAnyOf<'\n'>(text.substr(0, cut + 1), 0);
         if (Splits(text.size()) && middle != std::string_view::npos && middle + 1 < text.size()) {
             Collect(text.substr(0, middle + 1), first_.lines);
             if (const auto sent = Halves([this, text, middle] { Collect(text.substr(middle + 1), second_.lines); }))
@@ -211,7 +214,7 @@ private:
             const std::span<const std::string_view> block = lines.first(count);
             lines = lines.subspan(count);
             std::size_t firstCount = 0;
-            for (std::size_t half = 0; firstCount < count && half < bytes / 2;)
+            for (std::size_t half = 0; firstCount < count && half < FirstShare(bytes);)
                 half += block[firstCount++].size() + 1;
             if (Splits(bytes) && firstCount < count) {
                 first_.lines.assign(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(firstCount));
@@ -229,6 +232,10 @@ private:
         }
         return true;
     }
+
+    // The bytes of a block the first thread converts: a little less than
+    // half, as it also reads the block and writes the page.
+    static std::size_t FirstShare(std::size_t bytes) { return bytes * kFirstPercent / 100; }
 
     bool Splits(std::size_t bytes) const { return split_ && bytes >= std::min<std::size_t>(kSplitMin, blockSize_); }
 
@@ -318,6 +325,7 @@ private:
 
     // Below this, a second thread costs more than it saves.
     static constexpr std::size_t kSplitMin = 64 << 10;
+    static constexpr std::size_t kFirstPercent = 46;
     inline static const Marks kNoMarks = MarkTexts{};
     FileWriter& writer_;
     std::size_t blockSize_;

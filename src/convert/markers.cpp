@@ -5,7 +5,9 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
 
 namespace veltrano {
@@ -91,38 +93,40 @@ private:
 // ordered by byte; the root's moves are a table.
 class Occurrences {
 public:
-    // Each texts[m] is sought from from[m] on, wanted[m] times. A long text
-    // is sought in two parts at once when both is given: the occurrences
-    // that begin in its first half, and those in its second, each part
-    // running on past its end by the longest text's length.
-    Occurrences(const JoinedLines& text, const std::vector<std::string_view>& texts,
-                const std::vector<std::size_t>& from, const std::vector<std::size_t>& wanted, const RunBoth& both)
-        : text_(text), marks_(texts), from_(from), wanted_(wanted) {
-        if (texts.empty())
-            return;
+    // The automaton of texts (distinct, none empty), made before the text
+    // it goes through is known.
+    explicit Occurrences(const std::vector<std::string_view>& texts) : marks_(texts) {
         Build();
         LinkSuffixes();
+    }
+
+    // For each texts[m], its occurrences in text from from[m] on, in order:
+    // wanted[m] of them, fewer when the text holds no more. A long text is
+    // sought in two parts at once when both is given: the occurrences that
+    // begin in its first half, and those in its second, each part running
+    // on past its end by the longest text's length.
+    std::vector<std::vector<std::size_t>> Find(const JoinedLines& text, const std::vector<std::size_t>& from,
+                                               const std::vector<std::size_t>& wanted, const RunBoth& both) {
+        text_ = &text;
+        from_ = &from;
+        wanted_ = &wanted;
         const std::size_t start = *std::min_element(from.begin(), from.end());
         Part first = NewPart(start, SIZE_MAX);
         if (!both || text.Size() - std::min(start, text.Size()) < kPartsFrom) {
             Scan(first);
-            found_ = std::move(first.found);
-            return;
+            return std::move(first.found);
         }
         first.end = start + (text.Size() - start) / 2;
         Part second = NewPart(first.end, SIZE_MAX);
         both([&] { Scan(first); }, [&] { Scan(second); });
-        found_ = std::move(first.found);
-        for (std::size_t m = 0; m < texts.size(); ++m) {
+        std::vector<std::vector<std::size_t>> found = std::move(first.found);
+        for (std::size_t m = 0; m < marks_.size(); ++m) {
             const std::vector<std::size_t>& more = second.found[m];
-            const std::size_t take = std::min(more.size(), wanted[m] - found_[m].size());
-            found_[m].insert(found_[m].end(), more.begin(), more.begin() + static_cast<std::ptrdiff_t>(take));
+            const std::size_t take = std::min(more.size(), wanted[m] - found[m].size());
+            found[m].insert(found[m].end(), more.begin(), more.begin() + static_cast<std::ptrdiff_t>(take));
         }
+        return found;
     }
-
-    // The occurrences of texts[m] found, in order: fewer than wanted when
-    // the text holds no more.
-    std::vector<std::size_t>& Found(std::size_t m) { return found_[m]; }
 
 private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFF;
@@ -293,7 +297,8 @@ private:
                                                       return a.size() < b.size();
                                                   })->size();
         std::uint32_t state = 0;
-        const Place start = text_.PlaceOf(part.begin);
+        const JoinedLines& text = *text_;
+        const Place start = text.PlaceOf(part.begin);
         std::size_t offset = part.begin;
         // The bytes of a line, then its CR LF, each moved on in turn; the
         // state and the offset kept in locals, off the memory's path.
@@ -314,8 +319,8 @@ private:
             state = s;
             offset = first + bytes.size();
         };
-        for (std::size_t line = start.line; line < text_.LineCount() && part.left > 0 && offset < stop; ++line) {
-            const std::string_view l = text_.Line(line);
+        for (std::size_t line = start.line; line < text.LineCount() && part.left > 0 && offset < stop; ++line) {
+            const std::string_view l = text.Line(line);
             const std::size_t column = line == start.line ? start.column : 0;
             if (column < l.size())
                 feed(l.substr(column));
@@ -335,11 +340,11 @@ private:
                 continue;
             const auto m = static_cast<std::size_t>(mark);
             std::vector<std::size_t>& found = part.found[m];
-            if (found.size() == wanted_[m])
+            if (found.size() == (*wanted_)[m])
                 continue;
-            if (const std::size_t begin = end + 1 - marks_[m].size(); begin >= from_[m] && begin < part.end) {
+            if (const std::size_t begin = end + 1 - marks_[m].size(); begin >= (*from_)[m] && begin < part.end) {
                 found.push_back(begin);
-                if (found.size() == wanted_[m]) {
+                if (found.size() == (*wanted_)[m]) {
                     ++completed;
                     continue;
                 }
@@ -350,11 +355,11 @@ private:
         return completed;
     }
 
-    const JoinedLines& text_;
     const std::vector<std::string_view>& marks_;
-    const std::vector<std::size_t>& from_;
-    const std::vector<std::size_t>& wanted_;
-    std::vector<std::vector<std::size_t>> found_;
+    // While Find goes on: what it was given.
+    const JoinedLines* text_ = nullptr;
+    const std::vector<std::size_t>* from_ = nullptr;
+    const std::vector<std::size_t>* wanted_ = nullptr;
     // From this many bytes on, the text is sought in two parts.
     static constexpr std::size_t kPartsFrom = std::size_t{1} << 20;
     std::vector<unsigned char> label_;       // the byte that leads to a state
@@ -445,15 +450,47 @@ std::vector<MarkerRun> CollectMarkerRuns(std::vector<MarkerRun> markers) {
 // one in the lines' text that no earlier marker stands inside; and its «
 // goes behind the markers already at its start, its » before those at its
 // end, so that each place collects closing markers, then opening ones.
+// The marks as the search needs them, and the automaton of the first round:
+// every distinct mark.
+struct MarkerFinder::Search {
+    bool acrossMarkers = false;
+    std::vector<std::string_view> distinct;
+    std::vector<std::size_t> markIds;  // each mark's place in distinct, kNoMark for an empty one
+    std::optional<Occurrences> all;
+};
+
+MarkerFinder::MarkerFinder(const std::vector<std::string>& marks) : marks_(marks), search_(std::make_unique<Search>()) {
+    if (std::any_of(marks.begin(), marks.end(), [](const std::string& mark) { return MayMatchAcrossMarkers(mark); })) {
+        search_->acrossMarkers = true;
+        return;
+    }
+    std::unordered_map<std::string_view, std::size_t> ids;
+    search_->markIds.assign(marks.size(), kNoMark);
+    for (std::size_t k = 0; k < marks.size(); ++k) {
+        if (marks[k].empty())
+            continue;
+        const auto [id, added] = ids.try_emplace(marks[k], search_->distinct.size());
+        if (added)
+            search_->distinct.push_back(marks[k]);
+        search_->markIds[k] = id->second;
+    }
+    if (!search_->distinct.empty())
+        search_->all.emplace(search_->distinct);
+}
+
+MarkerFinder::~MarkerFinder() = default;
+
 bool FindMarkerRuns(std::span<const std::string_view> lines, const std::vector<std::string>& marks,
                     std::vector<MarkerRun>& runs, const RunBoth& both) {
-    if (std::any_of(marks.begin(), marks.end(), [](const std::string& mark) { return MayMatchAcrossMarkers(mark); }))
+    return MarkerFinder(marks).Find(lines, runs, both);
+}
+
+bool MarkerFinder::Find(std::span<const std::string_view> lines, std::vector<MarkerRun>& runs, const RunBoth& both) {
+    if (search_->acrossMarkers)
         return false;
-    std::vector<std::string_view> distinct;
-    std::unordered_map<std::string_view, std::size_t> ids;
-    for (const std::string& mark : marks)
-        if (!mark.empty() && ids.try_emplace(mark, distinct.size()).second)
-            distinct.push_back(mark);
+    const std::vector<std::string>& marks = marks_;
+    const std::vector<std::string_view>& distinct = search_->distinct;
+    const std::vector<std::size_t>& markIds = search_->markIds;
 
     // Each mark takes the first of its occurrences that holds no earlier
     // marker, so it may need later ones than those found so far. Such marks
@@ -466,10 +503,6 @@ bool FindMarkerRuns(std::span<const std::string_view> lines, const std::vector<s
     std::vector<std::uint8_t> complete(distinct.size(), 0);  // all occurrences found
     std::vector<std::size_t> needing(distinct.size());
     std::iota(needing.begin(), needing.end(), std::size_t{0});
-    std::vector<std::size_t> markIds(marks.size(), kNoMark);
-    for (std::size_t k = 0; k < marks.size(); ++k)
-        if (!marks[k].empty())
-            markIds[k] = ids.at(marks[k]);
     struct MarkerAt {
         std::size_t offset, closes, opens;
     };
@@ -477,7 +510,7 @@ bool FindMarkerRuns(std::span<const std::string_view> lines, const std::vector<s
     MarkerPlaces taken(text.Size() + 1);
     std::vector<std::size_t> next(distinct.size(), 0);  // earlier ones hold a marker
     std::size_t resume = 0;                             // the marks before it are placed
-    while (true) {
+    for (bool firstRound = true; !needing.empty(); firstRound = false) {
         std::vector<std::string_view> texts;
         std::vector<std::size_t> from;
         std::vector<std::size_t> wanted;
@@ -487,13 +520,16 @@ bool FindMarkerRuns(std::span<const std::string_view> lines, const std::vector<s
             from.push_back(known.empty() ? 0 : known.back() + 1);
             wanted.push_back(std::max<std::size_t>(known.size() * 7, kFirstOccurrences));
         }
-        Occurrences more(text, texts, from, wanted, both);
+        // The first round seeks every mark, in the order the automaton made
+        // beforehand has them.
+        const std::vector<std::vector<std::size_t>> more = firstRound
+                                                               ? search_->all->Find(text, from, wanted, both)
+                                                               : Occurrences(texts).Find(text, from, wanted, both);
         for (std::size_t k = 0; k < needing.size(); ++k) {
-            std::vector<std::size_t>& found = more.Found(k);
+            const std::vector<std::size_t>& found = more[k];
             std::vector<std::size_t>& known = occurrences[needing[k]];
             complete[needing[k]] = found.size() < wanted[k];
             known.insert(known.end(), found.begin(), found.end());
-            std::vector<std::size_t>().swap(found);
         }
         needing.clear();
         // What the marks after the first one that needs more do is undone
