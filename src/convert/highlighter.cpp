@@ -48,6 +48,8 @@ constexpr std::string_view kRedClose = "</font>";
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 // From this length on, a line's markup is measured before it is written.
 constexpr std::size_t kLongLine = std::size_t{1} << 16;
+// From this length on, a line's identifiers are listed as well.
+constexpr std::size_t kListingFrom = 1024;
 
 // The escapes of < and > are written with a placeholder for their "&" while
 // the rules run: the placeholder acts in every rule exactly as "&" does (a
@@ -163,6 +165,17 @@ constexpr std::array<WordSet, ReservedWords.size()> kEndings = [] {
     for (std::size_t w = 0; w < ReservedWords.size(); ++w)
         for (std::size_t other = 0; other < ReservedWords.size(); ++other)
             if (ReservedWords[w].ends_with(ReservedWords[other]))
+                sets[w][other / 64] |= std::uint64_t{1} << (other % 64);
+    return sets;
+}();
+
+// For each word, the words that occur in it elsewhere than as the whole of
+// it (at its start, inside or at its end).
+constexpr std::array<WordSet, ReservedWords.size()> kWithin = [] {
+    std::array<WordSet, ReservedWords.size()> sets{};
+    for (std::size_t w = 0; w < ReservedWords.size(); ++w)
+        for (std::size_t other = 0; other < ReservedWords.size(); ++other)
+            if (other != w && ReservedWords[w].find(ReservedWords[other]) != std::string_view::npos)
                 sets[w][other / 64] |= std::uint64_t{1} << (other % 64);
     return sets;
 }();
@@ -641,22 +654,56 @@ private:
     }
 
     // The words that S holds as whole identifiers, and the last place of each.
+    // On a long line, where a search costs, the identifiers tell more (see
+    // OnlyWhole): they are listed as well.
     void FindWholeWords(std::string_view s) {
         wholeFound_ = {};
         firstIdentifier_ = kNone;
-        auto identifier = [&](std::size_t start, std::size_t end) {
-            if (firstIdentifier_ == kNone)
-                firstIdentifier_ = start;
-            if (end - start < 2 || end - start > 14)
-                return;  // no word is shorter or longer
-            const int w = ReservedWordIndex(s.substr(start, end - start));
-            if (w == kNoReservedWord)
+        listing_ = s.size() >= kListingFrom;
+        if (!listing_) {
+            ScanIdentifiers(s, [&](std::size_t start, std::size_t end) { NoteIdentifier(s, start, end); });
+            return;
+        }
+        withinWords_ = {};
+        longestOther_ = 0;
+        wholes_.clear();
+        ScanIdentifiers(s, [&](std::size_t start, std::size_t end) {
+            const int w = NoteIdentifier(s, start, end);
+            if (w == kNoReservedWord) {
+                longestOther_ = std::max(longestOther_, end - start);
                 return;
-            if (!TestBit(wholeFound_, static_cast<std::size_t>(w)))
-                firstWhole_[static_cast<std::size_t>(w)] = start;
-            SetBit(wholeFound_, static_cast<std::size_t>(w));
-            lastWhole_[static_cast<std::size_t>(w)] = start;
-        };
+            }
+            const auto word = static_cast<std::size_t>(w);
+            for (std::size_t half = 0; half < withinWords_.size(); ++half)
+                withinWords_[half] |= kWithin[word][half];
+            if (firstWhole_[word] == start)
+                firstEntry_[word] = wholes_.size();
+            else
+                wholes_[lastEntry_[word]].next = wholes_.size();
+            lastEntry_[word] = wholes_.size();
+            wholes_.push_back({start, kNone});
+        });
+    }
+
+    // The word the identifier from start to end is, noted; or kNoReservedWord.
+    int NoteIdentifier(std::string_view s, std::size_t start, std::size_t end) {
+        if (firstIdentifier_ == kNone)
+            firstIdentifier_ = start;
+        if (end - start < 2 || end - start > 14)
+            return kNoReservedWord;  // no word is shorter or longer
+        const int w = ReservedWordIndex(s.substr(start, end - start));
+        if (w == kNoReservedWord)
+            return w;
+        if (!TestBit(wholeFound_, static_cast<std::size_t>(w)))
+            firstWhole_[static_cast<std::size_t>(w)] = start;
+        SetBit(wholeFound_, static_cast<std::size_t>(w));
+        lastWhole_[static_cast<std::size_t>(w)] = start;
+        return w;
+    }
+
+    // Calls identifier(start, end) for each identifier of S in turn.
+    template <class Identifier>
+    static void ScanIdentifiers(std::string_view s, Identifier&& identifier) {
         std::size_t start = kNone;  // of the identifier the scan is in
 #if defined(BYTE_SCAN_16)
         unsigned before = 0;  // 1 when the byte before the piece is a word character
@@ -691,13 +738,21 @@ private:
             identifier(start, s.size());
     }
 
+    // Whether every occurrence of word w (a word S holds whole) is a whole
+    // identifier: none is longer and holds it, as no other identifier is
+    // longer than w and no word on the line holds w. Those are then the
+    // places the identifiers gave, and no search is needed.
+    bool OnlyWhole(std::size_t w) const {
+        return listing_ && longestOther_ <= ReservedWords[w].size() && !TestBit(withinWords_, w);
+    }
+
     // Where word w first occurs in S. A word found as an identifier occurs
     // there at the latest, and there when it is the line's first identifier:
     // a word lies within an identifier.
     std::size_t FirstOccurrence(std::string_view s, std::size_t w) const {
         if (!TestBit(wholeFound_, w))
             return FindFolded(s, ReservedWords[w], 0);
-        if (firstWhole_[w] == firstIdentifier_)
+        if (firstWhole_[w] == firstIdentifier_ || OnlyWhole(w))
             return firstWhole_[w];
         return FindFolded(s.substr(0, firstWhole_[w] + ReservedWords[w].size()), ReservedWords[w], 0);
     }
@@ -751,7 +806,9 @@ private:
         for (std::size_t w = limit; w-- > settled;) {
             if (w + 1 < limit && !TestBit(PossibleWords(s), w))
                 continue;
-            const std::size_t pos = FindFolded(s, ReservedWords[w], 0);
+            const std::size_t pos = !OnlyWhole(w)             ? FindFolded(s, ReservedWords[w], 0)
+                                    : TestBit(wholeFound_, w) ? firstWhole_[w]
+                                                              : std::string_view::npos;
             if (pos != std::string_view::npos)
                 return ValueAfter(s, w, pos, settled, settledValue);
         }
@@ -814,7 +871,14 @@ private:
             EqualsLowered(s.substr(commentClose_ - len, len), word) && !(bolds_ && boldEnds_.Test(commentClose_))) {
             split = commentClose_ + 4;  // behind "</i>"
         }
-        if (TestBit(wholeFound_, w)) {
+        if (TestBit(wholeFound_, w) && OnlyWhole(w)) {
+            for (std::size_t e = firstEntry_[w]; e != kNone; e = wholes_[e].next) {
+                if (wholes_[e].start < split)
+                    continue;
+                Embolden(w, wholes_[e].start);
+                split = wholes_[e].start + len;
+            }
+        } else if (TestBit(wholeFound_, w)) {
             const std::string_view upToLast = s.substr(0, lastWhole_[w] + len);
             for (std::size_t at = FindFolded(upToLast, word, split); at != std::string_view::npos;
                  at = FindFolded(upToLast, word, split)) {
@@ -918,12 +982,22 @@ private:
     std::size_t copied_ = 0;  // bytes of the line that are in s_
     Facts facts_;
     // Step 8.
-    WordSet wholeFound_{};                                       // words S holds as whole identifiers
-    WordSet pending_{};                                          // words to look at, in table order
-    WordSet emboldened_{};                                       // words with a bold tag on this line
-    std::size_t firstIdentifier_ = kNone;                        // S position of the line's first
-    std::array<std::size_t, ReservedWords.size()> firstWhole_;   // per word in wholeFound_: S position
-    std::array<std::size_t, ReservedWords.size()> lastWhole_;    // per word in wholeFound_: S position
+    WordSet wholeFound_{};                                      // words S holds as whole identifiers
+    WordSet pending_{};                                         // words to look at, in table order
+    WordSet emboldened_{};                                      // words with a bold tag on this line
+    std::size_t firstIdentifier_ = kNone;                       // S position of the line's first
+    std::array<std::size_t, ReservedWords.size()> firstWhole_;  // per word in wholeFound_: S position
+    std::array<std::size_t, ReservedWords.size()> lastWhole_;   // per word in wholeFound_: S position
+    // The whole identifiers that are words, in order, each linked to the
+    // next of its word; per word in wholeFound_, its first and last.
+    struct Whole {
+        std::size_t start, next;
+    };
+    std::vector<Whole> wholes_;
+    std::array<std::size_t, ReservedWords.size()> firstEntry_, lastEntry_;
+    bool listing_ = false;          // wholes_, withinWords_ and longestOther_ are kept
+    WordSet withinWords_{};         // words that occur in the line's words elsewhere than as the whole
+    std::size_t longestOther_ = 0;  // the longest identifier that is no word
     std::array<std::size_t, ReservedWords.size()> lastBoldEnd_;  // per word, kNone when none
     WordSet possibleWords_{};                                    // words whose letters the line has, once asked for
     bool possibleKnown_ = false;
