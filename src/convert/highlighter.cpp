@@ -742,17 +742,38 @@ private:
     // identifier: none is longer and holds it, as no other identifier is
     // longer than w and no word on the line holds w. Those are then the
     // places the identifiers gave, and no search is needed.
-    bool OnlyWhole(std::size_t w) const {
-        return listing_ && longestOther_ <= ReservedWords[w].size() && !TestBit(withinWords_, w);
+    bool OnlyWhole(std::size_t w) const { return KnownFromIdentifiers(w) && !TestBit(withinWords_, w); }
+
+    // Whether the identifiers tell where word w occurs: no identifier but
+    // words is longer than w, so that it occurs only as a word or in one.
+    bool KnownFromIdentifiers(std::size_t w) const { return listing_ && longestOther_ <= ReservedWords[w].size(); }
+
+    // Where word w first occurs, as KnownFromIdentifiers has it: the first
+    // of its whole identifiers, or in the first of a word that holds it;
+    // npos when neither is there.
+    std::size_t FirstFromIdentifiers(std::size_t w) const {
+        std::size_t first = TestBit(wholeFound_, w) ? firstWhole_[w] : std::string_view::npos;
+        if (!TestBit(withinWords_, w))
+            return first;
+        for (std::size_t half = 0; half < wholeFound_.size(); ++half) {
+            for (std::uint64_t bits = wholeFound_[half]; bits; bits &= bits - 1) {
+                const std::size_t v = half * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+                if (TestBit(kWithin[v], w))
+                    first = std::min(first, firstWhole_[v] + ReservedWords[v].find(ReservedWords[w]));
+            }
+        }
+        return first;
     }
 
     // Where word w first occurs in S. A word found as an identifier occurs
     // there at the latest, and there when it is the line's first identifier:
     // a word lies within an identifier.
     std::size_t FirstOccurrence(std::string_view s, std::size_t w) const {
+        if (KnownFromIdentifiers(w))
+            return FirstFromIdentifiers(w);
         if (!TestBit(wholeFound_, w))
             return FindFolded(s, ReservedWords[w], 0);
-        if (firstWhole_[w] == firstIdentifier_ || OnlyWhole(w))
+        if (firstWhole_[w] == firstIdentifier_)
             return firstWhole_[w];
         return FindFolded(s.substr(0, firstWhole_[w] + ReservedWords[w].size()), ReservedWords[w], 0);
     }
@@ -803,12 +824,12 @@ private:
     bool ValueBefore(std::string_view s, std::size_t limit, std::size_t settled, bool settledValue) {
         // The first word is looked for at once: usually it is "on", which
         // every comment tag holds. Then the line's letters rule words out.
+        const bool listing = listing_;
         for (std::size_t w = limit; w-- > settled;) {
-            if (w + 1 < limit && !TestBit(PossibleWords(s), w))
+            const bool known = listing && KnownFromIdentifiers(w);
+            if (!known && w + 1 < limit && !TestBit(PossibleWords(s), w))
                 continue;
-            const std::size_t pos = !OnlyWhole(w)             ? FindFolded(s, ReservedWords[w], 0)
-                                    : TestBit(wholeFound_, w) ? firstWhole_[w]
-                                                              : std::string_view::npos;
+            const std::size_t pos = known ? FirstFromIdentifiers(w) : FindFolded(s, ReservedWords[w], 0);
             if (pos != std::string_view::npos)
                 return ValueAfter(s, w, pos, settled, settledValue);
         }
