@@ -659,7 +659,7 @@ private:
     void FindWholeWords(std::string_view s) {
         wholeFound_ = {};
         firstIdentifier_ = kNone;
-        listing_ = s.size() >= kListingFrom;
+        listing_ = s.size() >= kListingFrom && s.size() <= UINT32_MAX;
         if (!listing_) {
             ScanIdentifiers(s, [&](std::size_t start, std::size_t end) { NoteIdentifier(s, start, end); });
             return;
@@ -667,6 +667,9 @@ private:
         withinWords_ = {};
         longestOther_ = 0;
         wholes_.clear();
+        // Room for as many as an identifier every four bytes at once: grown
+        // step by step, the list would move several times over fresh memory.
+        wholes_.reserve(s.size() / 4);
         ScanIdentifiers(s, [&](std::size_t start, std::size_t end) {
             const int w = NoteIdentifier(s, start, end);
             if (w == kNoReservedWord) {
@@ -676,12 +679,13 @@ private:
             const auto word = static_cast<std::size_t>(w);
             for (std::size_t half = 0; half < withinWords_.size(); ++half)
                 withinWords_[half] |= kWithin[word][half];
+            const auto entry = static_cast<std::uint32_t>(wholes_.size());
             if (firstWhole_[word] == start)
-                firstEntry_[word] = wholes_.size();
+                firstEntry_[word] = entry;
             else
-                wholes_[lastEntry_[word]].next = wholes_.size();
-            lastEntry_[word] = wholes_.size();
-            wholes_.push_back({start, kNone});
+                wholes_[lastEntry_[word]].next = entry;
+            lastEntry_[word] = entry;
+            wholes_.push_back({static_cast<std::uint32_t>(start), kNoEntry});
         });
     }
 
@@ -893,7 +897,7 @@ private:
             split = commentClose_ + 4;  // behind "</i>"
         }
         if (TestBit(wholeFound_, w) && OnlyWhole(w)) {
-            for (std::size_t e = firstEntry_[w]; e != kNone; e = wholes_[e].next) {
+            for (std::uint32_t e = firstEntry_[w]; e != kNoEntry; e = wholes_[e].next) {
                 if (wholes_[e].start < split)
                     continue;
                 Embolden(w, wholes_[e].start);
@@ -1012,10 +1016,11 @@ private:
     // The whole identifiers that are words, in order, each linked to the
     // next of its word; per word in wholeFound_, its first and last.
     struct Whole {
-        std::size_t start, next;
+        std::uint32_t start, next;  // a line of 4 GB or more is not listed
     };
+    static constexpr std::uint32_t kNoEntry = UINT32_MAX;
     std::vector<Whole> wholes_;
-    std::array<std::size_t, ReservedWords.size()> firstEntry_, lastEntry_;
+    std::array<std::uint32_t, ReservedWords.size()> firstEntry_, lastEntry_;
     bool listing_ = false;          // wholes_, withinWords_ and longestOther_ are kept
     WordSet withinWords_{};         // words that occur in the line's words elsewhere than as the whole
     std::size_t longestOther_ = 0;  // the longest identifier that is no word
