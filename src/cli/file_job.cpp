@@ -134,7 +134,17 @@ public:
                 second();
                 return;
             }
-            first();
+            // What the second works on stays until it is done, whatever the
+            // first throws.
+            try {
+                first();
+            } catch (...) {
+                try {
+                    second_thread_.Wait();
+                } catch (...) {
+                }
+                throw;
+            }
             second_thread_.Wait();
         };
         // The search is set up while the lines are found.
