@@ -897,11 +897,19 @@ private:
             split = commentClose_ + 4;  // behind "</i>"
         }
         if (TestBit(wholeFound_, w) && OnlyWhole(w)) {
-            for (std::uint32_t e = firstEntry_[w]; e != kNoEntry; e = wholes_[e].next) {
-                if (wholes_[e].start < split)
-                    continue;
+            std::uint32_t e = firstEntry_[w];
+            while (e != kNoEntry && wholes_[e].start < split)
+                e = wholes_[e].next;
+            if (e != kNoEntry) {
+                // The first as any bold, the others as more of the same word.
                 Embolden(w, wholes_[e].start);
-                split = wholes_[e].start + len;
+                for (e = wholes_[e].next; e != kNoEntry; e = wholes_[e].next) {
+                    boldStarts_.Set(wholes_[e].start);
+                    boldEnds_.Set(wholes_[e].start + len);
+                    ++bolds_;
+                }
+                split = lastWhole_[w] + len;
+                lastBoldEnd_[w] = std::max(lastBoldEnd_[w], split);
             }
         } else if (TestBit(wholeFound_, w)) {
             const std::string_view upToLast = s.substr(0, lastWhole_[w] + len);
