@@ -526,17 +526,15 @@ std::optional<JobOutcome> ConvertJob(const FileJob& job, const JobOptions& optio
         // a little longer than a block is not read into a buffer grown again.
         const std::size_t block = std::max<std::size_t>(options.blockSize, 1);
         const std::size_t streamBlock = input.Size() < 2 * block ? static_cast<std::size_t>(input.Size()) + 1 : block;
-        // With marks the whole text is held: the survey reads it into the
-        // memory it is then read into again.
-        const bool marksGiven = AnyMark(options.marks);
         std::string buffer;
         if (surveyed) {
-            buffer.resize(std::max<std::size_t>(marksGiven ? input.Size() + 1 : streamBlock, 4));
+            buffer.resize(std::max<std::size_t>(streamBlock, 4));
             if (!SurveyText(input, buffer, survey))
                 return fail(OpenError(job.input, input.Error()));
             if (!survey.utf16)
                 input.Expect(survey);
         }
+        const bool marksGiven = AnyMark(options.marks);
         const bool stream = surveyed && !survey.utf16 && (!marksGiven || survey.holdsMarkers);
 
         if (job.output == kStandardStream)
@@ -558,9 +556,8 @@ std::optional<JobOutcome> ConvertJob(const FileJob& job, const JobOptions& optio
                 nulLine = sink.LinesDone() + (endsWithBreak ? 1 : 0);
             marksUnused = marksGiven;
         } else {
-            auto bytes = options.encoding ? ReadAllBytes(input)
-                                          : ReadTextBytes(input, surveyed ? &survey : nullptr, std::move(buffer));
-            std::string().swap(buffer);
+            std::string().swap(buffer);  // the whole text is read instead
+            auto bytes = options.encoding ? ReadAllBytes(input) : ReadTextBytes(input, surveyed ? &survey : nullptr);
             if (!bytes)
                 return input.Changed() ? changed() : fail(OpenError(job.input, input.Error()));
             std::vector<std::size_t> invalidLines;

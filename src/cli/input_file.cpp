@@ -265,10 +265,9 @@ bool SurveyText(InputFile& file, std::string& buffer, TextSurvey& survey) {
     return true;
 }
 
-std::optional<std::string> ReadTextBytes(InputFile& file, const TextSurvey* survey, std::string room) {
-    std::string bytes = std::move(room);
+std::optional<std::string> ReadTextBytes(InputFile& file, const TextSurvey* survey) {
+    std::string bytes;
     if (survey && !survey->utf16) {
-        // Only what room lacks is filled before it is read into.
         bytes.resize(survey->textBytes);
         std::size_t done = 0;
         while (done < bytes.size()) {
@@ -284,7 +283,6 @@ std::optional<std::string> ReadTextBytes(InputFile& file, const TextSurvey* surv
             bytes += '\0';
         return bytes;
     }
-    bytes.clear();
     // Sized up front for a regular file, the buffer is never regrown.
     if (file.Regular())
         bytes.reserve(file.Size() + 1);

@@ -97,7 +97,6 @@ bool SurveyText(InputFile& file, std::string& buffer, TextSurvey& survey);
 // file. With a survey of a file that is not UTF-16, exactly its text is read,
 // in one piece; otherwise the file is read up to its end or NUL, so a device
 // that never ends stops at its first NUL. Nothing on a read error.
-// The bytes are read into room's memory where it has enough.
-std::optional<std::string> ReadTextBytes(InputFile& file, const TextSurvey* survey, std::string room = {});
+std::optional<std::string> ReadTextBytes(InputFile& file, const TextSurvey* survey);
 
 }  // namespace veltrano::cli
