@@ -67,13 +67,10 @@ std::size_t RunBatch(const std::vector<FileJob>& jobs, const JobOptions& options
         for (std::size_t job; (job = nextJob++) < jobs.size();)
             report.Finish(job, RunJob(jobs[job], options));
     };
-    // The calling thread is one of the workers: a single file starts no
-    // thread for itself.
     std::vector<std::thread> threads;
     const auto count = std::clamp<std::size_t>(workers, 1, jobs.size());
-    for (std::size_t i = 1; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i)
         threads.emplace_back(work);
-    work();
     for (auto& thread : threads)
         thread.join();
     if (progress)
