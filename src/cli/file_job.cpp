@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <new>
 #include <optional>
@@ -89,7 +90,8 @@ public:
         : writer_(writer),
           blockSize_(std::max<std::size_t>(options.blockSize, 1)),
           // Only the classic page's lines depend on nothing but the comment state before them.
-          split_(options.split && options.style == PageStyle::Classic) {
+          split_(options.split && options.style == PageStyle::Classic),
+          twoCores_(options.split) {
         options_.numbering = options.numbering;
         options_.fragment = options.fragment;
         options_.firstNumber = options.firstNumber;
@@ -121,17 +123,48 @@ public:
     }
 
     // Every line of text with marks placed by text: their first occurrences
-    // may lie anywhere, so the lines go through the core in one call.
+    // may lie anywhere, so they are placed in the whole text first; then
+    // the lines with their markers go on a block at a time, as unmarked
+    // lines do. Marks that hold « or » are put into the text itself, which
+    // the core does in one call.
     bool MarkedLines(std::string_view text, const MarkTexts& marks) {
-        Collect(text, first_.lines);
-        PageOptions options = options_;
-        options.firstLineIndex = static_cast<std::int64_t>(done_);
-        look_.comment = state_;
-        AppendPageLines(first_.lines, options, marks, look_, out_);
-        state_ = look_.comment;
-        done_ += first_.lines.size();
-        std::vector<std::string_view>().swap(first_.lines);
-        return Send(out_);
+        const RunBoth both = [this](const std::function<void()>& first, const std::function<void()>& second) {
+            if (!twoCores_ || !second_thread_.Start(second)) {
+                first();
+                second();
+                return;
+            }
+            // What the second works on stays until it is done, whatever the
+            // first throws.
+            try {
+                first();
+            } catch (...) {
+                try {
+                    second_thread_.Wait();
+                } catch (...) {
+                }
+                throw;
+            }
+            second_thread_.Wait();
+        };
+        // The search is set up while the lines are found.
+        std::vector<std::string_view> lines;
+        std::optional<MarkerFinder> finder;
+        both([&] { Collect(text, lines); }, [&] { finder.emplace(marks); });
+        std::vector<MarkerRun> runs;
+        if (!finder->Find(lines, runs, twoCores_ ? both : RunBoth())) {
+            PageOptions options = options_;
+            options.firstLineIndex = static_cast<std::int64_t>(done_);
+            look_.comment = state_;
+            AppendPageLines(lines, options, marks, look_, out_);
+            state_ = look_.comment;
+            done_ += lines.size();
+            return Send(out_);
+        }
+        std::string storage;
+        const std::vector<std::string_view> marked = LinesWithMarkers(lines, runs, storage);
+        std::vector<std::string_view>().swap(lines);
+        return LineBlocks(marked);
     }
 
     bool Finish() {
@@ -166,31 +199,81 @@ private:
         part.state = look_.comment;
     }
 
-    bool Block(std::string_view text, bool allowSplit = true) {
-        // The LF nearest after the middle, or else before it.
-        std::size_t middle = text.find('\n', text.size() / 2);
+    bool Block(std::string_view text) {
+        // The LF nearest after the cut, or else before it.
+        const std::size_t cut = FirstShare(text.size());
+        std::size_t middle = text.find('\n', cut);
         if (middle == std::string_view::npos || middle + 1 == text.size())
-            middle = FindLastAnyOf<'\n'>(text.substr(0, text.size() / 2 + 1), 0);
-        const bool split = allowSplit && split_ && text.size() >= std::min<std::size_t>(kSplitMin, blockSize_) &&
-                           middle != std::string_view::npos && middle + 1 < text.size();
-        Collect(split ? text.substr(0, middle + 1) : text, first_.lines);
+            middle = FindLastAnyOf<'\n'>(text.substr(0, cut + 1), 0);
+        if (Splits(text.size()) && middle != std::string_view::npos && middle + 1 < text.size()) {
+            Collect(text.substr(0, middle + 1), first_.lines);
+            if (const auto sent = Halves([this, text, middle] { Collect(text.substr(middle + 1), second_.lines); }))
+                return *sent;
+        }
+        Collect(text, first_.lines);
+        return Whole();
+    }
+
+    // Lines already split, a block's worth at a time, in halves as Block
+    // cuts them.
+    bool LineBlocks(std::span<const std::string_view> lines) {
+        while (!lines.empty()) {
+            std::size_t count = 0, bytes = 0;
+            while (count < lines.size() && (count == 0 || bytes < blockSize_))
+                bytes += lines[count++].size() + 1;
+            const std::span<const std::string_view> block = lines.first(count);
+            lines = lines.subspan(count);
+            std::size_t firstCount = 0;
+            for (std::size_t half = 0; firstCount < count && half < FirstShare(bytes);)
+                half += block[firstCount++].size() + 1;
+            if (Splits(bytes) && firstCount < count) {
+                first_.lines.assign(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(firstCount));
+                if (const auto sent = Halves([this, block, firstCount] {
+                        second_.lines.assign(block.begin() + static_cast<std::ptrdiff_t>(firstCount), block.end());
+                    })) {
+                    if (!*sent)
+                        return false;
+                    continue;
+                }
+            }
+            first_.lines.assign(block.begin(), block.end());
+            if (!Whole())
+                return false;
+        }
+        return true;
+    }
+
+    // The bytes of a block the first thread converts: a little less than
+    // half, as it also reads the block and writes the page.
+    static std::size_t FirstShare(std::size_t bytes) { return bytes * kFirstPercent / 100; }
+
+    bool Splits(std::size_t bytes) const { return split_ && bytes >= std::min<std::size_t>(kSplitMin, blockSize_); }
+
+    // The lines of first_ in one pass.
+    bool Whole() {
+        first_.state = state_;
+        Convert(first_, done_);
+        state_ = first_.state;
+        done_ += first_.lines.size();
+        return Send(first_.out);
+    }
+
+    // The lines of first_, and those collectSecond puts into second_ on the
+    // second thread, converted at once; nothing when no thread is to be had.
+    std::optional<bool> Halves(std::function<void()> collectSecond) {
         first_.state = state_;
         const std::size_t firstLine = done_, secondLine = done_ + first_.lines.size();
-        if (split) {
-            const bool started = second_thread_.Start([this, text, middle, secondLine] {
-                Collect(text.substr(middle + 1), second_.lines);
-                second_.state = {};
-                second_.out.clear();
-                ConvertNoting(second_, secondLine);
-            });
-            if (!started)
-                return Block(text, false);  // no thread to be had: one pass
-        }
+        const bool started = second_thread_.Start([this, collectSecond = std::move(collectSecond), secondLine] {
+            collectSecond();
+            second_.state = {};
+            second_.out.clear();
+            ConvertNoting(second_, secondLine);
+        });
+        if (!started)
+            return std::nullopt;
         Convert(first_, firstLine);
         state_ = first_.state;
         done_ = secondLine;
-        if (!split)
-            return Send(first_.out);
         // The first half goes out while the second is still being made.
         const bool sent = Send(first_.out);
         second_thread_.Wait();
@@ -252,10 +335,12 @@ private:
 
     // Below this, a second thread costs more than it saves.
     static constexpr std::size_t kSplitMin = 64 << 10;
+    static constexpr std::size_t kFirstPercent = 46;
     inline static const Marks kNoMarks = MarkTexts{};
     FileWriter& writer_;
     std::size_t blockSize_;
     bool split_;
+    bool twoCores_;  // for what does not depend on the style
     PageOptions options_;
     CommentState state_;
     struct LineStart {
@@ -436,10 +521,14 @@ std::optional<JobOutcome> ConvertJob(const FileJob& job, const JobOptions& optio
         TextSurvey survey;
         const bool surveyed = twoReads && input.Regular() && !options.encoding;
         // The survey's block is the stream's block after it: one buffer read
-        // into all along.
+        // into all along. A text of up to two blocks is read in one piece,
+        // so that a small file takes no more memory than it needs and a line
+        // a little longer than a block is not read into a buffer grown again.
+        const std::size_t block = std::max<std::size_t>(options.blockSize, 1);
+        const std::size_t streamBlock = input.Size() < 2 * block ? static_cast<std::size_t>(input.Size()) + 1 : block;
         std::string buffer;
         if (surveyed) {
-            buffer.resize(std::max<std::size_t>(options.blockSize, 4));
+            buffer.resize(std::max<std::size_t>(streamBlock, 4));
             if (!SurveyText(input, buffer, survey))
                 return fail(OpenError(job.input, input.Error()));
             if (!survey.utf16)
@@ -460,7 +549,7 @@ std::optional<JobOutcome> ConvertJob(const FileJob& job, const JobOptions& optio
         bool marksUnused = false;
         bool written;
         if (stream) {
-            buffer.resize(std::max<std::size_t>(options.blockSize, 1));
+            buffer.resize(streamBlock);
             const bool endsWithBreak = StreamText(input, survey, buffer, sink);
             written = !writer.Error();
             if (survey.endsAtNul)
@@ -472,12 +561,24 @@ std::optional<JobOutcome> ConvertJob(const FileJob& job, const JobOptions& optio
             if (!bytes)
                 return input.Changed() ? changed() : fail(OpenError(job.input, input.Error()));
             std::vector<std::size_t> invalidLines;
-            std::string text = options.encoding ? options.encoding->Decode(*bytes, invalidLines) : DecodeText(*bytes);
+            std::string text;
+            std::string_view decoded;
+            if (surveyed && survey.utf8 && !survey.utf16) {
+                // The bytes are those surveyed, valid UTF-8 up to the NUL kept
+                // behind them: the text itself, behind a byte-order mark.
+                text = std::move(*bytes);
+                decoded = text;
+                if (decoded.starts_with("\xEF\xBB\xBF"))
+                    decoded.remove_prefix(3);
+            } else {
+                text = options.encoding ? options.encoding->Decode(*bytes, invalidLines) : DecodeText(*bytes);
+                decoded = text;
+            }
             std::string().swap(*bytes);
             if (!invalidLines.empty())
                 outcome.warnings.push_back(EncodingWarning(job, options.encoding->Name(), invalidLines));
-            nulLine = LineOfFirstNul(text);
-            const std::string_view shown = TextBeforeNul(text);
+            nulLine = LineOfFirstNul(decoded);
+            const std::string_view shown = TextBeforeNul(decoded);
             marksUnused = marksGiven && HoldsMarkers(shown);
             if (marksGiven && !marksUnused) {
                 written = sink.MarkedLines(shown, options.marks);

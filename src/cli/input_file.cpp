@@ -11,6 +11,7 @@
 #endif
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -68,8 +69,9 @@ constexpr std::size_t kHeadBytes = 3;
 }  // namespace
 
 void Fingerprint::Mix(std::uint64_t word) {
-    state_ ^= word * 0xBF58476D1CE4E5B9u;
-    state_ = ((state_ << 31) | (state_ >> 33)) * 0x94D049BB133111EBu;
+    std::uint64_t& lane = lanes_[words_++ % lanes_.size()];
+    lane ^= word * 0xBF58476D1CE4E5B9u;
+    lane = std::rotl(lane, 31) * 0x94D049BB133111EBu;
 }
 
 void Fingerprint::Feed(std::string_view bytes) {
@@ -85,6 +87,22 @@ void Fingerprint::Feed(std::string_view bytes) {
         std::memcpy(&word, pending_, 8);
         Mix(word);
     }
+    for (; bytes.size() >= 8 && words_ % lanes_.size() != 0; bytes.remove_prefix(8)) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data(), 8);
+        Mix(word);
+    }
+    // A word to each lane in turn: four chains of multiplications that the
+    // processor works on side by side, where one would wait for each.
+    for (; bytes.size() >= 32; bytes.remove_prefix(32)) {
+        std::uint64_t words[4];
+        std::memcpy(words, bytes.data(), 32);
+        for (std::size_t k = 0; k < 4; ++k) {
+            lanes_[k] ^= words[k] * 0xBF58476D1CE4E5B9u;
+            lanes_[k] = std::rotl(lanes_[k], 31) * 0x94D049BB133111EBu;
+        }
+        words_ += 4;
+    }
     for (; bytes.size() >= 8; bytes.remove_prefix(8)) {
         std::uint64_t word;
         std::memcpy(&word, bytes.data(), 8);
@@ -98,8 +116,10 @@ std::uint64_t Fingerprint::Value() const {
     std::uint64_t word = 0;
     std::memcpy(&word, pending_, length_ % 8);
     last.Mix(word);
-    last.Mix(length_);
-    return last.state_;
+    std::uint64_t value = length_;
+    for (const std::uint64_t lane : last.lanes_)
+        value = std::rotl((value ^ lane) * 0xBF58476D1CE4E5B9u, 29);
+    return value;
 }
 
 InputFile::~InputFile() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading what is to be converted.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -21,7 +22,9 @@ public:
 private:
     void Mix(std::uint64_t word);
 
-    std::uint64_t state_ = 0x9E3779B97F4A7C15u;
+    std::array<std::uint64_t, 4> lanes_ = {0x9E3779B97F4A7C15u, 0xC2B2AE3D27D4EB4Fu, 0x165667B19E3779F9u,
+                                           0x27D4EB2F165667C5u};
+    std::uint64_t words_ = 0;  // mixed so far: the next goes to lane words_ % 4
     std::uint64_t length_ = 0;
     unsigned char pending_[8] = {};
 };

@@ -48,6 +48,8 @@ constexpr std::string_view kRedClose = "</font>";
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 // From this length on, a line's markup is measured before it is written.
 constexpr std::size_t kLongLine = std::size_t{1} << 16;
+// From this length on, a line's identifiers are listed as well.
+constexpr std::size_t kListingFrom = 1024;
 
 // The escapes of < and > are written with a placeholder for their "&" while
 // the rules run: the placeholder acts in every rule exactly as "&" does (a
@@ -163,6 +165,17 @@ constexpr std::array<WordSet, ReservedWords.size()> kEndings = [] {
     for (std::size_t w = 0; w < ReservedWords.size(); ++w)
         for (std::size_t other = 0; other < ReservedWords.size(); ++other)
             if (ReservedWords[w].ends_with(ReservedWords[other]))
+                sets[w][other / 64] |= std::uint64_t{1} << (other % 64);
+    return sets;
+}();
+
+// For each word, the words that occur in it elsewhere than as the whole of
+// it (at its start, inside or at its end).
+constexpr std::array<WordSet, ReservedWords.size()> kWithin = [] {
+    std::array<WordSet, ReservedWords.size()> sets{};
+    for (std::size_t w = 0; w < ReservedWords.size(); ++w)
+        for (std::size_t other = 0; other < ReservedWords.size(); ++other)
+            if (other != w && ReservedWords[w].find(ReservedWords[other]) != std::string_view::npos)
                 sets[w][other / 64] |= std::uint64_t{1} << (other % 64);
     return sets;
 }();
@@ -386,7 +399,10 @@ private:
             measuring_ = true;
             Pass();
             measuring_ = false;
-            if (building_ && measured_ > s_.capacity()) {
+            // Nothing to write: the facts are those a second pass would find.
+            if (!building_)
+                return line;
+            if (measured_ > s_.capacity()) {
                 std::string().swap(s_);
                 s_.reserve(measured_);
             }
@@ -638,22 +654,60 @@ private:
     }
 
     // The words that S holds as whole identifiers, and the last place of each.
+    // On a long line, where a search costs, the identifiers tell more (see
+    // OnlyWhole): they are listed as well.
     void FindWholeWords(std::string_view s) {
         wholeFound_ = {};
         firstIdentifier_ = kNone;
-        auto identifier = [&](std::size_t start, std::size_t end) {
-            if (firstIdentifier_ == kNone)
-                firstIdentifier_ = start;
-            if (end - start < 2 || end - start > 14)
-                return;  // no word is shorter or longer
-            const int w = ReservedWordIndex(s.substr(start, end - start));
-            if (w == kNoReservedWord)
+        listing_ = s.size() >= kListingFrom && s.size() <= UINT32_MAX;
+        if (!listing_) {
+            ScanIdentifiers(s, [&](std::size_t start, std::size_t end) { NoteIdentifier(s, start, end); });
+            return;
+        }
+        withinWords_ = {};
+        longestOther_ = 0;
+        wholes_.clear();
+        // Room for as many as an identifier every four bytes at once: grown
+        // step by step, the list would move several times over fresh memory.
+        wholes_.reserve(s.size() / 4);
+        ScanIdentifiers(s, [&](std::size_t start, std::size_t end) {
+            const int w = NoteIdentifier(s, start, end);
+            if (w == kNoReservedWord) {
+                longestOther_ = std::max(longestOther_, end - start);
                 return;
-            if (!TestBit(wholeFound_, static_cast<std::size_t>(w)))
-                firstWhole_[static_cast<std::size_t>(w)] = start;
-            SetBit(wholeFound_, static_cast<std::size_t>(w));
-            lastWhole_[static_cast<std::size_t>(w)] = start;
-        };
+            }
+            const auto word = static_cast<std::size_t>(w);
+            for (std::size_t half = 0; half < withinWords_.size(); ++half)
+                withinWords_[half] |= kWithin[word][half];
+            const auto entry = static_cast<std::uint32_t>(wholes_.size());
+            if (firstWhole_[word] == start)
+                firstEntry_[word] = entry;
+            else
+                wholes_[lastEntry_[word]].next = entry;
+            lastEntry_[word] = entry;
+            wholes_.push_back({static_cast<std::uint32_t>(start), kNoEntry});
+        });
+    }
+
+    // The word the identifier from start to end is, noted; or kNoReservedWord.
+    int NoteIdentifier(std::string_view s, std::size_t start, std::size_t end) {
+        if (firstIdentifier_ == kNone)
+            firstIdentifier_ = start;
+        if (end - start < 2 || end - start > 14)
+            return kNoReservedWord;  // no word is shorter or longer
+        const int w = ReservedWordIndex(s.substr(start, end - start));
+        if (w == kNoReservedWord)
+            return w;
+        if (!TestBit(wholeFound_, static_cast<std::size_t>(w)))
+            firstWhole_[static_cast<std::size_t>(w)] = start;
+        SetBit(wholeFound_, static_cast<std::size_t>(w));
+        lastWhole_[static_cast<std::size_t>(w)] = start;
+        return w;
+    }
+
+    // Calls identifier(start, end) for each identifier of S in turn.
+    template <class Identifier>
+    static void ScanIdentifiers(std::string_view s, Identifier&& identifier) {
         std::size_t start = kNone;  // of the identifier the scan is in
 #if defined(BYTE_SCAN_16)
         unsigned before = 0;  // 1 when the byte before the piece is a word character
@@ -688,10 +742,39 @@ private:
             identifier(start, s.size());
     }
 
+    // Whether every occurrence of word w (a word S holds whole) is a whole
+    // identifier: none is longer and holds it, as no other identifier is
+    // longer than w and no word on the line holds w. Those are then the
+    // places the identifiers gave, and no search is needed.
+    bool OnlyWhole(std::size_t w) const { return KnownFromIdentifiers(w) && !TestBit(withinWords_, w); }
+
+    // Whether the identifiers tell where word w occurs: no identifier but
+    // words is longer than w, so that it occurs only as a word or in one.
+    bool KnownFromIdentifiers(std::size_t w) const { return listing_ && longestOther_ <= ReservedWords[w].size(); }
+
+    // Where word w first occurs, as KnownFromIdentifiers has it: the first
+    // of its whole identifiers, or in the first of a word that holds it;
+    // npos when neither is there.
+    std::size_t FirstFromIdentifiers(std::size_t w) const {
+        std::size_t first = TestBit(wholeFound_, w) ? firstWhole_[w] : std::string_view::npos;
+        if (!TestBit(withinWords_, w))
+            return first;
+        for (std::size_t half = 0; half < wholeFound_.size(); ++half) {
+            for (std::uint64_t bits = wholeFound_[half]; bits; bits &= bits - 1) {
+                const std::size_t v = half * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+                if (TestBit(kWithin[v], w))
+                    first = std::min(first, firstWhole_[v] + ReservedWords[v].find(ReservedWords[w]));
+            }
+        }
+        return first;
+    }
+
     // Where word w first occurs in S. A word found as an identifier occurs
     // there at the latest, and there when it is the line's first identifier:
     // a word lies within an identifier.
     std::size_t FirstOccurrence(std::string_view s, std::size_t w) const {
+        if (KnownFromIdentifiers(w))
+            return FirstFromIdentifiers(w);
         if (!TestBit(wholeFound_, w))
             return FindFolded(s, ReservedWords[w], 0);
         if (firstWhole_[w] == firstIdentifier_)
@@ -745,10 +828,12 @@ private:
     bool ValueBefore(std::string_view s, std::size_t limit, std::size_t settled, bool settledValue) {
         // The first word is looked for at once: usually it is "on", which
         // every comment tag holds. Then the line's letters rule words out.
+        const bool listing = listing_;
         for (std::size_t w = limit; w-- > settled;) {
-            if (w + 1 < limit && !TestBit(PossibleWords(s), w))
+            const bool known = listing && KnownFromIdentifiers(w);
+            if (!known && w + 1 < limit && !TestBit(PossibleWords(s), w))
                 continue;
-            const std::size_t pos = FindFolded(s, ReservedWords[w], 0);
+            const std::size_t pos = known ? FirstFromIdentifiers(w) : FindFolded(s, ReservedWords[w], 0);
             if (pos != std::string_view::npos)
                 return ValueAfter(s, w, pos, settled, settledValue);
         }
@@ -811,7 +896,22 @@ private:
             EqualsLowered(s.substr(commentClose_ - len, len), word) && !(bolds_ && boldEnds_.Test(commentClose_))) {
             split = commentClose_ + 4;  // behind "</i>"
         }
-        if (TestBit(wholeFound_, w)) {
+        if (TestBit(wholeFound_, w) && OnlyWhole(w)) {
+            std::uint32_t e = firstEntry_[w];
+            while (e != kNoEntry && wholes_[e].start < split)
+                e = wholes_[e].next;
+            if (e != kNoEntry) {
+                // The first as any bold, the others as more of the same word.
+                Embolden(w, wholes_[e].start);
+                for (e = wholes_[e].next; e != kNoEntry; e = wholes_[e].next) {
+                    boldStarts_.Set(wholes_[e].start);
+                    boldEnds_.Set(wholes_[e].start + len);
+                    ++bolds_;
+                }
+                split = lastWhole_[w] + len;
+                lastBoldEnd_[w] = std::max(lastBoldEnd_[w], split);
+            }
+        } else if (TestBit(wholeFound_, w)) {
             const std::string_view upToLast = s.substr(0, lastWhole_[w] + len);
             for (std::size_t at = FindFolded(upToLast, word, split); at != std::string_view::npos;
                  at = FindFolded(upToLast, word, split)) {
@@ -848,6 +948,10 @@ private:
         const std::vector<std::uint64_t>& ends = boldEnds_.Words();
         // The text before the first byte the page writes otherwise goes as it is.
         const std::size_t special = FindAnyOf<'&', 0xFF, 0xC2>(s, 0);
+        if (special == s.size()) {
+            WriteTaggedText(s, out);
+            return;
+        }
         auto piece = [&](std::size_t from, std::size_t to) {
             if (to <= special)
                 out.append(s.substr(from, to - from));
@@ -869,6 +973,38 @@ private:
         piece(from, s.size());
     }
 
+    // S as it is, with its bold tags, written in place: the page's size is
+    // known, and a line dense with words has a tag every few bytes.
+    void WriteTaggedText(std::string_view s, std::string& out) const {
+        const std::vector<std::uint64_t>& starts = boldStarts_.Words();
+        const std::vector<std::uint64_t>& ends = boldEnds_.Words();
+        std::size_t at = out.size();
+        out.resize(at + s.size() + kBoldOpen.size() * boldStarts_.Count() + kBoldClose.size() * boldEnds_.Count());
+        char* const page = out.data();
+        auto put = [&](const char* bytes, std::size_t size) {
+#if defined(BYTE_SCAN_16)
+            if (size < 16 && size > 0)
+                CopyShort(page + at, bytes, size);
+            else
+#endif
+                std::memcpy(page + at, bytes, size);
+            at += size;
+        };
+        std::size_t from = 0;
+        for (std::size_t k = 0; k < starts.size(); ++k) {
+            for (std::uint64_t bits = starts[k] | ends[k]; bits; bits &= bits - 1) {
+                const std::size_t tag = k * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+                put(s.data() + from, tag - from);
+                from = tag;
+                if (ends[k] >> (tag % 64) & 1)
+                    put(kBoldClose.data(), kBoldClose.size());
+                if (starts[k] >> (tag % 64) & 1)
+                    put(kBoldOpen.data(), kBoldOpen.size());
+            }
+        }
+        put(s.data() + from, s.size() - from);
+    }
+
     // Steps 1 to 7.
     RecentLines recentLines_;
     std::string_view line_;
@@ -879,12 +1015,23 @@ private:
     std::size_t copied_ = 0;  // bytes of the line that are in s_
     Facts facts_;
     // Step 8.
-    WordSet wholeFound_{};                                       // words S holds as whole identifiers
-    WordSet pending_{};                                          // words to look at, in table order
-    WordSet emboldened_{};                                       // words with a bold tag on this line
-    std::size_t firstIdentifier_ = kNone;                        // S position of the line's first
-    std::array<std::size_t, ReservedWords.size()> firstWhole_;   // per word in wholeFound_: S position
-    std::array<std::size_t, ReservedWords.size()> lastWhole_;    // per word in wholeFound_: S position
+    WordSet wholeFound_{};                                      // words S holds as whole identifiers
+    WordSet pending_{};                                         // words to look at, in table order
+    WordSet emboldened_{};                                      // words with a bold tag on this line
+    std::size_t firstIdentifier_ = kNone;                       // S position of the line's first
+    std::array<std::size_t, ReservedWords.size()> firstWhole_;  // per word in wholeFound_: S position
+    std::array<std::size_t, ReservedWords.size()> lastWhole_;   // per word in wholeFound_: S position
+    // The whole identifiers that are words, in order, each linked to the
+    // next of its word; per word in wholeFound_, its first and last.
+    struct Whole {
+        std::uint32_t start, next;  // a line of 4 GB or more is not listed
+    };
+    static constexpr std::uint32_t kNoEntry = UINT32_MAX;
+    std::vector<Whole> wholes_;
+    std::array<std::uint32_t, ReservedWords.size()> firstEntry_, lastEntry_;
+    bool listing_ = false;          // wholes_, withinWords_ and longestOther_ are kept
+    WordSet withinWords_{};         // words that occur in the line's words elsewhere than as the whole
+    std::size_t longestOther_ = 0;  // the longest identifier that is no word
     std::array<std::size_t, ReservedWords.size()> lastBoldEnd_;  // per word, kNone when none
     WordSet possibleWords_{};                                    // words whose letters the line has, once asked for
     bool possibleKnown_ = false;

@@ -5,7 +5,9 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
 
 namespace veltrano {
@@ -91,20 +93,40 @@ private:
 // ordered by byte; the root's moves are a table.
 class Occurrences {
 public:
-    // Each texts[m] is sought from from[m] on, wanted[m] times.
-    Occurrences(const JoinedLines& text, const std::vector<std::string_view>& texts,
-                const std::vector<std::size_t>& from, const std::vector<std::size_t>& wanted)
-        : text_(text), marks_(texts), from_(from), wanted_(wanted), found_(texts.size()) {
-        if (texts.empty())
-            return;
+    // The automaton of texts (distinct, none empty), made before the text
+    // it goes through is known.
+    explicit Occurrences(const std::vector<std::string_view>& texts) : marks_(texts) {
         Build();
         LinkSuffixes();
-        Scan(*std::min_element(from.begin(), from.end()));
     }
 
-    // The occurrences of texts[m] found, in order: fewer than wanted when
-    // the text holds no more.
-    std::vector<std::size_t>& Found(std::size_t m) { return found_[m]; }
+    // For each texts[m], its occurrences in text from from[m] on, in order:
+    // wanted[m] of them, fewer when the text holds no more. A long text is
+    // sought in two parts at once when both is given: the occurrences that
+    // begin in its first half, and those in its second, each part running
+    // on past its end by the longest text's length.
+    std::vector<std::vector<std::size_t>> Find(const JoinedLines& text, const std::vector<std::size_t>& from,
+                                               const std::vector<std::size_t>& wanted, const RunBoth& both) {
+        text_ = &text;
+        from_ = &from;
+        wanted_ = &wanted;
+        const std::size_t start = *std::min_element(from.begin(), from.end());
+        Part first = NewPart(start, SIZE_MAX);
+        if (!both || text.Size() - std::min(start, text.Size()) < kPartsFrom) {
+            Scan(first);
+            return std::move(first.found);
+        }
+        first.end = start + (text.Size() - start) / 2;
+        Part second = NewPart(first.end, SIZE_MAX);
+        both([&] { Scan(first); }, [&] { Scan(second); });
+        std::vector<std::vector<std::size_t>> found = std::move(first.found);
+        for (std::size_t m = 0; m < marks_.size(); ++m) {
+            const std::vector<std::size_t>& more = second.found[m];
+            const std::size_t take = std::min(more.size(), wanted[m] - found[m].size());
+            found[m].insert(found[m].end(), more.begin(), more.begin() + static_cast<std::ptrdiff_t>(take));
+        }
+        return found;
+    }
 
 private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFF;
@@ -254,17 +276,37 @@ private:
         return rootMove_[c];
     }
 
-    void Scan(std::size_t from) {
-        std::size_t left = marks_.size();
+    // The occurrences kept of those that begin from begin on and before
+    // end, and what the scan of them keeps track of.
+    struct Part {
+        std::size_t begin, end;
+        std::vector<std::vector<std::size_t>> found;
+        std::vector<std::uint8_t> reports;  // a text not yet found ends at the state or a suffix of it
+        std::size_t left;                   // texts that want more
+    };
+
+    Part NewPart(std::size_t begin, std::size_t end) const {
+        return {begin, end, std::vector<std::vector<std::size_t>>(marks_.size()), reports_, marks_.size()};
+    }
+
+    void Scan(Part& part) {
+        // The bytes an occurrence that begins before the part's end takes.
+        const std::size_t stop = part.end == SIZE_MAX
+                                     ? SIZE_MAX
+                                     : part.end + std::max_element(marks_.begin(), marks_.end(), [](auto a, auto b) {
+                                                      return a.size() < b.size();
+                                                  })->size();
         std::uint32_t state = 0;
-        const Place start = text_.PlaceOf(from);
-        std::size_t offset = from;
+        const JoinedLines& text = *text_;
+        const Place start = text.PlaceOf(part.begin);
+        std::size_t offset = part.begin;
         // The bytes of a line, then its CR LF, each moved on in turn; the
         // state and the offset kept in locals, off the memory's path.
-        auto feed = [this, &left, &state, &offset](std::string_view bytes) {
+        auto feed = [this, &part, &state, &offset, stop](std::string_view bytes) {
+            bytes = bytes.substr(0, std::min(bytes.size(), stop - std::min(stop, offset)));
             const std::uint32_t* const table = dense_.data();
             const std::uint16_t* const classOf = byteClass_.data();
-            const std::uint8_t* const reports = reports_.data();
+            const std::uint8_t* const reports = part.reports.data();
             const std::uint32_t shift = rowShift_, denseStates = denseStates_;
             std::uint32_t s = state;
             const std::size_t first = offset;
@@ -272,13 +314,13 @@ private:
                 const auto byte = static_cast<unsigned char>(bytes[k]);
                 s = s < denseStates ? table[(s << shift) + classOf[byte]] : Move(s, byte);
                 if (reports[s]) [[unlikely]]
-                    left -= Report(s, first + k);
+                    part.left -= Report(part, s, first + k);
             }
             state = s;
             offset = first + bytes.size();
         };
-        for (std::size_t line = start.line; line < text_.LineCount() && left > 0; ++line) {
-            const std::string_view l = text_.Line(line);
+        for (std::size_t line = start.line; line < text.LineCount() && part.left > 0 && offset < stop; ++line) {
+            const std::string_view l = text.Line(line);
             const std::size_t column = line == start.line ? start.column : 0;
             if (column < l.size())
                 feed(l.substr(column));
@@ -287,9 +329,9 @@ private:
     }
 
     // Keeps an occurrence of each text that ends at end and begins at or
-    // behind its place; how many texts now have all they want. A state whose
-    // texts all have it reports no more.
-    [[gnu::noinline]] std::size_t Report(std::uint32_t state, std::size_t end) {
+    // behind its place (and before the part's end); how many texts now have
+    // all they want. A state whose texts all have it reports no more.
+    [[gnu::noinline]] std::size_t Report(Part& part, std::uint32_t state, std::size_t end) const {
         std::size_t completed = 0;
         bool sought = false;
         for (auto s = static_cast<std::int32_t>(state); s >= 0; s = output_[static_cast<std::size_t>(s)]) {
@@ -297,27 +339,29 @@ private:
             if (mark < 0)
                 continue;
             const auto m = static_cast<std::size_t>(mark);
-            std::vector<std::size_t>& found = found_[m];
-            if (found.size() == wanted_[m])
+            std::vector<std::size_t>& found = part.found[m];
+            if (found.size() == (*wanted_)[m])
                 continue;
-            if (const std::size_t begin = end + 1 - marks_[m].size(); begin >= from_[m]) {
+            if (const std::size_t begin = end + 1 - marks_[m].size(); begin >= (*from_)[m] && begin < part.end) {
                 found.push_back(begin);
-                if (found.size() == wanted_[m]) {
+                if (found.size() == (*wanted_)[m]) {
                     ++completed;
                     continue;
                 }
             }
             sought = true;
         }
-        reports_[state] = sought;
+        part.reports[state] = sought;
         return completed;
     }
 
-    const JoinedLines& text_;
     const std::vector<std::string_view>& marks_;
-    const std::vector<std::size_t>& from_;
-    const std::vector<std::size_t>& wanted_;
-    std::vector<std::vector<std::size_t>> found_;
+    // While Find goes on: what it was given.
+    const JoinedLines* text_ = nullptr;
+    const std::vector<std::size_t>* from_ = nullptr;
+    const std::vector<std::size_t>* wanted_ = nullptr;
+    // From this many bytes on, the text is sought in two parts.
+    static constexpr std::size_t kPartsFrom = std::size_t{1} << 20;
     std::vector<unsigned char> label_;       // the byte that leads to a state
     std::vector<std::uint32_t> parent_;      // while the suffixes are linked
     std::vector<std::uint32_t> firstChild_;  // the children: firstChild_ on, childCount_ of them
@@ -326,7 +370,7 @@ private:
     std::vector<std::int32_t> ending_;            // the text that ends at a state, or -1
     std::vector<std::uint32_t> fail_;             // the longest proper suffix that is a state
     std::vector<std::int32_t> output_;            // the next shorter suffix state where a text ends, or -1
-    std::vector<std::uint8_t> reports_;           // a text not yet found ends at the state or a suffix of it
+    std::vector<std::uint8_t> reports_;           // a text ends at the state or a suffix of it
     std::array<std::uint16_t, 256> byteClass_{};  // up to 257 classes
     std::uint32_t classes_ = 1;
     std::uint32_t rowShift_ = 0;        // a row of dense_ holds 1 << rowShift_ moves
@@ -406,15 +450,47 @@ std::vector<MarkerRun> CollectMarkerRuns(std::vector<MarkerRun> markers) {
 // one in the lines' text that no earlier marker stands inside; and its «
 // goes behind the markers already at its start, its » before those at its
 // end, so that each place collects closing markers, then opening ones.
-bool FindMarkerRuns(std::span<const std::string_view> lines, const std::vector<std::string>& marks,
-                    std::vector<MarkerRun>& runs) {
-    if (std::any_of(marks.begin(), marks.end(), [](const std::string& mark) { return MayMatchAcrossMarkers(mark); }))
-        return false;
+// The marks as the search needs them, and the automaton of the first round:
+// every distinct mark.
+struct MarkerFinder::Search {
+    bool acrossMarkers = false;
     std::vector<std::string_view> distinct;
+    std::vector<std::size_t> markIds;  // each mark's place in distinct, kNoMark for an empty one
+    std::optional<Occurrences> all;
+};
+
+MarkerFinder::MarkerFinder(const std::vector<std::string>& marks) : marks_(marks), search_(std::make_unique<Search>()) {
+    if (std::any_of(marks.begin(), marks.end(), [](const std::string& mark) { return MayMatchAcrossMarkers(mark); })) {
+        search_->acrossMarkers = true;
+        return;
+    }
     std::unordered_map<std::string_view, std::size_t> ids;
-    for (const std::string& mark : marks)
-        if (!mark.empty() && ids.try_emplace(mark, distinct.size()).second)
-            distinct.push_back(mark);
+    search_->markIds.assign(marks.size(), kNoMark);
+    for (std::size_t k = 0; k < marks.size(); ++k) {
+        if (marks[k].empty())
+            continue;
+        const auto [id, added] = ids.try_emplace(marks[k], search_->distinct.size());
+        if (added)
+            search_->distinct.push_back(marks[k]);
+        search_->markIds[k] = id->second;
+    }
+    if (!search_->distinct.empty())
+        search_->all.emplace(search_->distinct);
+}
+
+MarkerFinder::~MarkerFinder() = default;
+
+bool FindMarkerRuns(std::span<const std::string_view> lines, const std::vector<std::string>& marks,
+                    std::vector<MarkerRun>& runs, const RunBoth& both) {
+    return MarkerFinder(marks).Find(lines, runs, both);
+}
+
+bool MarkerFinder::Find(std::span<const std::string_view> lines, std::vector<MarkerRun>& runs, const RunBoth& both) {
+    if (search_->acrossMarkers)
+        return false;
+    const std::vector<std::string>& marks = marks_;
+    const std::vector<std::string_view>& distinct = search_->distinct;
+    const std::vector<std::size_t>& markIds = search_->markIds;
 
     // Each mark takes the first of its occurrences that holds no earlier
     // marker, so it may need later ones than those found so far. Such marks
@@ -427,10 +503,6 @@ bool FindMarkerRuns(std::span<const std::string_view> lines, const std::vector<s
     std::vector<std::uint8_t> complete(distinct.size(), 0);  // all occurrences found
     std::vector<std::size_t> needing(distinct.size());
     std::iota(needing.begin(), needing.end(), std::size_t{0});
-    std::vector<std::size_t> markIds(marks.size(), kNoMark);
-    for (std::size_t k = 0; k < marks.size(); ++k)
-        if (!marks[k].empty())
-            markIds[k] = ids.at(marks[k]);
     struct MarkerAt {
         std::size_t offset, closes, opens;
     };
@@ -438,7 +510,7 @@ bool FindMarkerRuns(std::span<const std::string_view> lines, const std::vector<s
     MarkerPlaces taken(text.Size() + 1);
     std::vector<std::size_t> next(distinct.size(), 0);  // earlier ones hold a marker
     std::size_t resume = 0;                             // the marks before it are placed
-    while (true) {
+    for (bool firstRound = true; !needing.empty(); firstRound = false) {
         std::vector<std::string_view> texts;
         std::vector<std::size_t> from;
         std::vector<std::size_t> wanted;
@@ -448,13 +520,16 @@ bool FindMarkerRuns(std::span<const std::string_view> lines, const std::vector<s
             from.push_back(known.empty() ? 0 : known.back() + 1);
             wanted.push_back(std::max<std::size_t>(known.size() * 7, kFirstOccurrences));
         }
-        Occurrences more(text, texts, from, wanted);
+        // The first round seeks every mark, in the order the automaton made
+        // beforehand has them.
+        const std::vector<std::vector<std::size_t>> more = firstRound
+                                                               ? search_->all->Find(text, from, wanted, both)
+                                                               : Occurrences(texts).Find(text, from, wanted, both);
         for (std::size_t k = 0; k < needing.size(); ++k) {
-            std::vector<std::size_t>& found = more.Found(k);
+            const std::vector<std::size_t>& found = more[k];
             std::vector<std::size_t>& known = occurrences[needing[k]];
             complete[needing[k]] = found.size() < wanted[k];
             known.insert(known.end(), found.begin(), found.end());
-            std::vector<std::size_t>().swap(found);
         }
         needing.clear();
         // What the marks after the first one that needs more do is undone

@@ -3,6 +3,8 @@
 // Marked passages become « » markers around the first occurrence of each
 // marked text; the highlighter turns the markers into red font tags.
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,7 +44,29 @@ std::vector<MarkerRun> CollectMarkerRuns(std::vector<MarkerRun> markers);
 // inside a character, begins with the second byte of one or ends with the
 // first): such a mark may match across markers put in before it, which only
 // the text itself shows.
+//
+// both, when given, runs two tasks and returns when both have run (at once,
+// on two cores): a long text is then sought in two parts.
+using RunBoth = std::function<void(const std::function<void()>&, const std::function<void()>&)>;
 bool FindMarkerRuns(std::span<const std::string_view> lines, const std::vector<std::string>& marks,
-                    std::vector<MarkerRun>& runs);
+                    std::vector<MarkerRun>& runs, const RunBoth& both = {});
+
+// FindMarkerRuns in two steps: the search is set up from the marks alone
+// (so that it can be made while the lines are read), then it goes through
+// the lines. The marks stay as they are while the finder is there.
+class MarkerFinder {
+public:
+    explicit MarkerFinder(const std::vector<std::string>& marks);
+    ~MarkerFinder();
+    MarkerFinder(const MarkerFinder&) = delete;
+    MarkerFinder& operator=(const MarkerFinder&) = delete;
+
+    bool Find(std::span<const std::string_view> lines, std::vector<MarkerRun>& runs, const RunBoth& both = {});
+
+private:
+    struct Search;
+    const std::vector<std::string>& marks_;
+    std::unique_ptr<Search> search_;
+};
 
 }  // namespace veltrano

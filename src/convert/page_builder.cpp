@@ -99,8 +99,9 @@ public:
 
     std::size_t size() const { return count_; }
 
-    // Calls onLine with each line in turn until it answers false; the view
-    // is good for that call only. False when onLine stopped it.
+    // Calls onLine with each line in turn, and whether it got markers, until
+    // it answers false; the view of a line with markers is good for that
+    // call only. False when onLine stopped it.
     template <class OnLine>
     bool ForEach(OnLine&& onLine) {
         std::size_t next = 0;
@@ -110,15 +111,15 @@ public:
             while (end < runs_.size() && runs_[end].line == i && runs_[end].offset <= line.size())
                 ++end;
             if (i < lines_.size() && end == next) {
-                if (!onLine(line))
+                if (!onLine(line, false))
                     return false;
             } else if (i < lines_.size() || end > next) {
-                if (!onLine(WithMarkers(line, runs_.subspan(next, end - next))))
+                if (!onLine(WithMarkers(line, runs_.subspan(next, end - next)), true))
                     return false;
             }
             next = end;
             if (next < runs_.size() && runs_[next].line == i) {
-                if (!onLine(WithMarkers({}, runs_.subspan(next, 1))))
+                if (!onLine(WithMarkers({}, runs_.subspan(next, 1)), true))
                     return false;
                 ++next;
             }
@@ -150,6 +151,28 @@ private:
 };
 
 }  // namespace
+
+std::vector<std::string_view> LinesWithMarkers(std::span<const std::string_view> lines, std::span<const MarkerRun> runs,
+                                               std::string& storage) {
+    struct Stored {
+        std::size_t line, offset, size;
+    };
+    std::vector<std::string_view> marked;
+    std::vector<Stored> stored;
+    storage.clear();
+    MarkedLines(lines, runs).ForEach([&](std::string_view line, bool withMarkers) {
+        if (withMarkers) {
+            stored.push_back({marked.size(), storage.size(), line.size()});
+            storage.append(line);
+        }
+        marked.push_back(line);
+        return true;
+    });
+    // The storage has all its lines now: it moves no more.
+    for (const Stored& line : stored)
+        marked[line.line] = std::string_view(storage).substr(line.offset, line.size);
+    return marked;
+}
 
 void AppendPageHead(std::string_view title, const PageOptions& options, std::string& page) {
     if (options.style != PageStyle::Classic)
@@ -187,7 +210,7 @@ bool AppendPageLines(std::span<const std::string_view> lines, const PageOptions&
     LineHighlighter highlighter;
     const std::size_t total = marked.size();
     std::size_t done = 0;
-    return marked.ForEach([&](std::string_view line) {
+    return marked.ForEach([&](std::string_view line, bool) {
         if (progress && !progress(done, total))
             return false;
         const std::size_t start = page.size();

@@ -14,6 +14,7 @@
 
 #include "convert/highlighter.h"
 #include "convert/line_styles.h"
+#include "convert/markers.h"
 #include "convert/page_style.h"
 
 namespace veltrano {
@@ -69,6 +70,14 @@ inline constexpr int kMaxTabWidth = 64;
 // Told before each line is converted: lines done so far and the line count.
 // Answering false stops the run.
 using PageProgress = std::function<bool(std::size_t done, std::size_t total)>;
+
+// The lines with the markers of runs put in, as a run with marks converts
+// them (a run between the CR and the LF that end a line, or behind the last
+// line, stands on a line of its own): views of lines, or of storage for the
+// lines that got markers. Converted without marks, they give the page the
+// marks give, so that they can be converted in parts.
+std::vector<std::string_view> LinesWithMarkers(std::span<const std::string_view> lines, std::span<const MarkerRun> runs,
+                                               std::string& storage);
 
 // The parts of a page, for those who write it piece by piece (the converter
 // streams a large file through AppendPageLines a block at a time).

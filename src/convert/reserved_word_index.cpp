@@ -144,26 +144,40 @@ std::size_t FindFolded(std::string_view text, std::string_view lowerWord, std::s
     const std::size_t lastStart = text.size() - length;
     const char* const p = text.data();
 #if defined(BYTE_SCAN_16)
-    // Candidates where the first letter matches (OR 0x20 folds A-Z and
-    // turns no other byte into a letter), each then compared in full.
+    // Candidates where the first two letters match (OR 0x20 folds A-Z and
+    // turns no other byte into a letter), each then compared in full. The
+    // second letter is read one byte on: a word has two bytes or more, so
+    // sixteen places from lastStart - 15 on read no further than the text.
+    // Fewer places are looked at a byte at a time.
+    const std::size_t places = lastStart + 1;
+    if (places - from < 16) {
+        for (std::size_t i = from; i <= lastStart; ++i)
+            if (Lower(p[i]) == lowerWord[0] && EqualsFolded(p + i, lowerWord))
+                return i;
+        return std::string_view::npos;
+    }
     const __m128i fold = _mm_set1_epi8(0x20);
     const __m128i first = _mm_set1_epi8(lowerWord[0]);
-    auto candidates = [&](const char* at) {
-        const __m128i chunk = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), fold);
-        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, first)));
+    const __m128i second = _mm_set1_epi8(lowerWord[1]);
+    auto candidates = [&](std::size_t at) {
+        const __m128i chunk = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), fold);
+        const __m128i next = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + 1)), fold);
+        return static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(chunk, first), _mm_cmpeq_epi8(next, second))));
     };
-    std::size_t found = std::string_view::npos;
-    ForEachMask16(text.substr(0, lastStart + 1), from, candidates, [&](std::size_t offset, unsigned mask) {
+    for (std::size_t at = from;; at += 16) {
+        // The last piece: the sixteen places before the end, those already
+        // looked at left out.
+        const std::size_t piece = std::min(at, places - 16);
+        unsigned mask = candidates(piece) >> (at - piece) << (at - piece);
         for (; mask; mask &= mask - 1) {
-            const std::size_t at = offset + static_cast<std::size_t>(std::countr_zero(mask));
-            if (EqualsFolded(p + at, lowerWord)) {
-                found = at;
-                return false;
-            }
+            const std::size_t i = piece + static_cast<std::size_t>(std::countr_zero(mask));
+            if (EqualsFolded(p + i, lowerWord))
+                return i;
         }
-        return true;
-    });
-    return found;
+        if (at + 16 >= places)
+            return std::string_view::npos;
+    }
 #else
     for (std::size_t i = from; i <= lastStart; ++i)
         if (Lower(p[i]) == lowerWord[0] && EqualsFolded(p + i, lowerWord))

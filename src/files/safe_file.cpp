@@ -25,7 +25,9 @@ struct Slot {
     char path[4096];
 };
 
-std::array<Slot, kMaxTrackedTempFiles> slots;
+// Made before the program starts, as the zeros it begins with: set at start,
+// each slot would be a page touched by every run.
+constinit std::array<Slot, kMaxTrackedTempFiles> slots{};
 
 }  // namespace
 

@@ -121,6 +121,23 @@ TEST_F(Streaming, MarksFragmentAndUtf16) {
     marks.marks = {"begin", "", "x := 1"};
     Check("program P;\r\nbegin\r\n  x := 1;\r\nend.\r\n", marks, {1, 7, 1 << 20});
     Check("{ \xBB }\r\nbegin\r\n", marks, {1, 3, 1 << 20});  // own marker: marks unused, streamed
+    // Read whole for the marks: the text behind a byte-order mark, up to a NUL.
+    static constexpr char kBom[] = "\xEF\xBB\xBFprogram P;\r\nbegin x := 1;\r\nend.";
+    static constexpr char kNul[] = "\xEF\xBB\xBF\r\nbegin\r\n\0x := 1\r\n";
+    static constexpr char kBomOnly[] = "\xEF\xBB\xBF";
+    static constexpr char kWindows1252[] = "caf\xE9\r\nbegin x := 1;";
+    for (const std::string_view bytes : {std::string_view(kBom), std::string_view(kNul, sizeof kNul - 1),
+                                         std::string_view(kBomOnly), std::string_view(kWindows1252)})
+        Check(std::string(bytes), marks, {1 << 20});
+    // Marked lines go on in blocks, cut in halves: a comment open across
+    // the cut, a mark across a line break, markers on lines of their own
+    // (between a CR and its LF, behind the last line) and a mark that starts
+    // inside a reserved word.
+    cli::JobOptions spread;
+    spread.marks = {"{ a\nb", "end.\r", "\nif", "gin", "y := 'end';\n", "zz"};
+    const std::string document = "begin\n{ a\nb\nc } if\nif x then\ny := 'end';\nend.\r\nbegin\nend.\r\nif";
+    Check(document, spread, {1, 5, 8, 16, 64, 1 << 20});
+    Check(document + "\r\n", spread, {1, 8, 1 << 20});
     cli::JobOptions fragment;
     fragment.fragment = true;
     fragment.numbering = true;

@@ -121,15 +121,16 @@ TEST(HighlightLine, LineNumberWidths) {
     }
 }
 
-// A line of over 64 KB is measured before it is written: it must come out
-// as its repeated piece does, where the piece's result does not depend on
-// what stands before it.
+// A line of over 64 KB is measured before it is written (and, with nothing
+// to rewrite, only measured): it must come out as its repeated piece does,
+// where the piece's result does not depend on what stands before it.
 TEST(HighlightLine, LongLineIsItsPiecesRepeated) {
     const char* const kPieces[] = {
         "{ x } < > (* y *) & \xC2\xAB"
         "z\xC2\xBB ",
         "}}",
         "begin x := a and b; end ",
+        "begin x := 'begin'; end ",  // nothing to rewrite, but quotes the words are tested against
         "\xC3\xA9 begin <end> \xEF\xBF\xBD ",
         "s := '{'; ",
         "<begin 'x' end ",
@@ -274,6 +275,41 @@ void ExpectLiteralReading(unsigned seed, int documents, int lines, int maxPieces
 }
 
 TEST(HighlightLine, AgreesWithLiteralReadingOfTheRules) { ExpectLiteralReading(20261216, 400, 25, 14); }
+
+// Lines of over a kilobyte of words and short names: their words are found
+// from the names the line holds, without a search, where no longer name and
+// no word holds them (as "begin" holds "in", "end." holds "end").
+TEST(HighlightLine, LongLinesOfWordsAgreeWithLiteralReadingOfTheRules) {
+    static const char* const kWords[] = {"begin", "BEGIN", "end", "End", "end.", "in", "do", "to",        "downto",
+                                         "if",    "then",  "or",  "for", "on",   "x",  "y1", "inherited", "var"};
+    static const char* const kBetween[] = {" ", "  ", "'", "; ", "(", ")", " {", "} ", " (*", "*) ", " //", "<", "."};
+    static const char* const kRepeated[] = {"begin in x ", "x in begin ", "end. end x ", "to downto do ",
+                                            "inherited in "};
+    std::mt19937 rng(1024);
+    for (int doc = 0; doc < 12; ++doc) {
+        CommentState fast, literal;
+        LineHighlighter highlighter;
+        for (int i = 0; i < 6; ++i) {
+            std::string line;
+            while (line.size() < 1100) {
+                if (doc < static_cast<int>(std::size(kRepeated))) {
+                    line += kRepeated[doc];
+                    continue;
+                }
+                line += kWords[rng() % std::size(kWords)];
+                // Few separators that start comments or quotes, so that most words count.
+                line += kBetween[rng() % 8 == 0 ? rng() % std::size(kBetween) : 0];
+            }
+            if (doc % 3 == 2)
+                line += "beginning";  // a longer name that holds a word
+            std::string out;
+            highlighter.AppendMarkup(line, i, false, fast, out);
+            const std::string expected = test::ToUtf8(test::LiteralHighlightLine(test::ToU32(line), i, false, literal));
+            ASSERT_EQ(out, expected) << "line: " << line;
+            ASSERT_EQ(fast.FInComment, literal.FInComment) << "line: " << line;
+        }
+    }
+}
 
 // A line that comes again is not worked out again; it must still come out
 // as the state it now starts in makes it.

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <tuple>
 
 #include "convert/converter.h"
 #include "convert/document_text.h"
@@ -175,6 +177,43 @@ TEST(PageLines, ManyLongTextMarksAgreeWithTheStepsOneByOne) {
         }
         const Lines lines(owned.begin(), owned.end());
         ASSERT_EQ(Body(lines, marks), BodyStepByStep(lines, marks, false)) << "document " << doc;
+    }
+}
+
+// A text of over a megabyte is sought in two parts, each running on past
+// its end: the runs must be those one pass finds, for marks that occur on
+// both sides of the middle, across it, only behind it, and many times.
+TEST(MarkerRuns, LongTextInTwoPartsAsInOne) {
+    const char* const kLines[] = {"begin", "  x := y + 1;", "end;", "{ c }", "if a then b", ""};
+    std::mt19937 rng(23);
+    std::vector<std::string> owned;
+    std::size_t size = 0;
+    while (size < (3u << 20) / 2) {
+        owned.push_back(kLines[rng() % std::size(kLines)] + std::to_string(rng() % 1000));
+        size += owned.back().size() + 2;
+    }
+    owned[owned.size() / 2 + 1] = "only behind the middle";
+    const std::string text = JoinLines(owned);
+    MarkTexts marks = {"only behind the middle", "end;4", text.substr(size / 2 - 20, 40), "begin1\r\n"};
+    for (int n = 0; n < 300; ++n)
+        marks.push_back(text.substr(rng() % text.size(), 2 + rng() % 30));
+    const Lines lines(owned.begin(), owned.end());
+    std::vector<MarkerRun> inOne, inTwo;
+    ASSERT_TRUE(FindMarkerRuns(lines, marks, inOne));
+    int parts = 0;
+    // The second part first: nothing may depend on their order.
+    const RunBoth both = [&](const std::function<void()>& first, const std::function<void()>& second) {
+        second();
+        first();
+        parts += 2;
+    };
+    ASSERT_TRUE(FindMarkerRuns(lines, marks, inTwo, both));
+    EXPECT_GE(parts, 2);
+    ASSERT_EQ(inTwo.size(), inOne.size());
+    for (std::size_t k = 0; k < inOne.size(); ++k) {
+        EXPECT_EQ(std::tie(inTwo[k].line, inTwo[k].offset, inTwo[k].closes, inTwo[k].opens),
+                  std::tie(inOne[k].line, inOne[k].offset, inOne[k].closes, inOne[k].opens))
+            << "run " << k;
     }
 }
 

@@ -82,6 +82,9 @@ TEST(ReservedWordIndex, FindFoldedGivesTheFirstPlaceFromWhereItStarts) {
         {longText, "begin", 63, std::string_view::npos},
         {acrossPieces, "begin", 0, 14},  // across the first piece's end
         {lastOfMany, "on", 0, 39},
+        {lastOfMany, "on", 24, 39},                   // sixteen places left: one piece
+        {"bEbEbEbEbEbEbEbEbEbEgIn", "begin", 1, 18},  // the first two letters, over and over
+        {"bxbxbxbxbxbxbxbxbxbxbegi", "begin", 0, std::string_view::npos},
         {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "and", 0, std::string_view::npos},
     };
     for (const auto& c : cases)
