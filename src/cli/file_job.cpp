@@ -498,6 +498,52 @@ namespace {
 // Reads, converts and writes one file. With twoReads, a regular file is
 // surveyed first and read again to be converted; nothing when the second
 // read found it changed before any of the page went out.
+// The stream's block: a text of up to two blocks is read in one piece, so
+// that a small file takes no more memory than it needs and a line a little
+// longer than a block is not read into a buffer grown again.
+std::size_t StreamBlock(const InputFile& input, std::size_t blockSize) {
+    const std::size_t block = std::max<std::size_t>(blockSize, 1);
+    return input.Size() < 2 * block ? static_cast<std::size_t>(input.Size()) + 1 : block;
+}
+
+// How a page was written.
+struct WrittenPage {
+    bool written = false;
+    std::size_t nulLine = 0;  // the line the text ends on at a NUL, or 0
+    bool marksUnused = false;
+};
+
+// Reads the rest of input whole and writes its page to sink; nothing when it
+// could not be read. invalidLines takes the lines that held bytes invalid in
+// the encoding named.
+std::optional<WrittenPage> WriteWholeTextPage(InputFile& input, const TextSurvey* survey, const JobOptions& options,
+                                              PageSink& sink, std::vector<std::size_t>& invalidLines) {
+    auto bytes = options.encoding ? ReadAllBytes(input) : ReadTextBytes(input, survey);
+    if (!bytes)
+        return std::nullopt;
+    std::string text;
+    std::string_view decoded;
+    if (survey && survey->utf8 && !survey->utf16) {
+        // The bytes are those surveyed, valid UTF-8 up to the NUL kept
+        // behind them: the text itself, behind a byte-order mark.
+        text = std::move(*bytes);
+        decoded = text;
+        if (decoded.starts_with("\xEF\xBB\xBF"))
+            decoded.remove_prefix(3);
+    } else {
+        text = options.encoding ? options.encoding->Decode(*bytes, invalidLines) : DecodeText(*bytes);
+        decoded = text;
+    }
+    std::string().swap(*bytes);
+    WrittenPage page;
+    page.nulLine = LineOfFirstNul(decoded);
+    const std::string_view shown = TextBeforeNul(decoded);
+    const bool marksGiven = AnyMark(options.marks);
+    page.marksUnused = marksGiven && HoldsMarkers(shown);
+    page.written = marksGiven && !page.marksUnused ? sink.MarkedLines(shown, options.marks) : sink.Lines(shown);
+    return page;
+}
+
 std::optional<JobOutcome> ConvertJob(const FileJob& job, const JobOptions& options, bool twoReads) {
     JobOutcome outcome;
     auto fail = [&](const FileError& error) {
@@ -521,11 +567,8 @@ std::optional<JobOutcome> ConvertJob(const FileJob& job, const JobOptions& optio
         TextSurvey survey;
         const bool surveyed = twoReads && input.Regular() && !options.encoding;
         // The survey's block is the stream's block after it: one buffer read
-        // into all along. A text of up to two blocks is read in one piece,
-        // so that a small file takes no more memory than it needs and a line
-        // a little longer than a block is not read into a buffer grown again.
-        const std::size_t block = std::max<std::size_t>(options.blockSize, 1);
-        const std::size_t streamBlock = input.Size() < 2 * block ? static_cast<std::size_t>(input.Size()) + 1 : block;
+        // into all along.
+        const std::size_t streamBlock = StreamBlock(input, options.blockSize);
         std::string buffer;
         if (surveyed) {
             buffer.resize(std::max<std::size_t>(streamBlock, 4));
@@ -545,52 +588,30 @@ std::optional<JobOutcome> ConvertJob(const FileJob& job, const JobOptions& optio
         if (!sink.Head(job.title))
             return fail(CreateError(job.output, writer.Error()));
 
-        std::size_t nulLine = 0;
-        bool marksUnused = false;
-        bool written;
+        WrittenPage page;
         if (stream) {
             buffer.resize(streamBlock);
             const bool endsWithBreak = StreamText(input, survey, buffer, sink);
-            written = !writer.Error();
+            page.written = !writer.Error();
             if (survey.endsAtNul)
-                nulLine = sink.LinesDone() + (endsWithBreak ? 1 : 0);
-            marksUnused = marksGiven;
+                page.nulLine = sink.LinesDone() + (endsWithBreak ? 1 : 0);
+            page.marksUnused = marksGiven;
         } else {
             std::string().swap(buffer);  // the whole text is read instead
-            auto bytes = options.encoding ? ReadAllBytes(input) : ReadTextBytes(input, surveyed ? &survey : nullptr);
-            if (!bytes)
-                return input.Changed() ? changed() : fail(OpenError(job.input, input.Error()));
             std::vector<std::size_t> invalidLines;
-            std::string text;
-            std::string_view decoded;
-            if (surveyed && survey.utf8 && !survey.utf16) {
-                // The bytes are those surveyed, valid UTF-8 up to the NUL kept
-                // behind them: the text itself, behind a byte-order mark.
-                text = std::move(*bytes);
-                decoded = text;
-                if (decoded.starts_with("\xEF\xBB\xBF"))
-                    decoded.remove_prefix(3);
-            } else {
-                text = options.encoding ? options.encoding->Decode(*bytes, invalidLines) : DecodeText(*bytes);
-                decoded = text;
-            }
-            std::string().swap(*bytes);
+            const std::optional<WrittenPage> whole =
+                WriteWholeTextPage(input, surveyed ? &survey : nullptr, options, sink, invalidLines);
+            if (!whole)
+                return input.Changed() ? changed() : fail(OpenError(job.input, input.Error()));
             if (!invalidLines.empty())
                 outcome.warnings.push_back(EncodingWarning(job, options.encoding->Name(), invalidLines));
-            nulLine = LineOfFirstNul(decoded);
-            const std::string_view shown = TextBeforeNul(decoded);
-            marksUnused = marksGiven && HoldsMarkers(shown);
-            if (marksGiven && !marksUnused) {
-                written = sink.MarkedLines(shown, options.marks);
-            } else {
-                written = sink.Lines(shown);
-            }
+            page = *whole;
         }
-        if (!written || !sink.Finish())
+        if (!page.written || !sink.Finish())
             return fail(CreateError(job.output, writer.Error()));
-        if (nulLine)
-            outcome.warnings.push_back(NulWarning(job, nulLine));
-        if (marksUnused)
+        if (page.nulLine)
+            outcome.warnings.push_back(NulWarning(job, page.nulLine));
+        if (page.marksUnused)
             outcome.warnings.push_back(MarksWarning(job));
         return outcome;
     } catch (const ReadFailure& failure) {

@@ -452,6 +452,52 @@ std::vector<MarkerRun> CollectMarkerRuns(std::vector<MarkerRun> markers) {
 // end, so that each place collects closing markers, then opening ones.
 // The marks as the search needs them, and the automaton of the first round:
 // every distinct mark.
+namespace {
+
+// A marker's place in the joined text: what it closes and opens there.
+struct MarkerAt {
+    std::size_t offset, closes, opens;
+};
+
+// Seeks more occurrences of the marks needing them, from behind the last one
+// known, seven times as many as are known (all marks at first, with the
+// automaton given); a mark that finds fewer than it wanted has all of its
+// occurrences.
+void SeekMore(const JoinedLines& text, const std::vector<std::string_view>& distinct,
+              const std::vector<std::size_t>& needing, Occurrences* automaton, const RunBoth& both,
+              std::vector<std::vector<std::size_t>>& occurrences, std::vector<std::uint8_t>& complete) {
+    std::vector<std::string_view> texts;
+    std::vector<std::size_t> from;
+    std::vector<std::size_t> wanted;
+    for (const std::size_t id : needing) {
+        const std::vector<std::size_t>& known = occurrences[id];
+        texts.push_back(distinct[id]);
+        from.push_back(known.empty() ? 0 : known.back() + 1);
+        wanted.push_back(std::max<std::size_t>(known.size() * 7, kFirstOccurrences));
+    }
+    const std::vector<std::vector<std::size_t>> more =
+        automaton ? automaton->Find(text, from, wanted, both) : Occurrences(texts).Find(text, from, wanted, both);
+    for (std::size_t k = 0; k < needing.size(); ++k) {
+        const std::vector<std::size_t>& found = more[k];
+        std::vector<std::size_t>& known = occurrences[needing[k]];
+        complete[needing[k]] = found.size() < wanted[k];
+        known.insert(known.end(), found.begin(), found.end());
+    }
+}
+
+// The runs of the markers placed, by line and column.
+std::vector<MarkerRun> RunsOf(const JoinedLines& text, const std::vector<MarkerAt>& markerPlaces) {
+    std::vector<MarkerRun> markers;
+    markers.reserve(markerPlaces.size());
+    for (const MarkerAt& marker : markerPlaces) {
+        const Place place = text.PlaceOf(marker.offset);
+        markers.push_back({place.line, place.column, marker.closes, marker.opens});
+    }
+    return CollectMarkerRuns(std::move(markers));
+}
+
+}  // namespace
+
 struct MarkerFinder::Search {
     bool acrossMarkers = false;
     std::vector<std::string_view> distinct;
@@ -503,34 +549,14 @@ bool MarkerFinder::Find(std::span<const std::string_view> lines, std::vector<Mar
     std::vector<std::uint8_t> complete(distinct.size(), 0);  // all occurrences found
     std::vector<std::size_t> needing(distinct.size());
     std::iota(needing.begin(), needing.end(), std::size_t{0});
-    struct MarkerAt {
-        std::size_t offset, closes, opens;
-    };
     std::vector<MarkerAt> markerPlaces;
     MarkerPlaces taken(text.Size() + 1);
     std::vector<std::size_t> next(distinct.size(), 0);  // earlier ones hold a marker
     std::size_t resume = 0;                             // the marks before it are placed
     for (bool firstRound = true; !needing.empty(); firstRound = false) {
-        std::vector<std::string_view> texts;
-        std::vector<std::size_t> from;
-        std::vector<std::size_t> wanted;
-        for (const std::size_t id : needing) {
-            const std::vector<std::size_t>& known = occurrences[id];
-            texts.push_back(distinct[id]);
-            from.push_back(known.empty() ? 0 : known.back() + 1);
-            wanted.push_back(std::max<std::size_t>(known.size() * 7, kFirstOccurrences));
-        }
         // The first round seeks every mark, in the order the automaton made
         // beforehand has them.
-        const std::vector<std::vector<std::size_t>> more = firstRound
-                                                               ? search_->all->Find(text, from, wanted, both)
-                                                               : Occurrences(texts).Find(text, from, wanted, both);
-        for (std::size_t k = 0; k < needing.size(); ++k) {
-            const std::vector<std::size_t>& found = more[k];
-            std::vector<std::size_t>& known = occurrences[needing[k]];
-            complete[needing[k]] = found.size() < wanted[k];
-            known.insert(known.end(), found.begin(), found.end());
-        }
+        SeekMore(text, distinct, needing, firstRound ? &*search_->all : nullptr, both, occurrences, complete);
         needing.clear();
         // What the marks after the first one that needs more do is undone
         // when that one has found them.
@@ -573,13 +599,7 @@ bool MarkerFinder::Find(std::span<const std::string_view> lines, std::vector<Mar
         for (auto undo = nextBefore.rbegin(); undo != nextBefore.rend(); ++undo)
             next[undo->first] = undo->second;
     }
-    std::vector<MarkerRun> markers;
-    markers.reserve(markerPlaces.size());
-    for (const MarkerAt& marker : markerPlaces) {
-        const Place place = text.PlaceOf(marker.offset);
-        markers.push_back({place.line, place.column, marker.closes, marker.opens});
-    }
-    runs = CollectMarkerRuns(std::move(markers));
+    runs = RunsOf(text, markerPlaces);
     return true;
 }
 
