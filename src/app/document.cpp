@@ -6,26 +6,33 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "support/working_folder.h"
+
 namespace veltrano {
 
 Document::Document(SourceEditor& editor, const WorkingFolder& folder, QObject* parent)
-    : QObject(parent), FEditor(editor), FFolder(folder) {
+    : QObject(parent),
+      FEditor(editor),
+      FFolder(folder),
+      FCodeHtmPath(folder.filePath(QStringLiteral("code.htm"))),
+      FLinesTmpPath(folder.filePath(QStringLiteral("lines.tmp"))),
+      FMarkedTmpPath(folder.filePath(QStringLiteral("marked.tmp"))) {
     setObjectName(QStringLiteral("Document"));
 }
 
-void Document::SetState(State state) {
+void Document::setState(State state) {
     if (state == FState)
         return;
     FState = state;
     emit stateChanged(state);
 }
 
-void Document::SetSourceFormat(const TextFormat& format) {
+void Document::setSourceFormat(const TextFormat& format) {
     FSourceFormat = format;
     emit sourceFormatChanged();
 }
 
-bool Document::IsSourceFile(const QString& path) const {
+bool Document::isSourceFile(const QString& path) const {
     const QFileInfo file(path);
     const QString canonical = file.canonicalFilePath();
     const QString absolute = QDir::cleanPath(file.absoluteFilePath());
@@ -38,23 +45,23 @@ bool Document::IsSourceFile(const QString& path) const {
     });
 }
 
-void Document::AddSourceFile(const QString& path) {
-    if (!IsSourceFile(path))
+void Document::addSourceFile(const QString& path) {
+    if (!isSourceFile(path))
         FSourceFiles.push_back(path);
 }
 
-void Document::RemoveMark(const std::string& mark) {
+void Document::removeMark(const std::string& mark) {
     const auto found = std::find(FMarks.begin(), FMarks.end(), mark);
     if (found != FMarks.end())
         FMarks.erase(found);
 }
 
-void Document::Clear() {
+void Document::clear() {
     FMarks.clear();
     FHtmlFileName.clear();
     FFileName = kUntitled;
-    SetSourceFormat(TextFormat());
-    SetState(State::Source);
+    setSourceFormat(TextFormat());
+    setState(State::Source);
 }
 
 }  // namespace veltrano

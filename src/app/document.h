@@ -50,92 +50,92 @@ public:
     Document(SourceEditor& editor, const WorkingFolder& folder, QObject* parent);
 
     State state() const { return FState; }
-    bool IsConverted() const { return FState == State::Converted; }
-    bool IsConverting() const { return FState == State::Converting; }
-    void SetState(State state);
+    bool isConverted() const { return FState == State::Converted; }
+    bool isConverting() const { return FState == State::Converting; }
+    void setState(State state);
 
     // The source file's path as it was opened or last saved, or "Untitled".
-    const QString& FileName() const { return FFileName; }
-    void SetFileName(const QString& path) { FFileName = path; }
+    const QString& fileName() const { return FFileName; }
+    void setFileName(const QString& path) { FFileName = path; }
     // The source has a file of its own, not "Untitled".
-    bool HasSourceFile() const { return FFileName != kUntitled; }
+    bool hasSourceFile() const { return FFileName != kUntitled; }
     // The file the page was last written to; empty when none.
-    const QString& HtmlFileName() const { return FHtmlFileName; }
-    void SetHtmlFileName(const QString& path) { FHtmlFileName = path; }
+    const QString& htmlFileName() const { return FHtmlFileName; }
+    void setHtmlFileName(const QString& path) { FHtmlFileName = path; }
     // The folder the Open and Save As dialogs show first.
-    const QString& InitialDir() const { return FInitialDir; }
-    void SetInitialDir(const QString& folder) { FInitialDir = folder; }
+    const QString& initialDir() const { return FInitialDir; }
+    void setInitialDir(const QString& folder) { FInitialDir = folder; }
     // How the source file was read: Save writes it back the same way.
-    const TextFormat& SourceFormat() const { return FSourceFormat; }
-    void SetSourceFormat(const TextFormat& format);
+    const TextFormat& sourceFormat() const { return FSourceFormat; }
+    void setSourceFormat(const TextFormat& format);
     // The options the last conversion made its page with.
-    const PageOptions& ConvertedOptions() const { return FConvertedOptions; }
-    void SetConvertedOptions(const PageOptions& options) { FConvertedOptions = options; }
+    const PageOptions& convertedOptions() const { return FConvertedOptions; }
+    void setConvertedOptions(const PageOptions& options) { FConvertedOptions = options; }
     // The source had unsaved changes when it was converted; Undo of the
     // conversion brings that back.
-    bool SourceModified() const { return FSourceModified; }
-    void SetSourceModified(bool modified) { FSourceModified = modified; }
+    bool sourceModified() const { return FSourceModified; }
+    void setSourceModified(bool modified) { FSourceModified = modified; }
 
     // Every file loaded or saved as source since the window started: no page
     // replaces one of them. Compared as files where both are there: a link to
     // the source, or another spelling of its path, is the source.
-    bool IsSourceFile(const QString& path) const;
-    void AddSourceFile(const QString& path);
+    bool isSourceFile(const QString& path) const;
+    void addSourceFile(const QString& path);
 
     // The marked texts, in the order of marking (UTF-8); they go with the
     // snapshot.
-    const std::vector<std::string>& Marks() const { return FMarks; }
-    void AddMark(const std::string& mark) { FMarks.push_back(mark); }
+    const std::vector<std::string>& marks() const { return FMarks; }
+    void addMark(const std::string& mark) { FMarks.push_back(mark); }
     // Takes the oldest marking of mark away.
-    void RemoveMark(const std::string& mark);
+    void removeMark(const std::string& mark);
 
     // The document as a new one: Untitled, source, no marks, no page file.
-    void Clear();
+    void clear();
 
     // ---- the text (document_text.cpp) ----
     // The editor's text in UTF-8, its line breaks as LF (none after the last
     // line).
-    QByteArray EditorText() const;
-    std::vector<std::string> EditorLines() const;
+    QByteArray editorText() const;
+    std::vector<std::string> editorLines() const;
     // The editor's whole text := utf8 (lines ending in LF or CR LF), as one
     // change that leaves nothing to undo, with the caret at the start;
     // emptied, when given, runs once the old text is gone and before the new
     // one comes in. A large text shows the wait cursor.
-    void SetEditorText(std::string_view utf8, const std::function<void()>& emptied = {});
+    void setEditorText(std::string_view utf8, const std::function<void()>& emptied = {});
     // The file at path, read in encoding when given (else as its bytes tell);
     // its format becomes the source's once the whole text is read. Raises
     // "Cannot open file" when it cannot be read.
-    ReadFile ReadLinesFrom(const QString& path, const std::optional<SourceEncoding>& encoding);
+    ReadFile readLinesFrom(const QString& path, const std::optional<SourceEncoding>& encoding);
     // Writes the editor's lines to path, each followed by CR LF; a failed
     // write raises "Cannot create file" and leaves what was at path as it was.
-    void WriteLines(const QString& path) const;
+    void writeLines(const QString& path) const;
 
     // ---- the working files and the snapshot (document_snapshot.cpp) ----
     // The preview page, and the snapshot's text and marks; empty paths when
     // there is no working folder.
-    QString CodeHtmPath() const;
-    QString LinesTmpPath() const;
-    QString MarkedTmpPath() const;
+    const QString& codeHtmPath() const { return FCodeHtmPath; }
+    const QString& linesTmpPath() const { return FLinesTmpPath; }
+    const QString& markedTmpPath() const { return FMarkedTmpPath; }
     // Raises the reason when the working folder could not be made: the
     // commands that write working files cannot work then.
-    void RequireWorkingFolder() const;
+    void requireWorkingFolder() const;
     // Writes the snapshot of the editor's text and marks; Save runs it while
     // the text is not converted.
-    void WriteSnapshot();
+    void writeSnapshot();
     // Writes it beside a conversion run, from copies of the editor's text and
     // marks: on a large document writing takes a while, and the window
     // answers meanwhile.
-    void StartSnapshot();
-    // Whether that has ended.
-    bool SnapshotWritten(int waitMilliseconds);
+    void startSnapshot();
+    // Whether that has ended, waiting up to waitMilliseconds for it.
+    bool snapshotWritten(int waitMilliseconds);
     // Waits for it; raises the reason when the files could not be written.
-    void FinishSnapshot();
+    void finishSnapshot();
     // Waits for it, whatever came of it: before the files are written again
     // or removed.
-    void WaitForSnapshot();
+    void waitForSnapshot();
     // The editor takes the snapshot's text and red, and the document its
     // marks; raises "Cannot open file" when a file of it cannot be read.
-    void RestoreSnapshot();
+    void restoreSnapshot();
 
 signals:
     void stateChanged(veltrano::Document::State state);
@@ -153,6 +153,9 @@ private:
     bool FSourceModified = false;
     std::vector<QString> FSourceFiles;
     std::vector<std::string> FMarks;
+    QString FCodeHtmPath;
+    QString FLinesTmpPath;
+    QString FMarkedTmpPath;
     // The reason the snapshot written beside the run failed, or nothing.
     std::future<std::optional<FileError>> FSnapshotWrite;
 };

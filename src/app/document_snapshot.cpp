@@ -33,63 +33,59 @@ std::optional<FileError> SaveSnapshot(std::string_view text, const TextRuns& run
 
 }  // namespace
 
-QString Document::CodeHtmPath() const { return FFolder.filePath(QStringLiteral("code.htm")); }
-QString Document::LinesTmpPath() const { return FFolder.filePath(QStringLiteral("lines.tmp")); }
-QString Document::MarkedTmpPath() const { return FFolder.filePath(QStringLiteral("marked.tmp")); }
-
-void Document::RequireWorkingFolder() const {
+void Document::requireWorkingFolder() const {
     if (!FFolder.isValid())
         throw std::runtime_error(FFolder.errorString().toStdString());
 }
 
-void Document::WriteSnapshot() {
-    RequireWorkingFolder();
-    WaitForSnapshot();
+void Document::writeSnapshot() {
+    requireWorkingFolder();
+    waitForSnapshot();
     if (const auto error =
-            SaveSnapshot(FEditor.TextView(), FEditor.Marks(), MarksList(FMarks), LinesTmpPath(), MarkedTmpPath()))
+            SaveSnapshot(FEditor.TextView(), FEditor.Marks(), MarksList(FMarks), linesTmpPath(), markedTmpPath()))
         throw std::runtime_error(MessageBoxText(*error));
 }
 
-void Document::StartSnapshot() {
-    RequireWorkingFolder();
-    WaitForSnapshot();
+void Document::startSnapshot() {
+    requireWorkingFolder();
+    waitForSnapshot();
     try {
         FSnapshotWrite = std::async(
             std::launch::async, [text = std::string(FEditor.TextView()), runs = FEditor.Marks(),
-                                 marks = MarksList(FMarks), linesPath = LinesTmpPath(), marksPath = MarkedTmpPath()] {
+                                 marks = MarksList(FMarks), linesPath = linesTmpPath(), marksPath = markedTmpPath()] {
                 return SaveSnapshot(text, runs, marks, linesPath, marksPath);
             });
     } catch (const std::system_error&) {
-        WriteSnapshot();  // no thread to be had: written here
+        writeSnapshot();  // no thread to be had: written here
     }
 }
 
-bool Document::SnapshotWritten(int waitMilliseconds) {
+bool Document::snapshotWritten(int waitMilliseconds) {
     return !FSnapshotWrite.valid() ||
            FSnapshotWrite.wait_for(std::chrono::milliseconds(waitMilliseconds)) == std::future_status::ready;
 }
 
-void Document::FinishSnapshot() {
+void Document::finishSnapshot() {
     if (!FSnapshotWrite.valid())
         return;
     if (const auto error = FSnapshotWrite.get())
         throw std::runtime_error(MessageBoxText(*error));
 }
 
-void Document::WaitForSnapshot() {
+void Document::waitForSnapshot() {
     if (FSnapshotWrite.valid())
         FSnapshotWrite.wait();
 }
 
-void Document::RestoreSnapshot() {
-    const std::optional<MarkedText> snapshot = LoadRichTextFile(LinesTmpPath());
+void Document::restoreSnapshot() {
+    const std::optional<MarkedText> snapshot = LoadRichTextFile(linesTmpPath());
     if (!snapshot)
-        throw std::runtime_error("Cannot open file " + LinesTmpPath().toStdString());
-    SetEditorText(snapshot->text);
+        throw std::runtime_error("Cannot open file " + linesTmpPath().toStdString());
+    setEditorText(snapshot->text);
     FEditor.SetMarks(snapshot->marks);
     QStringList marks;
-    if (!LoadMarksFile(marks, MarkedTmpPath()))
-        throw std::runtime_error("Cannot open file " + MarkedTmpPath().toStdString());
+    if (!LoadMarksFile(marks, markedTmpPath()))
+        throw std::runtime_error("Cannot open file " + markedTmpPath().toStdString());
     FMarks.clear();
     for (const QString& mark : marks)
         FMarks.push_back(mark.toStdString());

@@ -89,27 +89,27 @@ std::optional<QByteArray> ReadRegularFile(const QString& path, bool toTextEnd) {
 
 }  // namespace
 
-QByteArray Document::EditorText() const {
+QByteArray Document::editorText() const {
     const std::string_view text = FEditor.TextView();
     return QByteArray(text.data(), qsizetype(text.size()));
 }
 
-std::vector<std::string> Document::EditorLines() const { return SplitLines(FEditor.TextView()); }
+std::vector<std::string> Document::editorLines() const { return SplitLines(FEditor.TextView()); }
 
-void Document::SetEditorText(std::string_view utf8, const std::function<void()>& emptied) {
+void Document::setEditorText(std::string_view utf8, const std::function<void()>& emptied) {
     // A large text takes a while: a page after a conversion, too.
     const WaitCursor busy(IsLargeText(utf8.size()));
     FEditor.SetUtf8Text(utf8, emptied);
 }
 
-void Document::WriteLines(const QString& path) const {
+void Document::writeLines(const QString& path) const {
     const std::string text = LineList(FEditor.TextView()).TextWithCrLf();
     FileError error;
     if (!WriteWholeFile(path, QByteArray::fromRawData(text.data(), qsizetype(text.size())), &error))
         throw std::runtime_error(MessageBoxText(error));
 }
 
-Document::ReadFile Document::ReadLinesFrom(const QString& path, const std::optional<SourceEncoding>& encoding) {
+Document::ReadFile Document::readLinesFrom(const QString& path, const std::optional<SourceEncoding>& encoding) {
     try {
         const std::optional<QByteArray> bytes = ReadRegularFile(path, !encoding);
         if (!bytes)
@@ -125,7 +125,7 @@ Document::ReadFile Document::ReadLinesFrom(const QString& path, const std::optio
         }
         ReadFile file{LineList(decoded.text), LineOfFirstNul(decoded.text), std::move(decoded.invalidLines)};
         // Nothing of the document changes before the whole text is read.
-        SetSourceFormat(decoded.format);
+        setSourceFormat(decoded.format);
         return file;
     } catch (const std::bad_alloc&) {
         throw std::runtime_error("Not enough memory to open " + path.toStdString());

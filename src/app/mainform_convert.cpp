@@ -55,14 +55,14 @@ void TMainForm::ActionEditConvertToHtmlExecute() {
     // The snapshot of the unconverted text, written beside the run; when it
     // cannot be written, the error ends the run with the source in the
     // editor. The source's file is left alone: converting is not saving.
-    FDocument->StartSnapshot();
-    FDocument->SetSourceModified(Editor->isModified());
+    FDocument->startSnapshot();
+    FDocument->setSourceModified(Editor->isModified());
     // The run's own text and marks: whatever other commands do while the run
     // lets them, it cannot run short of lines. The lines are views of one
     // copy of the text, not a string each. The page marks what the editor
     // shows red, where it shows it; the document's marks only go with the
     // snapshot.
-    QByteArray text = FDocument->EditorText();
+    QByteArray text = FDocument->editorText();
     std::vector<std::string_view> lines;
     lines.reserve(Editor->LineCount());
     ForEachLine(std::string_view(text.constData(), std::size_t(text.size())),
@@ -73,9 +73,9 @@ void TMainForm::ActionEditConvertToHtmlExecute() {
     // Dropped files are refused from here on. Set before other handlers first
     // get to run, so that a command that resets the document or converts it
     // meanwhile ends this run wherever it finds that.
-    FDocument->SetState(Document::State::Converting);
+    FDocument->setState(Document::State::Converting);
     QApplication::processEvents();
-    if (!FDocument->IsConverting()) {
+    if (!FDocument->isConverting()) {
         AbortConversion();
         return;
     }
@@ -85,7 +85,7 @@ void TMainForm::ActionEditConvertToHtmlExecute() {
         ProgressForm->ProgressBar1->setMaximum(static_cast<int>(lines.size()));
     }
     const PageOptions options = ChosenPageOptions();
-    FDocument->SetConvertedOptions(options);
+    FDocument->setConvertedOptions(options);
     // Every run starts with no comment open: a page does not depend on the
     // document converted before it.
     CommentState comment;
@@ -93,7 +93,7 @@ void TMainForm::ActionEditConvertToHtmlExecute() {
     // Room for the markup the text is likely to grow into, so that the page
     // is not copied as it grows; what is not written to takes no memory.
     page.reserve(2 * std::size_t(text.size()) + 16 * lines.size() + 4096);
-    if (!BuildPage(lines, ExtractFileName(FDocument->FileName().toStdString()), options, marks, comment, page,
+    if (!BuildPage(lines, ExtractFileName(FDocument->fileName().toStdString()), options, marks, comment, page,
                    ConversionProgress())) {
         AbortConversion();
         return;
@@ -102,17 +102,17 @@ void TMainForm::ActionEditConvertToHtmlExecute() {
     text = QByteArray();
     // Undo needs the snapshot whole before the page replaces the text; the
     // window answers while it waits (not the user: the run is not over).
-    while (!FDocument->SnapshotWritten(20))
+    while (!FDocument->snapshotWritten(20))
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     try {
-        FDocument->FinishSnapshot();
+        FDocument->finishSnapshot();
     } catch (...) {
         AbortConversion();
         throw;
     }
     page += "\r\n";
     FileError error;
-    if (!WriteWholeFile(FDocument->CodeHtmPath(), QByteArray::fromRawData(page.data(), qsizetype(page.size())),
+    if (!WriteWholeFile(FDocument->codeHtmPath(), QByteArray::fromRawData(page.data(), qsizetype(page.size())),
                         &error)) {
         // The editor keeps the source text.
         AbortConversion();
@@ -134,13 +134,13 @@ PageProgress TMainForm::ConversionProgress() {
     };
     auto shown = std::make_shared<Shown>();
     shown->sinceEvents.start();
-    const QString fileName = QFileInfo(FDocument->FileName()).fileName();
+    const QString fileName = QFileInfo(FDocument->fileName()).fileName();
     return [this, shown, fileName](std::size_t done, std::size_t total) {
         if (done == 0 || shown->sinceEvents.elapsed() >= kEventInterval) {
             QApplication::processEvents();
             shown->sinceEvents.restart();
         }
-        if (!FDocument->IsConverting())
+        if (!FDocument->isConverting())
             return false;
         // The window can come and go during the run (the main window
         // minimized and restored); the run follows it.
@@ -176,7 +176,7 @@ PageProgress TMainForm::ConversionProgress() {
 void TMainForm::ShowConvertedPage(const std::string& page) {
     ActionFileSave->setStatusTip(QStringLiteral("Save current text"));
     StatusBar1->showMessage(QStringLiteral("Done."));
-    FDocument->SetState(Document::State::Converted);
+    FDocument->setState(Document::State::Converted);
 
     // One colour for the whole page, without formatting its characters. The
     // page goes in through a cursor of its own, so no red of a mark at the
@@ -188,7 +188,7 @@ void TMainForm::ShowConvertedPage(const std::string& page) {
     // split. The actions of a converted page and the end of the colouring are
     // set once the source is gone: taking the colours off a large source
     // first would walk every one of its lines for nothing.
-    FDocument->SetEditorText(page, [this] {
+    FDocument->setEditorText(page, [this] {
         updateActionStates();
         // Off before the page comes in: no time goes to colouring its markup.
         ApplySourceColouring();
@@ -203,8 +203,8 @@ void TMainForm::ShowConvertedPage(const std::string& page) {
 
 void TMainForm::AbortConversion() {
     ProgressForm->hide();
-    if (FDocument->IsConverting()) {
-        FDocument->SetState(Document::State::Source);
+    if (FDocument->isConverting()) {
+        FDocument->setState(Document::State::Source);
         updateActionStates();
     }
     show();

@@ -58,35 +58,35 @@ Answer TMainForm::AskYesNoCancel(const QString& text) {
 Answer TMainForm::QuerySaveChanges() {
     if (Editor->IsEmpty() || !Editor->isModified())
         return Answer::No;
-    if (!FDocument->IsConverted()) {
+    if (!FDocument->isConverted()) {
         const Answer answer =
-            AskYesNoCancel(QStringLiteral("Save changes to %1?").arg(FileNameOf(FDocument->FileName())));
+            AskYesNoCancel(QStringLiteral("Save changes to %1?").arg(FileNameOf(FDocument->fileName())));
         if (answer == Answer::Yes && !SaveSource())
             return Answer::Cancel;
         return answer;
     }
-    if (FileExists(FDocument->HtmlFileName())) {
+    if (FileExists(FDocument->htmlFileName())) {
         const Answer answer =
-            AskYesNoCancel(QStringLiteral("Save changes to %1?").arg(FileNameOf(FDocument->HtmlFileName())));
+            AskYesNoCancel(QStringLiteral("Save changes to %1?").arg(FileNameOf(FDocument->htmlFileName())));
         if (answer == Answer::Yes)
-            FDocument->WriteLines(FDocument->HtmlFileName());
+            FDocument->writeLines(FDocument->htmlFileName());
         return answer;
     }
     const Answer answer =
-        AskYesNoCancel(QStringLiteral("Save converted version of %1?").arg(FileNameOf(FDocument->FileName())));
+        AskYesNoCancel(QStringLiteral("Save converted version of %1?").arg(FileNameOf(FDocument->fileName())));
     if (answer != Answer::Yes)
         return answer;
     const std::optional<QString> target = ChoosePageFile();
     if (!target)
         return Answer::Cancel;
-    FDocument->WriteLines(*target);
+    FDocument->writeLines(*target);
     return Answer::Yes;
 }
 
 bool TMainForm::ResetDocument() {
     if (QuerySaveChanges() == Answer::Cancel)
         return false;
-    FDocument->Clear();
+    FDocument->clear();
     ActionFileSave->setStatusTip(QStringLiteral("Save the source text to its file"));
     // Emptying the editor raises its change event, which resets once more; an
     // editor that is empty already is left alone, so that this ends there.
@@ -101,14 +101,14 @@ bool TMainForm::ResetDocument() {
 }
 
 void TMainForm::ShowLines(const LineList& lines, const QString& fileName) {
-    FDocument->SetFileName(fileName);
-    FDocument->AddSourceFile(fileName);
+    FDocument->setFileName(fileName);
+    FDocument->addSourceFile(fileName);
     // An empty file leaves the (reset) editor alone: emptying it again would
     // reset the document it is being loaded as.
     const std::string_view text = lines.Text();
     if (!text.empty() || !Editor->IsEmpty()) {
         const BusyLoading busy(StatusBar1, fileName, IsLargeText(text.size()));
-        FDocument->SetEditorText(text);
+        FDocument->setEditorText(text);
     }
     // The text is as its file holds it: nothing to save yet.
     Editor->setModified(false);
@@ -116,9 +116,9 @@ void TMainForm::ShowLines(const LineList& lines, const QString& fileName) {
 }
 
 void TMainForm::LoadFile(const QString& fileName, const std::optional<SourceEncoding>& encoding) {
-    FDocument->SetInitialDir(FolderOf(fileName));
+    FDocument->setInitialDir(FolderOf(fileName));
     FMru->AddFile(fileName);
-    const Document::ReadFile file = FDocument->ReadLinesFrom(fileName, encoding);
+    const Document::ReadFile file = FDocument->readLinesFrom(fileName, encoding);
     ShowLines(file.lines, fileName);
     ReportTextEndingAtNul(fileName, file.nulLine);
     ReportInvalidBytes(fileName, file.invalidLines);
@@ -141,7 +141,7 @@ bool TMainForm::FileExists(const QString& path) {
 QString TMainForm::FolderOf(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).path()); }
 
 QString TMainForm::ProposedFileName() const {
-    const QString name = FileNameOf(FDocument->FileName());
+    const QString name = FileNameOf(FDocument->fileName());
     const qsizetype dot = name.indexOf(u'.');
     return dot < 0 ? QString() : name.left(dot);
 }

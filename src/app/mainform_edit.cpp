@@ -31,7 +31,7 @@ HtmlCopySource TMainForm::CopySource(std::string_view text, const TextRuns& mark
     HtmlCopySource source;
     source.lines = SplitLines(text);
     source.marks = RedRuns(text, marks);
-    source.title = ExtractFileName(FDocument->FileName().toStdString());
+    source.title = ExtractFileName(FDocument->fileName().toStdString());
     source.numbering = options.numbering;
     source.firstNumber = options.firstNumber;
     // Mail programs drop style sheets: the modern page goes with its styles inline.
@@ -44,19 +44,19 @@ void TMainForm::ActionEditCopyAsHtmlExecute() {
     // they are, and no progress is shown.
     const std::string_view text = Editor->TextView();
     const QString wholeText = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    if (FDocument->IsConverted() && FDocument->ConvertedOptions().style == PageStyle::Classic) {
+    if (FDocument->isConverted() && FDocument->convertedOptions().style == PageStyle::Classic) {
         // The page the editor holds, as Save would write it.
-        const std::string page = JoinLines(FDocument->EditorLines());
+        const std::string page = JoinLines(FDocument->editorLines());
         QGuiApplication::clipboard()->setMimeData(HtmlMimeData(page, wholeText).release());
         return;
     }
-    if (FDocument->IsConverted()) {
+    if (FDocument->isConverted()) {
         // A modern page goes as its inline form, made again from the source
         // it was made of: the snapshot.
-        const std::optional<MarkedText> snapshot = LoadRichTextFile(FDocument->LinesTmpPath());
+        const std::optional<MarkedText> snapshot = LoadRichTextFile(FDocument->linesTmpPath());
         if (!snapshot)
-            throw std::runtime_error("Cannot open file " + FDocument->LinesTmpPath().toStdString());
-        const HtmlCopySource source = CopySource(snapshot->text, snapshot->marks, FDocument->ConvertedOptions());
+            throw std::runtime_error("Cannot open file " + FDocument->linesTmpPath().toStdString());
+        const HtmlCopySource source = CopySource(snapshot->text, snapshot->marks, FDocument->convertedOptions());
         QGuiApplication::clipboard()->setMimeData(HtmlMimeData(CopiedPage(source, std::nullopt), wholeText).release());
         return;
     }
@@ -87,12 +87,12 @@ void TMainForm::updateActionStates() {
     ActionEditDelete->setEnabled(hasText);
     // Marks and a conversion are for source text; a run in progress may be
     // started again, which ends it and converts the text once.
-    ActionEditMark->setEnabled(hasText && !FDocument->IsConverted());
-    ActionEditConvertToHtml->setEnabled(hasText && !FDocument->IsConverted());
+    ActionEditMark->setEnabled(hasText && !FDocument->isConverted());
+    ActionEditConvertToHtml->setEnabled(hasText && !FDocument->isConverted());
     ActionViewAsWebPage->setEnabled(hasText);
     ActionEditCopyAsHtml->setEnabled(hasText);
     ActionFilePrint->setEnabled(FTextArrived);
-    MenuReopenWithEncoding->setEnabled(FDocument->HasSourceFile());
+    MenuReopenWithEncoding->setEnabled(FDocument->hasSourceFile());
     ActionEditCut->setEnabled(hasSelection);
     ActionEditCopy->setEnabled(hasSelection);
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();

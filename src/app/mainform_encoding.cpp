@@ -53,7 +53,7 @@ void TMainForm::createEncodingStatus() {
 }
 
 void TMainForm::ReopenWithEncoding(const std::string& systemName) {
-    const QString fileName = FDocument->FileName();
+    const QString fileName = FDocument->fileName();
     // The menu offers only encodings the system knows.
     const SourceEncoding encoding = SourceEncoding::Named(systemName).value();
     if (!ResetDocument())
@@ -62,8 +62,8 @@ void TMainForm::ReopenWithEncoding(const std::string& systemName) {
 }
 
 void TMainForm::ShowDocumentEncoding() {
-    StatusEncoding->setText(FDocument->IsConverted() ? QStringLiteral("UTF-8")
-                                                     : EncodingLabel(FDocument->SourceFormat()));
+    StatusEncoding->setText(FDocument->isConverted() ? QStringLiteral("UTF-8")
+                                                     : EncodingLabel(FDocument->sourceFormat()));
 }
 
 void TMainForm::ReportInvalidBytes(const QString& fileName, const std::vector<std::size_t>& invalidLines) {
@@ -71,7 +71,7 @@ void TMainForm::ReportInvalidBytes(const QString& fileName, const std::vector<st
         return;
     FUserInterface.ShowError(this, AppTitle,
                              QStringLiteral("%1 holds bytes that are not %2 text on %3: they are shown as \uFFFD.")
-                                 .arg(QDir::toNativeSeparators(fileName), EncodingLabel(FDocument->SourceFormat()),
+                                 .arg(QDir::toNativeSeparators(fileName), EncodingLabel(FDocument->sourceFormat()),
                                       LinesNamed(invalidLines)));
 }
 

@@ -62,7 +62,7 @@ void TMainForm::ActionFileNewExecute() { ResetDocument(); }
 
 void TMainForm::ActionFileOpenExecute() {
     // The document stays until a file is chosen: Cancel changes nothing.
-    OpenDialog.initialDir = FDocument->InitialDir();
+    OpenDialog.initialDir = FDocument->initialDir();
     const std::optional<FileChoice> choice = FUserInterface.ChooseOpenFile(this, OpenDialog);
     if (!choice)
         return;
@@ -73,37 +73,37 @@ void TMainForm::ActionFileOpenExecute() {
 }
 
 void TMainForm::ActionFileSaveExecute() {
-    if (!FDocument->IsConverted()) {
+    if (!FDocument->isConverted()) {
         if (SaveSource())
-            FDocument->WriteSnapshot();
+            FDocument->writeSnapshot();
         return;
     }
-    QString target = FDocument->HtmlFileName();
-    if (target.isEmpty() || FDocument->IsSourceFile(target)) {
+    QString target = FDocument->htmlFileName();
+    if (target.isEmpty() || FDocument->isSourceFile(target)) {
         const std::optional<QString> chosen = ChoosePageFile();
         if (!chosen)
             return;
         target = *chosen;
     }
-    FDocument->WriteLines(target);
+    FDocument->writeLines(target);
     // The preview page shows what was saved.
-    FDocument->WriteLines(FDocument->CodeHtmPath());
-    FDocument->SetHtmlFileName(target);
+    FDocument->writeLines(FDocument->codeHtmPath());
+    FDocument->setHtmlFileName(target);
     Editor->setModified(false);
 }
 
 void TMainForm::ActionFileSaveAsExecute() {
-    if (!FDocument->IsConverted()) {
+    if (!FDocument->isConverted()) {
         SaveSourceAs();
         return;
     }
-    SaveDialog.initialDir = FDocument->InitialDir();
+    SaveDialog.initialDir = FDocument->initialDir();
     SaveDialog.filter = QStringLiteral("HTML file (*.htm; *.html)|*.htm;*.html|Text file (*.txt)|*.txt");
     const std::optional<QString> target = ChoosePageFile();
     if (!target)
         return;
-    FDocument->WriteLines(*target);
-    FDocument->SetHtmlFileName(*target);
+    FDocument->writeLines(*target);
+    FDocument->setHtmlFileName(*target);
     Editor->setModified(false);
 }
 
@@ -118,7 +118,7 @@ void TMainForm::ActionFilePrintExecute() {
         FileDialogRequest dialog;
         dialog.filter = QStringLiteral("PDF file (*.pdf)|*.pdf");
         dialog.defaultExtension = QStringLiteral("pdf");
-        dialog.initialDir = FDocument->InitialDir();
+        dialog.initialDir = FDocument->initialDir();
         dialog.proposedName = ProposedFileName();
         const std::optional<FileChoice> choice = FUserInterface.ChooseSaveFile(this, dialog);
         if (!choice)
@@ -129,7 +129,7 @@ void TMainForm::ActionFilePrintExecute() {
     // (or the converted page's blue), comments navy, marks red.
     const PaperColours paper(*EditorHighlighter);
     EditorHighlighter->finish();
-    FUserInterface.Print(*Editor, FDocument->FileName(), pdfPath);
+    FUserInterface.Print(*Editor, FDocument->fileName(), pdfPath);
 }
 
 void TMainForm::ActionFileExitExecute() { close(); }
@@ -139,7 +139,7 @@ void TMainForm::OpenRecentFile() {
     if (FileExists(name)) {
         if (!ResetDocument())
             return;
-        const Document::ReadFile file = FDocument->ReadLinesFrom(name, std::nullopt);
+        const Document::ReadFile file = FDocument->readLinesFrom(name, std::nullopt);
         FMru->AddFile(name);
         ShowLines(file.lines, name);
         ReportTextEndingAtNul(name, file.nulLine);
@@ -149,12 +149,12 @@ void TMainForm::OpenRecentFile() {
     FUserInterface.ShowMessage(this, {QStringLiteral("Error"), QStringLiteral("File \"%1\" not found.").arg(name),
                                       MessageIcon::Warning, MessageButtons::Ok});
     // The Open dialog starts where the file was.
-    FDocument->SetInitialDir(FolderOf(name));
+    FDocument->setInitialDir(FolderOf(name));
     ActionFileOpenExecute();
 }
 
 bool TMainForm::AcceptFileDrag(QDropEvent* event) {
-    if (FDocument->IsConverting() || FirstLocalFile(event->mimeData()).isEmpty()) {
+    if (FDocument->isConverting() || FirstLocalFile(event->mimeData()).isEmpty()) {
         event->ignore();
         return false;
     }
@@ -175,7 +175,7 @@ void TMainForm::dropEvent(QDropEvent* event) {
 }
 
 void TMainForm::WMDropFiles(const QString& fileName) {
-    if (FDocument->IsConverting() || !ResetDocument())
+    if (FDocument->isConverting() || !ResetDocument())
         return;
     // A folder, or a name that is gone, loads nothing; anything else that is
     // no regular file is reported as a file that cannot be opened.

@@ -73,13 +73,13 @@ void TMainForm::ActionEditMarkExecute() {
     const std::string mark = MarkText(text.substr(start, end - start));
     if (CurrentMarkMode() == MarkMode::Unmark) {
         Editor->SetMarked(Editor->SelectionStart(), Editor->SelectionEnd(), false);
-        FDocument->RemoveMark(mark);
+        FDocument->removeMark(mark);
         return;
     }
     // Blanks alone mark nothing; the (empty) mark is recorded all the same,
     // as the snapshot of the marks has always held it.
     Editor->SetMarked(start, end, true);
-    FDocument->AddMark(mark);
+    FDocument->addMark(mark);
 }
 
 void TMainForm::EditorSelectionChange() {

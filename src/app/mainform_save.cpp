@@ -24,20 +24,20 @@ QString CharacterShown(char32_t character) {
 }  // namespace
 
 QString TMainForm::SourceFolder() const {
-    return FDocument->HasSourceFile() ? FolderOf(FDocument->FileName()) : FDocument->InitialDir();
+    return FDocument->hasSourceFile() ? FolderOf(FDocument->fileName()) : FDocument->initialDir();
 }
 
 bool TMainForm::SaveSource() {
-    return FDocument->HasSourceFile() ? WriteSource(FDocument->FileName()) : SaveSourceAs();
+    return FDocument->hasSourceFile() ? WriteSource(FDocument->fileName()) : SaveSourceAs();
 }
 
 bool TMainForm::SaveSourceAs() {
     SourceSaveDialog.proposedName = ProposedFileName();
-    SourceSaveDialog.initialDir = FDocument->InitialDir();
+    SourceSaveDialog.initialDir = FDocument->initialDir();
     // A name typed without an extension gets the source's own.
-    const QString extension = QFileInfo(FDocument->FileName()).suffix();
+    const QString extension = QFileInfo(FDocument->fileName()).suffix();
     SourceSaveDialog.defaultExtension =
-        FDocument->HasSourceFile() && !extension.isEmpty() ? extension : QStringLiteral("pas");
+        FDocument->hasSourceFile() && !extension.isEmpty() ? extension : QStringLiteral("pas");
     const std::optional<FileChoice> choice = FUserInterface.ChooseSaveFile(this, SourceSaveDialog);
     if (!choice)
         return false;
@@ -46,9 +46,9 @@ bool TMainForm::SaveSourceAs() {
 }
 
 bool TMainForm::WriteSource(const QString& path) {
-    const QByteArray text = FDocument->EditorText();
+    const QByteArray text = FDocument->editorText();
     const std::string_view utf8(text.constData(), std::size_t(text.size()));
-    TextFormat format = FDocument->SourceFormat();
+    TextFormat format = FDocument->sourceFormat();
     EncodedText encoded = EncodeText(utf8, format, EncoderFor(format));
     if (encoded.unencodable) {
         // Never written with a stand-in for what the encoding cannot hold.
@@ -67,10 +67,10 @@ bool TMainForm::WriteSource(const QString& path) {
     FileError error;
     if (!WriteWholeFile(path, QByteArray::fromRawData(encoded.bytes.data(), qsizetype(encoded.bytes.size())), &error))
         throw std::runtime_error(MessageBoxText(error));
-    FDocument->SetSourceFormat(format);
-    FDocument->AddSourceFile(path);
-    if (path != FDocument->FileName()) {
-        FDocument->SetFileName(path);
+    FDocument->setSourceFormat(format);
+    FDocument->addSourceFile(path);
+    if (path != FDocument->fileName()) {
+        FDocument->setFileName(path);
         setWindowTitle(QStringLiteral("%1 [%2]").arg(AppCaption, QFileInfo(path).fileName()));
     }
     Editor->setModified(false);
@@ -90,7 +90,7 @@ std::optional<QString> TMainForm::ChoosePageFile() {
             return std::nullopt;
         SaveDialog.filterIndex = dialog.filterIndex = choice->filterIndex;
         const QString path = QDir::toNativeSeparators(choice->path);
-        if (!FDocument->IsSourceFile(path))
+        if (!FDocument->isSourceFile(path))
             return path;
         FUserInterface.ShowError(this, AppTitle, QStringLiteral("It would replace the source file %1.").arg(path));
         // Asked again, in the folder the user was in.

@@ -107,11 +107,11 @@ QPoint TMainForm::ReadFindDialogPosition(QPoint windowTopLeft) {
 bool TMainForm::FormCloseQuery() {
     // The question comes first: it is asked even when a running conversion
     // then refuses the close.
-    if (QuerySaveChanges() == Answer::Cancel || FDocument->IsConverting())
+    if (QuerySaveChanges() == Answer::Cancel || FDocument->isConverting())
         return false;
     WriteSettings();
     WriteRecentFiles();
-    FDocument->WaitForSnapshot();
+    FDocument->waitForSnapshot();
     FWorkingFolder->remove();
     return true;
 }
@@ -130,7 +130,7 @@ void TMainForm::WriteSettings() {
     FSettings->WriteBool(Settings, LineNumbering, ActionOptionsLineNumbering->isChecked());
     FSettings->WriteBool(Settings, ColourSource, ActionOptionsColourSource->isChecked());
     WritePageOptions();
-    FSettings->WriteString(Settings, InitialDir, FDocument->InitialDir());
+    FSettings->WriteString(Settings, InitialDir, FDocument->initialDir());
     FSettings->WriteInteger(Settings, FrmWindowState, windowState);
     FSettings->WriteInteger(Settings, FrmLeft, x());
     FSettings->WriteInteger(Settings, FrmTop, y());

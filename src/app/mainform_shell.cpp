@@ -40,7 +40,7 @@ Uninstaller TheUninstaller() {
 // The help page is bundled with the program and put beside the preview page,
 // so the help shown always belongs to the program that shows it.
 void TMainForm::ActionHelpShowTopicsExecute() {
-    FDocument->RequireWorkingFolder();
+    FDocument->requireWorkingFolder();
     const QString helpPath = FWorkingFolder->filePath(QStringLiteral("help.html"));
     FileError error;
     if (!WriteWholeFile(helpPath, ReadWholeFile(QStringLiteral(":/help/index.html")).value(), &error))

@@ -10,23 +10,23 @@ namespace veltrano {
 void TMainForm::ActionEditUndoExecute() {
     // Once the page is saved as a file, the conversion is kept: Undo is the
     // editor's own.
-    if (FDocument->IsConverted() && FDocument->HtmlFileName().isEmpty()) {
+    if (FDocument->isConverted() && FDocument->htmlFileName().isEmpty()) {
         const MessageRequest question{AppCaption, QStringLiteral("Undo conversion to HTML?"), MessageIcon::Question,
                                       MessageButtons::YesNo, true};
         if (FUserInterface.ShowMessage(this, question) == Answer::Yes) {
             // The source that comes back is still the file it was: its name
             // stays for the caption, the next page's title and Save.
-            const QString fileName = FDocument->FileName();
-            const TextFormat format = FDocument->SourceFormat();
-            const bool sourceModified = FDocument->SourceModified();
+            const QString fileName = FDocument->fileName();
+            const TextFormat format = FDocument->sourceFormat();
+            const bool sourceModified = FDocument->sourceModified();
             const QString caption = windowTitle();
             if (!ResetDocument())
                 return;
-            FDocument->RestoreSnapshot();
+            FDocument->restoreSnapshot();
             // The caret and the view where they were when the conversion started.
             Editor->RestoreView(FViewBeforeConversion);
-            FDocument->SetFileName(fileName);
-            FDocument->SetSourceFormat(format);
+            FDocument->setFileName(fileName);
+            FDocument->setSourceFormat(format);
             // Changes the source had not saved are still unsaved.
             Editor->setModified(sourceModified);
             setWindowTitle(caption);

@@ -29,7 +29,7 @@ void TMainForm::SetLineNumbersShown(bool shown) {
 void TMainForm::ActionOptionsColourSourceExecute() { ApplySourceColouring(); }
 
 void TMainForm::ApplySourceColouring() {
-    EditorHighlighter->setEnabled(ActionOptionsColourSource->isChecked() && !FDocument->IsConverted());
+    EditorHighlighter->setEnabled(ActionOptionsColourSource->isChecked() && !FDocument->isConverted());
 }
 
 void TMainForm::SetToolBarShown(bool shown) {
@@ -54,8 +54,8 @@ void TMainForm::ShowInBrowser(const QString& path) {
 void TMainForm::ActionViewAsWebPageExecute() {
     // The window repaints before anything comes up in front of it.
     QCoreApplication::processEvents();
-    if (FDocument->IsConverted()) {
-        ShowInBrowser(FDocument->CodeHtmPath());
+    if (FDocument->isConverted()) {
+        ShowInBrowser(FDocument->codeHtmPath());
         return;
     }
     MessageRequest question;

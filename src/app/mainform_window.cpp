@@ -86,12 +86,12 @@ TMainForm::TMainForm(UserInterface& userInterface, const QString& commandLineFil
 }
 
 // The snapshot's writing ends before its folder goes.
-TMainForm::~TMainForm() { FDocument->WaitForSnapshot(); }
+TMainForm::~TMainForm() { FDocument->waitForSnapshot(); }
 
 void TMainForm::FormCreate(const QString& commandLineFile) {
     setWindowTitle(AppCaption);
     FSettings = std::make_unique<SettingsStore>();
-    FDocument->SetInitialDir(FSettings->ReadString(SettingsKeys::Settings, SettingsKeys::InitialDir, GetDesktopDir()));
+    FDocument->setInitialDir(FSettings->ReadString(SettingsKeys::Settings, SettingsKeys::InitialDir, GetDesktopDir()));
     ReadViewOptions();
     FMru = std::make_unique<TMru>(MenuFile, kMruPosition);
     FMru->OnClick = [this](TMru*) { RunCommand([this] { OpenRecentFile(); }); };
@@ -120,7 +120,7 @@ void TMainForm::CreateWorkingFolder() {
 }
 
 void TMainForm::OnTerminationSignal(int signalNumber) {
-    FDocument->WaitForSnapshot();
+    FDocument->waitForSnapshot();
     FWorkingFolder->remove();
     FUserInterface.EndOnSignal(signalNumber);
 }
@@ -492,7 +492,7 @@ void TMainForm::WinZoom1Minimize() { ProgressForm->hide(); }
 
 // A run too short to have shown the progress window shows it now all the same.
 void TMainForm::WinZoom1RestoreUp() {
-    if (FDocument->IsConverting())
+    if (FDocument->isConverting())
         ProgressForm->show();
 }
 

@@ -125,9 +125,9 @@ TEST_F(MainFormTest, RecentFilesComeBackInTheirOrderAfterARestart) {
 
 TEST_F(MainFormTest, ClosingRemovesTheWorkingFolderWithItsFiles) {
     auto form = Start();
-    for (const QString& path : {DocumentOf(*form).CodeHtmPath(), DocumentOf(*form).LinesTmpPath()})
+    for (const QString& path : {DocumentOf(*form).codeHtmPath(), DocumentOf(*form).linesTmpPath()})
         CreateFile(path);
-    const QString folder = QFileInfo(DocumentOf(*form).CodeHtmPath()).path();
+    const QString folder = QFileInfo(DocumentOf(*form).codeHtmPath()).path();
 
     form->close();
 
@@ -145,7 +145,7 @@ TEST_F(MainFormTest, ExitWhileAConversionRunsIsRefusedAndStoresNothing) {
 
         EXPECT_TRUE(form->isVisible());
         EXPECT_TRUE(SettingsSandbox::Keys(QStringLiteral("settings")).isEmpty());
-        EXPECT_TRUE(QFileInfo::exists(DocumentOf(*form).LinesTmpPath()));
+        EXPECT_TRUE(QFileInfo::exists(DocumentOf(*form).linesTmpPath()));
     });
     Action(*form, "ActionEditConvertToHtml")->trigger();
     ASSERT_TRUE(tried);

@@ -77,7 +77,7 @@ TEST_F(ConvertTest, TheWindowGivesTheGoldenPagesInThePreviewFileAndTheEditor) {
         EXPECT_TRUE(ui.errors.empty());
         // As text, so that a difference shows readably.
         const QString golden = QString::fromUtf8(ReadFile(stem + QStringLiteral(".htm")));
-        EXPECT_EQ(QString::fromUtf8(ReadFile(DocumentOf(*form).CodeHtmPath())), golden);
+        EXPECT_EQ(QString::fromUtf8(ReadFile(DocumentOf(*form).codeHtmPath())), golden);
         EXPECT_EQ(QString::fromUtf8(EditorFileText(*form)), golden);
     }
     EXPECT_GE(count, 5);
@@ -107,7 +107,7 @@ TEST_F(ConvertTest, ALargePageGoesIntoTheEditorWholeAsOneChange) {
     ASSERT_TRUE(ShowsPage(*form));
     EXPECT_TRUE(waiting);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    const QByteArray page = ReadFile(DocumentOf(*form).CodeHtmPath());
+    const QByteArray page = ReadFile(DocumentOf(*form).codeHtmPath());
     EXPECT_TRUE(EditorText(*form).toUtf8() == page);
     EXPECT_EQ(EditorOf(*form)->LineCount(), std::size_t(page.count("\r\n") + 1));
     EXPECT_EQ(changes, 1);
@@ -127,7 +127,7 @@ TEST_F(ConvertTest, AFinishedRunLeavesTheBluePageConvertedAndModified) {
     Convert(*form);
 
     EXPECT_TRUE(ShowsPage(*form));
-    EXPECT_FALSE(DocumentOf(*form).IsConverting());
+    EXPECT_FALSE(DocumentOf(*form).isConverting());
     EXPECT_TRUE(EditorOf(*form)->isModified());
     EXPECT_EQ(EditorOf(*form)->palette().color(QPalette::Text), kConvertedBlue);
     EXPECT_TRUE(EditorOf(*form)->Marks().empty());
@@ -135,8 +135,8 @@ TEST_F(ConvertTest, AFinishedRunLeavesTheBluePageConvertedAndModified) {
     EXPECT_EQ(status.currentMessage(), QStringLiteral("Done."));
     EXPECT_EQ(Action(*form, "ActionFileSave")->statusTip(), QStringLiteral("Save current text"));
     EXPECT_FALSE(ProgressFormOf(*form)->isVisible());
-    EXPECT_TRUE(QFileInfo::exists(DocumentOf(*form).LinesTmpPath()));
-    EXPECT_TRUE(QFileInfo::exists(DocumentOf(*form).MarkedTmpPath()));
+    EXPECT_TRUE(QFileInfo::exists(DocumentOf(*form).linesTmpPath()));
+    EXPECT_TRUE(QFileInfo::exists(DocumentOf(*form).markedTmpPath()));
     EXPECT_TRUE(TakesDroppedFile(*form, WriteFile(QStringLiteral("next.pas"), "end.")));
     const struct {
         QAction* action;
@@ -234,7 +234,7 @@ TEST_F(ConvertTest, ThePageMarksWhatTheEditorShowsRedWhereItShowsIt) {
         auto form = StartWith(QString::fromUtf8(c.text));
         c.mark(*form);
         Convert(*form);
-        EXPECT_EQ(PageBody(ReadFile(DocumentOf(*form).CodeHtmPath())), c.body);
+        EXPECT_EQ(PageBody(ReadFile(DocumentOf(*form).codeHtmPath())), c.body);
     }
 }
 
@@ -247,7 +247,7 @@ TEST_F(ConvertTest, EveryRunStartsWithNoCommentOpen) {
 
     Convert(*form);
 
-    EXPECT_EQ(PageBody(ReadFile(DocumentOf(*form).CodeHtmPath())), QStringList{QStringLiteral("<b>begin</b>")});
+    EXPECT_EQ(PageBody(ReadFile(DocumentOf(*form).codeHtmPath())), QStringList{QStringLiteral("<b>begin</b>")});
 }
 
 TEST_F(ConvertTest, DocumentsOfUpTo250LinesCountInTheStatusBarRoundingHalfToEven) {
@@ -311,7 +311,7 @@ TEST_F(ConvertTest, DocumentsOfMoreThan250LinesCountInTheProgressWindow) {
                 dropsTaken = TakesDroppedFile(*form, WriteFile(QStringLiteral("next.pas"), "end."));
                 // What the user sees of the document while it is converted.
                 EXPECT_EQ(EditorText(*form), source);
-                EXPECT_TRUE(DocumentOf(*form).IsConverting());
+                EXPECT_TRUE(DocumentOf(*form).isConverting());
             }
         });
 
@@ -421,7 +421,7 @@ TEST_F(ConvertTest, AnAbortLeavesTheSourceAsItWasAndTheCommandsEnabled) {
         Convert(*form);
 
         EXPECT_FALSE(ProgressFormOf(*form)->isVisible());
-        EXPECT_FALSE(DocumentOf(*form).IsConverting());
+        EXPECT_FALSE(DocumentOf(*form).isConverting());
         EXPECT_FALSE(ShowsPage(*form));
         EXPECT_EQ(EditorText(*form), source);
         EXPECT_EQ(EditorOf(*form)->palette().color(QPalette::Text), textColour);
@@ -430,8 +430,8 @@ TEST_F(ConvertTest, AnAbortLeavesTheSourceAsItWasAndTheCommandsEnabled) {
         EXPECT_TRUE(Action(*form, "ActionEditMark")->isEnabled());
         EXPECT_EQ(StatusBarOf(*form)->currentMessage(), QStringLiteral("before the run"));
         EXPECT_TRUE(HiddenLookArmed(*form));
-        EXPECT_FALSE(QFileInfo::exists(DocumentOf(*form).CodeHtmPath()));
-        EXPECT_TRUE(QFileInfo::exists(DocumentOf(*form).LinesTmpPath()));
+        EXPECT_FALSE(QFileInfo::exists(DocumentOf(*form).codeHtmPath()));
+        EXPECT_TRUE(QFileInfo::exists(DocumentOf(*form).linesTmpPath()));
         EXPECT_TRUE(TakesDroppedFile(*form, WriteFile(QStringLiteral("next.pas"), "end.")));
     }
 }
@@ -447,7 +447,7 @@ TEST_F(ConvertTest, ClosingTheProgressWindowLetsTheRunGoOnInTheStatusBar) {
     ASSERT_FALSE(status.texts.isEmpty());
     EXPECT_EQ(status.texts.first(), QStringLiteral("Busy formatting... 50% completed"));
     EXPECT_EQ(status.texts.last(), QStringLiteral("Done."));
-    EXPECT_EQ(PageBody(ReadFile(DocumentOf(*form).CodeHtmPath())).size(), 1000);
+    EXPECT_EQ(PageBody(ReadFile(DocumentOf(*form).codeHtmPath())).size(), 1000);
 }
 
 // A command that replaces the document while a run works through it ends the
@@ -485,11 +485,11 @@ TEST_F(ConvertTest, ACommandThatReplacesTheDocumentDuringARunEndsTheRun) {
 
         EXPECT_TRUE(ui.errors.empty());
         EXPECT_FALSE(ProgressFormOf(*form)->isVisible());
-        EXPECT_FALSE(DocumentOf(*form).IsConverting());
+        EXPECT_FALSE(DocumentOf(*form).isConverting());
         EXPECT_FALSE(ShowsPage(*form));
         EXPECT_EQ(EditorText(*form), c.text);
         EXPECT_EQ(Action(*form, "ActionEditConvertToHtml")->isEnabled(), !c.text.isEmpty());
-        EXPECT_FALSE(QFileInfo::exists(DocumentOf(*form).CodeHtmPath()));
+        EXPECT_FALSE(QFileInfo::exists(DocumentOf(*form).codeHtmPath()));
     }
 }
 
@@ -497,15 +497,15 @@ TEST_F(ConvertTest, ConvertGivenDuringARunConvertsTheDocumentOnce) {
     const QString source = PascalLines(1000);
     auto reference = StartWith(source);
     Convert(*reference);
-    const QByteArray page = ReadFile(DocumentOf(*reference).CodeHtmPath());
+    const QByteArray page = ReadFile(DocumentOf(*reference).codeHtmPath());
 
     auto form = StartWith(source);
     AtLine(*form, 100, [&] { Convert(*form); });
     Convert(*form);
 
     EXPECT_TRUE(ShowsPage(*form));
-    EXPECT_FALSE(DocumentOf(*form).IsConverting());
-    EXPECT_EQ(ReadFile(DocumentOf(*form).CodeHtmPath()), page);
+    EXPECT_FALSE(DocumentOf(*form).isConverting());
+    EXPECT_EQ(ReadFile(DocumentOf(*form).codeHtmPath()), page);
     EXPECT_EQ(EditorFileText(*form), page);
 }
 
@@ -513,15 +513,15 @@ TEST_F(ConvertTest, APreviewPageThatCannotBeWrittenWindsTheRunUpWithTheSourceKep
     auto form = StartWith(PascalLines(300));
     const QString source = EditorText(*form);
     // Something that is no file stands where the page is to go.
-    ASSERT_TRUE(QDir().mkdir(DocumentOf(*form).CodeHtmPath()));
+    ASSERT_TRUE(QDir().mkdir(DocumentOf(*form).codeHtmPath()));
 
     Convert(*form);
 
     ASSERT_EQ(ui.errors.size(), 1u);
     EXPECT_EQ(ui.errors[0].message.section(u'\n', 0, 0),
-              QStringLiteral("Cannot create file %1.").arg(DocumentOf(*form).CodeHtmPath()));
+              QStringLiteral("Cannot create file %1.").arg(DocumentOf(*form).codeHtmPath()));
     EXPECT_FALSE(ProgressFormOf(*form)->isVisible());
-    EXPECT_FALSE(DocumentOf(*form).IsConverting());
+    EXPECT_FALSE(DocumentOf(*form).isConverting());
     EXPECT_FALSE(ShowsPage(*form));
     EXPECT_TRUE(Action(*form, "ActionEditConvertToHtml")->isEnabled());
     EXPECT_TRUE(Action(*form, "ActionEditMark")->isEnabled());

@@ -44,7 +44,7 @@ struct DocumentLook {
         : text(EditorText(form)),
           modified(EditorOf(form)->isModified()),
           undo(EditorOf(form)->isUndoAvailable()),
-          marks(DocumentOf(form).Marks()),
+          marks(DocumentOf(form).marks()),
           converted(ShowsPage(form)),
           caption(form.windowTitle()),
           status(StatusBarOf(form)->currentMessage()) {}
@@ -103,7 +103,7 @@ TEST_F(CopyAsHtmlTest, WithoutASelectionItIsThePageConvertToHtmlMakesAndChangesN
     Action(*form, "ActionEditConvertToHtml")->trigger();
     ASSERT_TRUE(ShowsPage(*form));
     // The preview file holds the page and a line break after it.
-    EXPECT_EQ(copied.html + QStringLiteral("\r\n"), QString::fromUtf8(ReadFile(DocumentOf(*form).CodeHtmPath())));
+    EXPECT_EQ(copied.html + QStringLiteral("\r\n"), QString::fromUtf8(ReadFile(DocumentOf(*form).codeHtmPath())));
 }
 
 TEST_F(CopyAsHtmlTest, ASelectionCopiesItsLinesAsTheWholePageShowsThem) {
@@ -165,7 +165,7 @@ TEST_F(CopyAsHtmlTest, AConvertedDocumentCopiesThePageTheEditorHolds) {
 
     EXPECT_EQ(DocumentLook(*form), before);
     const Copied copied = Clipboard();
-    EXPECT_EQ(copied.html, QString::fromUtf8(ReadFile(DocumentOf(*form).CodeHtmPath())));
+    EXPECT_EQ(copied.html, QString::fromUtf8(ReadFile(DocumentOf(*form).codeHtmPath())));
     EXPECT_EQ(copied.text, EditorText(*form));
 }
 

@@ -32,9 +32,9 @@ struct DocumentView {
 
     explicit DocumentView(const TMainForm& form)
         : text(EditorText(form)),
-          marks(DocumentOf(form).Marks()),
+          marks(DocumentOf(form).marks()),
           caption(form.windowTitle()),
-          fileName(DocumentOf(form).FileName()),
+          fileName(DocumentOf(form).fileName()),
           converted(ShowsPage(form)),
           modified(EditorOf(form)->isModified()) {}
     bool operator==(const DocumentView&) const = default;
@@ -96,7 +96,7 @@ TEST_F(SaveQuestionTest, IsNotAskedAboutTextThatIsSavedOrGone) {
         EXPECT_TRUE(ui.messages.empty());
         EXPECT_TRUE(EditorText(*form).isEmpty());
         EXPECT_FALSE(ShowsPage(*form));
-        EXPECT_EQ(DocumentOf(*form).FileName(), QStringLiteral("Untitled"));
+        EXPECT_EQ(DocumentOf(*form).fileName(), QStringLiteral("Untitled"));
     }
 }
 
@@ -134,7 +134,7 @@ TEST_F(SaveQuestionTest, YesThenCancellingTheSaveDialogAnswersCancel) {
 
 TEST_F(SaveQuestionTest, YesSavesTheConvertedTextToTheChosenFileOnly) {
     auto form = StartConverted();
-    const QByteArray preview = ReadFile(DocumentOf(*form).CodeHtmPath());
+    const QByteArray preview = ReadFile(DocumentOf(*form).codeHtmPath());
     AppendLine(*form, QStringLiteral("<!-- edited -->"));
     const QByteArray edited = EditorFileText(*form);
     ui.answers = {Answer::Yes};
@@ -150,10 +150,10 @@ TEST_F(SaveQuestionTest, YesSavesTheConvertedTextToTheChosenFileOnly) {
     EXPECT_EQ(dialog.filter, QStringLiteral("html file (*.html;* htm)|*.html;*.htm|text file (*.txt)|*.txt"));
     EXPECT_EQ(dialog.defaultExtension, QStringLiteral("htm"));
     EXPECT_EQ(ReadFile(chosen), edited);
-    EXPECT_EQ(ReadFile(DocumentOf(*form).CodeHtmPath()), preview);
+    EXPECT_EQ(ReadFile(DocumentOf(*form).codeHtmPath()), preview);
     // The document is then reset as New asked.
     EXPECT_TRUE(EditorText(*form).isEmpty());
-    EXPECT_TRUE(DocumentOf(*form).HtmlFileName().isEmpty());
+    EXPECT_TRUE(DocumentOf(*form).htmlFileName().isEmpty());
 }
 
 TEST_F(SaveQuestionTest, NamesTheSavedPageWhileItIsStillThere) {
@@ -188,10 +188,10 @@ TEST_F(SaveQuestionTest, NamesTheSavedPageWhileItIsStillThere) {
         EXPECT_EQ(ui.fileDialogs.size(), c.dialogs);
         if (c.pageStillThere) {
             EXPECT_EQ(ReadFile(saved), edited);
-            EXPECT_EQ(DocumentOf(*form).FileName(), QStringLiteral("Untitled"));
+            EXPECT_EQ(DocumentOf(*form).fileName(), QStringLiteral("Untitled"));
         } else {
             EXPECT_FALSE(QFile::exists(saved));
-            EXPECT_EQ(DocumentOf(*form).FileName(), PathOf(QStringLiteral("main.pas")));
+            EXPECT_EQ(DocumentOf(*form).fileName(), PathOf(QStringLiteral("main.pas")));
         }
     }
 }
@@ -223,17 +223,17 @@ TEST_F(SaveQuestionTest, ChangedSourceIsOfferedForSavingByEveryCommandThatThrows
     } commands[] = {
         {"close", [](TMainForm& form) { form.close(); }, [](TMainForm& form) { return !form.isVisible(); }},
         {"New", [](TMainForm& form) { Action(form, "ActionFileNew")->trigger(); },
-         [](TMainForm& form) { return DocumentOf(form).FileName() == QStringLiteral("Untitled"); }},
+         [](TMainForm& form) { return DocumentOf(form).fileName() == QStringLiteral("Untitled"); }},
         {"Open",
          [&](TMainForm& form) {
              ui.fileChoices = {Chosen(other)};
              Action(form, "ActionFileOpen")->trigger();
          },
-         [&](TMainForm& form) { return DocumentOf(form).FileName() == other; }},
+         [&](TMainForm& form) { return DocumentOf(form).fileName() == other; }},
         {"a drop", [&](TMainForm& form) { DropFile(form, other); },
-         [&](TMainForm& form) { return DocumentOf(form).FileName() == other; }},
+         [&](TMainForm& form) { return DocumentOf(form).fileName() == other; }},
         {"a recent file", [](TMainForm& form) { ChooseRecentFile(form, 1); },
-         [&](TMainForm& form) { return DocumentOf(form).FileName() == other; }},
+         [&](TMainForm& form) { return DocumentOf(form).fileName() == other; }},
         {"Uninstall", [](TMainForm& form) { Action(form, "MenuUninstall")->trigger(); },
          [&](TMainForm&) { return ui.programEnds == 1; }},
     };
@@ -342,7 +342,7 @@ TEST_F(SaveQuestionTest, UndoOfAConversionKeepsWhetherTheSourceWasSaved) {
 TEST_F(DocumentsTest, NewEmptiesTheDocumentAndLeavesFolderRecentFilesPrintAndOptions) {
     auto form = Start();
     Open(*form, WriteFile(QStringLiteral("main.pas"), "unit Main;\r\n"));
-    const QString folderBefore = DocumentOf(*form).InitialDir();
+    const QString folderBefore = DocumentOf(*form).initialDir();
     MarkText(*form, QStringLiteral("Main"));
     Action(*form, "ActionOptionsLineNumbering")->trigger();
     // Converted: blue, the other hint of Save, "Done." in the status bar.
@@ -351,20 +351,20 @@ TEST_F(DocumentsTest, NewEmptiesTheDocumentAndLeavesFolderRecentFilesPrintAndOpt
     // The page saved, so that New asks nothing.
     ui.fileChoices = {Chosen(PathOf(QStringLiteral("main.htm")))};
     Action(*form, "ActionFileSaveAs")->trigger();
-    ASSERT_FALSE(DocumentOf(*form).HtmlFileName().isEmpty());
+    ASSERT_FALSE(DocumentOf(*form).htmlFileName().isEmpty());
 
     Action(*form, "ActionFileNew")->trigger();
 
-    EXPECT_TRUE(DocumentOf(*form).Marks().empty());
-    EXPECT_TRUE(DocumentOf(*form).HtmlFileName().isEmpty());
-    EXPECT_EQ(DocumentOf(*form).FileName(), QStringLiteral("Untitled"));
+    EXPECT_TRUE(DocumentOf(*form).marks().empty());
+    EXPECT_TRUE(DocumentOf(*form).htmlFileName().isEmpty());
+    EXPECT_EQ(DocumentOf(*form).fileName(), QStringLiteral("Untitled"));
     for (QAction* action :
          {Action(*form, "ActionViewAsWebPage"), Action(*form, "ActionEditConvertToHtml"),
           Action(*form, "ActionEditMark"), Action(*form, "ActionEditSelectAll"), Action(*form, "ActionEditDelete")})
         EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
     EXPECT_EQ(Action(*form, "ActionFileSave")->statusTip(), QStringLiteral("Save the source text to its file"));
     EXPECT_FALSE(ShowsPage(*form));
-    EXPECT_FALSE(DocumentOf(*form).IsConverting());
+    EXPECT_FALSE(DocumentOf(*form).isConverting());
     EXPECT_TRUE(EditorText(*form).isEmpty());
     EXPECT_FALSE(EditorOf(*form)->isModified());
     const SourceEditor fresh;
@@ -372,7 +372,7 @@ TEST_F(DocumentsTest, NewEmptiesTheDocumentAndLeavesFolderRecentFilesPrintAndOpt
     EXPECT_EQ(EditorOf(*form)->palette().color(QPalette::Base), fresh.palette().color(QPalette::Base));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION));
 
-    EXPECT_EQ(DocumentOf(*form).InitialDir(), folderBefore);
+    EXPECT_EQ(DocumentOf(*form).initialDir(), folderBefore);
     EXPECT_EQ(RecentFilesListed(*form), QStringList{PathOf(QStringLiteral("main.pas"))});
     EXPECT_TRUE(Action(*form, "ActionFilePrint")->isEnabled());
     EXPECT_TRUE(Action(*form, "ActionOptionsLineNumbering")->isChecked());
@@ -440,7 +440,7 @@ TEST_F(DocumentsTest, AnEmptyFileLoadsAsItsOwnEmptyDocument) {
 
     Open(*form, path);
 
-    EXPECT_EQ(DocumentOf(*form).FileName(), path);
+    EXPECT_EQ(DocumentOf(*form).fileName(), path);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION " [empty.pas]"));
     EXPECT_FALSE(Action(*form, "ActionEditConvertToHtml")->isEnabled());
 }
@@ -454,8 +454,8 @@ TEST_F(DocumentsTest, LoadingNamesTheFileInTheCaptionAndRemembersItsFolder) {
     Open(*form, path);
 
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION " [main.pas]"));
-    EXPECT_EQ(DocumentOf(*form).InitialDir(), PathOf(QStringLiteral("src")));
-    EXPECT_EQ(DocumentOf(*form).FileName(), path);
+    EXPECT_EQ(DocumentOf(*form).initialDir(), PathOf(QStringLiteral("src")));
+    EXPECT_EQ(DocumentOf(*form).fileName(), path);
     EXPECT_EQ(RecentFilesListed(*form), (QStringList{path, "/old/other.pas"}));
     EXPECT_EQ(EditorText(*form), QStringLiteral("unit Main;\n"));
 }
@@ -482,9 +482,9 @@ TEST_F(DocumentsTest, AFileThatCannotBeOpenedStillSetsTheFolderAndTheRecentFile)
 
         ASSERT_EQ(ui.errors.size(), 1u);
         EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot open file %1.").arg(path));
-        EXPECT_EQ(DocumentOf(*form).InitialDir(), QDir::toNativeSeparators(c.folder));
+        EXPECT_EQ(DocumentOf(*form).initialDir(), QDir::toNativeSeparators(c.folder));
         EXPECT_EQ(RecentFilesListed(*form), QStringList{path});
-        EXPECT_EQ(DocumentOf(*form).FileName(), QStringLiteral("Untitled"));
+        EXPECT_EQ(DocumentOf(*form).fileName(), QStringLiteral("Untitled"));
         EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION));
         EXPECT_TRUE(form->acceptDrops());
     }
@@ -500,7 +500,7 @@ TEST_F(DocumentsTest, AFileNamedOnTheCommandLineIsRememberedByItsFullPath) {
 
     EXPECT_TRUE(ui.errors.empty());
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION " [x.pas]"));
-    EXPECT_EQ(DocumentOf(*first).FileName(), file);
+    EXPECT_EQ(DocumentOf(*first).fileName(), file);
     EXPECT_EQ(RecentFilesListed(*first), QStringList{file});
     first->close();
 
@@ -509,7 +509,7 @@ TEST_F(DocumentsTest, AFileNamedOnTheCommandLineIsRememberedByItsFullPath) {
     ChooseRecentFile(*second, 0);
 
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(DocumentOf(*second).FileName(), file);
+    EXPECT_EQ(DocumentOf(*second).fileName(), file);
     EXPECT_EQ(EditorText(*second), QStringLiteral("unit X;\n"));
 }
 
@@ -593,11 +593,11 @@ TEST_F(DocumentsTest, ARecentFileOpensAndMovesToTheTopWithoutChangingTheFolder) 
 
     ChooseRecentFile(*form, 1);
 
-    EXPECT_EQ(DocumentOf(*form).FileName(), older);
+    EXPECT_EQ(DocumentOf(*form).fileName(), older);
     EXPECT_EQ(EditorText(*form), QStringLiteral("program Older;\n"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION " [older.pas]"));
     EXPECT_EQ(RecentFilesListed(*form), (QStringList{older, "/src/newer.pas"}));
-    EXPECT_EQ(DocumentOf(*form).InitialDir(), QStringLiteral("/home/ann"));
+    EXPECT_EQ(DocumentOf(*form).initialDir(), QStringLiteral("/home/ann"));
     EXPECT_TRUE(ui.errors.empty());
 }
 

@@ -74,13 +74,13 @@ TEST_F(DocumentsTest, DeletingTheLastCharacterResetsTheDocument) {
     MoveCaretToEnd(*form);
     // The loaded text ends with its line break.
     PressKey(EditorOf(*form), Qt::Key_Backspace);
-    EXPECT_EQ(DocumentOf(*form).FileName(), path);
+    EXPECT_EQ(DocumentOf(*form).fileName(), path);
 
     PressKey(EditorOf(*form), Qt::Key_Backspace);
 
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION));
-    EXPECT_EQ(DocumentOf(*form).FileName(), QStringLiteral("Untitled"));
-    EXPECT_TRUE(DocumentOf(*form).Marks().empty());
+    EXPECT_EQ(DocumentOf(*form).fileName(), QStringLiteral("Untitled"));
+    EXPECT_TRUE(DocumentOf(*form).marks().empty());
     EXPECT_EQ(StatesOf(*form), (ActionStates{false, false, false, true}));
 }
 

@@ -57,7 +57,7 @@ TEST_F(EncodingTest, AWindows1251FileReopenedAsSuchShowsItsLettersAndIsSavedBack
     EXPECT_EQ(StatusEncoding(*form), QStringLiteral("Windows-1251"));
     EXPECT_FALSE(IsModified(*form));
     EXPECT_TRUE(ui.errors.empty());
-    EXPECT_EQ(DocumentOf(*form).FileName(), path);
+    EXPECT_EQ(DocumentOf(*form).fileName(), path);
 
     Action(*form, "ActionFileSave")->trigger();
     EXPECT_EQ(ReadFile(path), bytes);

@@ -59,7 +59,7 @@ TEST_F(DocumentsTest, OpenAsksForTheFileBeforeItThrowsTheDocumentAway) {
         EXPECT_TRUE(ui.messages.empty());
         EXPECT_EQ(EditorText(*form), text);
         EXPECT_TRUE(IsModified(*form));
-        EXPECT_EQ(DocumentOf(*form).FileName(), PathOf(QStringLiteral("main.pas")));
+        EXPECT_EQ(DocumentOf(*form).fileName(), PathOf(QStringLiteral("main.pas")));
 
         ui.fileChoices = {Chosen(other)};
         ui.answers = {Answer::Cancel};
@@ -73,7 +73,7 @@ TEST_F(DocumentsTest, OpenAsksForTheFileBeforeItThrowsTheDocumentAway) {
         ui.answers = {Answer::No};
         Action(*form, "ActionFileOpen")->trigger();
 
-        EXPECT_EQ(DocumentOf(*form).FileName(), other);
+        EXPECT_EQ(DocumentOf(*form).fileName(), other);
         EXPECT_EQ(EditorText(*form), QStringLiteral("program Other;\n"));
     }
 }
@@ -85,9 +85,9 @@ TEST_F(DocumentsTest, OpenLoadsTheChosenFileAndTheDialogKeepsTheFilterChosen) {
 
     Action(*form, "ActionFileOpen")->trigger();
 
-    EXPECT_EQ(DocumentOf(*form).FileName(), path);
+    EXPECT_EQ(DocumentOf(*form).fileName(), path);
     EXPECT_EQ(EditorText(*form), QStringLiteral("hello\n"));
-    EXPECT_EQ(DocumentOf(*form).InitialDir(), QDir::toNativeSeparators(folder.path()));
+    EXPECT_EQ(DocumentOf(*form).initialDir(), QDir::toNativeSeparators(folder.path()));
 
     Action(*form, "ActionFileOpen")->trigger();
 
@@ -105,7 +105,7 @@ TEST_F(DocumentsTest, OpeningATypedNameOfAMissingFileLeavesTheDocumentEmpty) {
 
     ASSERT_EQ(ui.errors.size(), 1u);
     EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot open file %1.").arg(missing));
-    EXPECT_EQ(DocumentOf(*form).FileName(), QStringLiteral("Untitled"));
+    EXPECT_EQ(DocumentOf(*form).fileName(), QStringLiteral("Untitled"));
     EXPECT_EQ(RecentFilesListed(*form), QStringList{missing});
 }
 
@@ -127,8 +127,8 @@ TEST_F(DocumentsTest, FirstSaveAfterAConversionAsksForTheFileAndLaterOnesDoNot) 
     // Beside the source, until a Save As places the dialog.
     EXPECT_EQ(dialog.initialDir, QDir::toNativeSeparators(folder.path()));
     EXPECT_EQ(ReadFile(chosen), page);
-    EXPECT_EQ(ReadFile(DocumentOf(*form).CodeHtmPath()), page);
-    EXPECT_EQ(DocumentOf(*form).HtmlFileName(), chosen);
+    EXPECT_EQ(ReadFile(DocumentOf(*form).codeHtmPath()), page);
+    EXPECT_EQ(DocumentOf(*form).htmlFileName(), chosen);
     EXPECT_FALSE(EditorOf(*form)->isModified());
 
     AppendLine(*form, QStringLiteral("<!-- edited -->"));
@@ -138,20 +138,20 @@ TEST_F(DocumentsTest, FirstSaveAfterAConversionAsksForTheFileAndLaterOnesDoNot) 
     const QByteArray edited = EditorFileText(*form);
     ASSERT_TRUE(edited.startsWith(page) && edited.endsWith("<!-- edited -->\r\n"));
     EXPECT_EQ(ReadFile(chosen), edited);
-    EXPECT_EQ(ReadFile(DocumentOf(*form).CodeHtmPath()), edited);
+    EXPECT_EQ(ReadFile(DocumentOf(*form).codeHtmPath()), edited);
 }
 
 TEST_F(DocumentsTest, CancellingTheSaveDialogChangesNothing) {
     auto form = StartConverted();
-    const QByteArray preview = ReadFile(DocumentOf(*form).CodeHtmPath());
+    const QByteArray preview = ReadFile(DocumentOf(*form).codeHtmPath());
     AppendLine(*form, QStringLiteral("<!-- edited -->"));
     ui.fileChoices = {std::nullopt};
 
     Action(*form, "ActionFileSave")->trigger();
 
-    EXPECT_TRUE(DocumentOf(*form).HtmlFileName().isEmpty());
+    EXPECT_TRUE(DocumentOf(*form).htmlFileName().isEmpty());
     EXPECT_TRUE(EditorOf(*form)->isModified());
-    EXPECT_EQ(ReadFile(DocumentOf(*form).CodeHtmPath()), preview);
+    EXPECT_EQ(ReadFile(DocumentOf(*form).codeHtmPath()), preview);
 }
 
 TEST_F(DocumentsTest, SaveDialogsProposeTheFileNameUpToItsFirstFullStop) {
@@ -219,7 +219,7 @@ TEST_F(DocumentsTest, TheFilterOfTheLastSaveAsStaysForSaveAndTheSaveQuestion) {
     ASSERT_EQ(ui.fileDialogs.size(), 3u);
     EXPECT_EQ(ui.fileDialogs[1].request.filter, kHtmlFilter);
     EXPECT_EQ(ui.fileDialogs[2].request.filter, kHtmlFilter);
-    EXPECT_EQ(ui.fileDialogs[2].request.initialDir, DocumentOf(*form).InitialDir());
+    EXPECT_EQ(ui.fileDialogs[2].request.initialDir, DocumentOf(*form).initialDir());
 }
 
 #ifdef Q_OS_UNIX
@@ -252,7 +252,7 @@ TEST_F(DocumentsTest, AFailedSaveLeavesTheFileThatWasThereIntact) {
          }},
         {"Save As, disk full",
          [this](TMainForm& form) {
-             ui.fileChoices = {Chosen(DocumentOf(form).HtmlFileName())};
+             ui.fileChoices = {Chosen(DocumentOf(form).htmlFileName())};
              FileSizeLimit full(16);
              Action(form, "ActionFileSaveAs")->trigger();
          }},
@@ -266,7 +266,7 @@ TEST_F(DocumentsTest, AFailedSaveLeavesTheFileThatWasThereIntact) {
         Action(*form, "ActionFileSave")->trigger();
         // What an earlier save left there.
         WriteFile(QStringLiteral("page.htm"), "<HTML>old</HTML>\r\n");
-        const QByteArray preview = ReadFile(DocumentOf(*form).CodeHtmPath());
+        const QByteArray preview = ReadFile(DocumentOf(*form).codeHtmPath());
         AppendLine(*form, QString(200, u'x'));
 
         c.save(*form);
@@ -275,9 +275,9 @@ TEST_F(DocumentsTest, AFailedSaveLeavesTheFileThatWasThereIntact) {
         EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot create file %1.\nFile too large").arg(page));
         EXPECT_EQ(ReadFile(page), QByteArray("<HTML>old</HTML>\r\n"));
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"main.pas", "page.htm"}));
-        EXPECT_EQ(DocumentOf(*form).HtmlFileName(), page);
+        EXPECT_EQ(DocumentOf(*form).htmlFileName(), page);
         EXPECT_TRUE(EditorOf(*form)->isModified());
-        EXPECT_EQ(ReadFile(DocumentOf(*form).CodeHtmPath()), preview);
+        EXPECT_EQ(ReadFile(DocumentOf(*form).codeHtmPath()), preview);
     }
 }
 
@@ -335,7 +335,7 @@ TEST_F(DocumentsTest, SavingIntoAFolderThatVanishedIsReported) {
     ui.fileChoices = {Chosen(page)};
     Action(*form, "ActionFileSave")->trigger();
     QDir(PathOf(QStringLiteral("gone"))).removeRecursively();
-    const QByteArray preview = ReadFile(DocumentOf(*form).CodeHtmPath());
+    const QByteArray preview = ReadFile(DocumentOf(*form).codeHtmPath());
     AppendLine(*form, QStringLiteral("<!-- edited -->"));
 
     Action(*form, "ActionFileSave")->trigger();
@@ -344,7 +344,7 @@ TEST_F(DocumentsTest, SavingIntoAFolderThatVanishedIsReported) {
     EXPECT_TRUE(ui.errors[0].message.startsWith(QStringLiteral("Cannot create file %1.\n").arg(page)))
         << ui.errors[0].message.toStdString();
     EXPECT_TRUE(EditorOf(*form)->isModified());
-    EXPECT_EQ(ReadFile(DocumentOf(*form).CodeHtmPath()), preview);
+    EXPECT_EQ(ReadFile(DocumentOf(*form).codeHtmPath()), preview);
 }
 
 TEST_F(DocumentsTest, PrintTitlesTheJobWithTheDocumentsPathAndKeepsTheColours) {
@@ -480,7 +480,7 @@ TEST_F(DropTest, OnlyTheFirstOfThreeDroppedFilesIsLoaded) {
 
         EXPECT_TRUE(DragAndDrop(target, Files(dropped)));
 
-        EXPECT_EQ(DocumentOf(*form).FileName(), first);
+        EXPECT_EQ(DocumentOf(*form).fileName(), first);
         EXPECT_EQ(EditorText(*form), QStringLiteral("unit First;\n"));
         EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1 [first.pas]"));
         EXPECT_EQ(RecentFilesListed(*form), QStringList{first});
@@ -496,7 +496,7 @@ TEST_F(DropTest, ADroppedFolderOnlyResetsTheDocument) {
     EXPECT_TRUE(DragAndDrop(form.get(), Files({folder.path()})));
 
     EXPECT_TRUE(EditorText(*form).isEmpty());
-    EXPECT_EQ(DocumentOf(*form).FileName(), QStringLiteral("Untitled"));
+    EXPECT_EQ(DocumentOf(*form).fileName(), QStringLiteral("Untitled"));
     EXPECT_FALSE(ShowsPage(*form));
     EXPECT_TRUE(ui.errors.empty());
 }
@@ -514,7 +514,7 @@ TEST_F(DropTest, NothingIsTakenWhileAConversionRuns) {
             EXPECT_FALSE(DragAndDrop(target, Files({file})));
 
             EXPECT_EQ(EditorText(*form), source);
-            EXPECT_TRUE(DocumentOf(*form).IsConverting());
+            EXPECT_TRUE(DocumentOf(*form).isConverting());
         }
     });
 
@@ -522,7 +522,7 @@ TEST_F(DropTest, NothingIsTakenWhileAConversionRuns) {
 
     EXPECT_TRUE(tried);
     EXPECT_TRUE(ShowsPage(*form));
-    EXPECT_EQ(DocumentOf(*form).FileName(), QStringLiteral("Untitled"));
+    EXPECT_EQ(DocumentOf(*form).fileName(), QStringLiteral("Untitled"));
 }
 
 TEST_F(DropTest, ADropOnUnsavedConvertedTextAsksFirstAndCancelKeepsIt) {
@@ -536,7 +536,7 @@ TEST_F(DropTest, ADropOnUnsavedConvertedTextAsksFirstAndCancelKeepsIt) {
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, QStringLiteral("Save converted version of Untitled?"));
     EXPECT_TRUE(ShowsPage(*form));
-    EXPECT_EQ(DocumentOf(*form).FileName(), QStringLiteral("Untitled"));
+    EXPECT_EQ(DocumentOf(*form).fileName(), QStringLiteral("Untitled"));
     EXPECT_TRUE(RecentFilesListed(*form).isEmpty());
 }
 
@@ -590,7 +590,7 @@ TEST_F(DropTest, WhatIsNoRegularFileIsReportedAtOnce) {
             ASSERT_EQ(ui.errors.size(), 1u);
             EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot open file %1.").arg(path));
             EXPECT_TRUE(EditorText(*form).isEmpty());
-            EXPECT_EQ(DocumentOf(*form).FileName(), QStringLiteral("Untitled"));
+            EXPECT_EQ(DocumentOf(*form).fileName(), QStringLiteral("Untitled"));
             EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION));
         }
     }
@@ -609,7 +609,7 @@ TEST_F(DropTest, AddressesThatAreNoFilesAreLeftToTheEditor) {
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(EditorOf(*form)->viewport(), &enter);
     EXPECT_TRUE(enter.isAccepted());
-    EXPECT_EQ(DocumentOf(*form).FileName(), QStringLiteral("Untitled"));
+    EXPECT_EQ(DocumentOf(*form).fileName(), QStringLiteral("Untitled"));
 }
 
 }  // namespace

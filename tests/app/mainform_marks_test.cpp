@@ -79,7 +79,7 @@ TEST_F(MarksTest, MarkingRecordsTheSelectedTextWithoutTheBlanksAndBreaksAroundIt
 
         Mark(*form, c.anchor, c.position);
 
-        EXPECT_EQ(DocumentOf(*form).Marks(), std::vector<std::string>{c.mark});
+        EXPECT_EQ(DocumentOf(*form).marks(), std::vector<std::string>{c.mark});
         EXPECT_EQ(Colours(*form), c.colours);
     }
 }
@@ -88,7 +88,7 @@ TEST_F(MarksTest, BlanksAloneMarkNothing) {
     auto form = StartWith(QStringLiteral("a   b\n\nc"));
     Mark(*form, 1, 4);
     Mark(*form, 5, 7);
-    EXPECT_EQ(DocumentOf(*form).Marks(), (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(DocumentOf(*form).marks(), (std::vector<std::string>{"", ""}));
     EXPECT_EQ(Colours(*form), "......");
 }
 
@@ -204,13 +204,13 @@ TEST_F(MarksTest, AnEmptySelectionMarksAndUnmarksNothing) {
     ASSERT_TRUE(IsUnmarkMode(*form));
 
     Action(*form, "ActionEditMark")->trigger();
-    EXPECT_EQ(DocumentOf(*form).Marks(), std::vector<std::string>{"Foo"});
+    EXPECT_EQ(DocumentOf(*form).marks(), std::vector<std::string>{"Foo"});
     EXPECT_EQ(Colours(*form), ".....rrr.");
 
     MoveCaret(*form, 2);
     ASSERT_FALSE(IsUnmarkMode(*form));
     Action(*form, "ActionEditMark")->trigger();
-    EXPECT_EQ(DocumentOf(*form).Marks(), std::vector<std::string>{"Foo"});
+    EXPECT_EQ(DocumentOf(*form).marks(), std::vector<std::string>{"Foo"});
     EXPECT_EQ(Colours(*form), ".....rrr.");
 }
 
@@ -218,10 +218,10 @@ TEST_F(MarksTest, TheSameSelectionMarkedTwiceIsRecordedTwiceAndOneUnmarkTakesOne
     auto form = StartWith(QStringLiteral("x := Foo;"));
     Mark(*form, 5, 8);
     Action(*form, "ActionEditMark")->trigger();
-    EXPECT_EQ(DocumentOf(*form).Marks(), (std::vector<std::string>{"Foo", "Foo"}));
+    EXPECT_EQ(DocumentOf(*form).marks(), (std::vector<std::string>{"Foo", "Foo"}));
 
     Mark(*form, 5, 8);  // selected anew: the command now unmarks
-    EXPECT_EQ(DocumentOf(*form).Marks(), std::vector<std::string>{"Foo"});
+    EXPECT_EQ(DocumentOf(*form).marks(), std::vector<std::string>{"Foo"});
     EXPECT_EQ(Colours(*form), ".........");
 }
 
@@ -276,7 +276,7 @@ TEST_F(MarksTest, UnmarkingResetsTheColourButTakesOnlyAnEqualMarkAway) {
              // The editor's undo brings the colour back, and not the mark.
              Action(form, "ActionEditUndo")->trigger();
              ASSERT_EQ(Colours(form), ".....rrr.");
-             ASSERT_TRUE(DocumentOf(form).Marks().empty());
+             ASSERT_TRUE(DocumentOf(form).marks().empty());
          },
          5,
          8,
@@ -290,7 +290,7 @@ TEST_F(MarksTest, UnmarkingResetsTheColourButTakesOnlyAnEqualMarkAway) {
 
         Mark(*form, c.anchor, c.position);
 
-        EXPECT_EQ(DocumentOf(*form).Marks(), c.marksAfter);
+        EXPECT_EQ(DocumentOf(*form).marks(), c.marksAfter);
         EXPECT_EQ(Colours(*form), c.coloursAfter);
     }
 }

@@ -55,7 +55,7 @@ TEST_F(DocumentsTest, ConvertMakesThePageInTheStoredStyleFromTheStoredNumber) {
     Convert(*form);
 
     ASSERT_TRUE(ShowsPage(*form));
-    EXPECT_EQ(ReadFile(DocumentOf(*form).CodeHtmPath()).toStdString(), CorePage(PageStyle::Modern, 1));
+    EXPECT_EQ(ReadFile(DocumentOf(*form).codeHtmPath()).toStdString(), CorePage(PageStyle::Modern, 1));
     EXPECT_TRUE(EditorText(*form).startsWith(QStringLiteral("<!DOCTYPE html>")));
 }
 

@@ -29,9 +29,9 @@ TEST_F(DocumentsTest, SaveWritesTheSourceToItsFileWithoutADialog) {
     EXPECT_EQ(ReadFile(path), QByteArray("unit Main;\r\nend.\r\n// edited\r\n"));
     EXPECT_FALSE(IsModified(*form));
     // The snapshot is written as before.
-    EXPECT_TRUE(QFile::exists(DocumentOf(*form).LinesTmpPath()));
+    EXPECT_TRUE(QFile::exists(DocumentOf(*form).linesTmpPath()));
     EXPECT_EQ(Action(*form, "ActionFileSave")->statusTip(), QStringLiteral("Save the source text to its file"));
-    EXPECT_FALSE(QFile::exists(DocumentOf(*form).CodeHtmPath()));
+    EXPECT_FALSE(QFile::exists(DocumentOf(*form).codeHtmPath()));
 }
 
 TEST_F(DocumentsTest, SaveOfUntitledSourceAsksForItsFileOnceAndNamesTheDocument) {
@@ -55,9 +55,9 @@ TEST_F(DocumentsTest, SaveOfUntitledSourceAsksForItsFileOnceAndNamesTheDocument)
     EXPECT_EQ(ui.fileDialogs.size(), 2u);
     // A new document: UTF-8, CR LF after every line.
     EXPECT_EQ(ReadFile(typed), QByteArray("unit Typed;\r\nend.\r\n"));
-    EXPECT_EQ(DocumentOf(*form).FileName(), typed);
+    EXPECT_EQ(DocumentOf(*form).fileName(), typed);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1 [typed.pas]"));
-    EXPECT_TRUE(DocumentOf(*form).HtmlFileName().isEmpty());
+    EXPECT_TRUE(DocumentOf(*form).htmlFileName().isEmpty());
     EXPECT_FALSE(IsModified(*form));
 }
 
@@ -157,9 +157,9 @@ TEST_F(DocumentsTest, APageIsNeverWrittenOverTheSource) {
     ui.fileChoices = {Chosen(copy)};
     Action(*form, "ActionFileSaveAs")->trigger();
 
-    EXPECT_EQ(DocumentOf(*form).FileName(), copy);
+    EXPECT_EQ(DocumentOf(*form).fileName(), copy);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano 1.1 [copy.pas]"));
-    EXPECT_TRUE(DocumentOf(*form).HtmlFileName().isEmpty());
+    EXPECT_TRUE(DocumentOf(*form).htmlFileName().isEmpty());
     EXPECT_EQ(ReadFile(copy), source);
 
     Convert(*form);
@@ -178,7 +178,7 @@ TEST_F(DocumentsTest, APageIsNeverWrittenOverTheSource) {
     EXPECT_EQ(ReadFile(copy), source);
     EXPECT_EQ(ReadFile(page), EditorFileText(*form));
     EXPECT_TRUE(ReadFile(page).contains("caf\xC3\xA9"));
-    EXPECT_EQ(DocumentOf(*form).HtmlFileName(), page);
+    EXPECT_EQ(DocumentOf(*form).htmlFileName(), page);
 }
 
 // Every way a page is written refuses a source file, also named through a

@@ -26,7 +26,7 @@ TEST_F(ShellCommandTest, ViewAsWebpageOpensThePreviewPageOfConvertedTextAtOnce) 
     Action(*form, "ActionViewAsWebPage")->trigger();
     EXPECT_TRUE(ui.messages.empty());
     ASSERT_EQ(ui.openedUrls.size(), 1u);
-    EXPECT_EQ(ui.openedUrls[0], QUrl::fromLocalFile(QDir::fromNativeSeparators(DocumentOf(*form).CodeHtmPath())));
+    EXPECT_EQ(ui.openedUrls[0], QUrl::fromLocalFile(QDir::fromNativeSeparators(DocumentOf(*form).codeHtmPath())));
 }
 
 TEST_F(ShellCommandTest, ViewAsWebpageOfUnconvertedTextAsksAndNoLeavesAllAsItWas) {
@@ -50,9 +50,9 @@ TEST_F(ShellCommandTest, ViewAsWebpageYesConvertsAndThenOpensThePage) {
     Action(*form, "ActionViewAsWebPage")->trigger();
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ShowsPage(*form));
-    EXPECT_TRUE(ReadWholeFile(DocumentOf(*form).CodeHtmPath()).value_or("").contains("<b>program</b> P;"));
+    EXPECT_TRUE(ReadWholeFile(DocumentOf(*form).codeHtmPath()).value_or("").contains("<b>program</b> P;"));
     ASSERT_EQ(ui.openedUrls.size(), 1u);
-    EXPECT_EQ(ui.openedUrls[0], QUrl::fromLocalFile(QDir::fromNativeSeparators(DocumentOf(*form).CodeHtmPath())));
+    EXPECT_EQ(ui.openedUrls[0], QUrl::fromLocalFile(QDir::fromNativeSeparators(DocumentOf(*form).codeHtmPath())));
 }
 
 // Presses the progress window's Abort as soon as the window shows.
@@ -92,14 +92,14 @@ TEST_F(ShellCommandTest, HelpPutsTheBundledPageBesideThePreviewPageAndOpensIt) {
     ASSERT_EQ(ui.openedUrls.size(), 1u);
     const QString shown = ui.openedUrls[0].toLocalFile();
     EXPECT_EQ(QFileInfo(shown).fileName(), "help.html");
-    EXPECT_EQ(QFileInfo(shown).dir(), QFileInfo(DocumentOf(*form).CodeHtmPath()).dir());
+    EXPECT_EQ(QFileInfo(shown).dir(), QFileInfo(DocumentOf(*form).codeHtmPath()).dir());
     EXPECT_EQ(ReadWholeFile(shown), ReadWholeFile(":/help/index.html"));
     EXPECT_TRUE(ui.errors.empty());
 }
 
 TEST_F(ShellCommandTest, HelpThatCannotBeWrittenIsReportedAndNotOpened) {
     auto form = Start();
-    const QString helpPath = QFileInfo(DocumentOf(*form).CodeHtmPath()).dir().filePath("help.html");
+    const QString helpPath = QFileInfo(DocumentOf(*form).codeHtmPath()).dir().filePath("help.html");
     ASSERT_TRUE(QDir().mkdir(helpPath));
     Action(*form, "ActionHelpShowTopics")->trigger();
     EXPECT_TRUE(ui.openedUrls.empty());
@@ -118,10 +118,10 @@ TEST_F(ShellCommandTest, ABrowserThatCannotBeStartedIsReported) {
              Action(form, "ActionEditConvertToHtml")->trigger();
              Action(form, "ActionViewAsWebPage")->trigger();
          },
-         [](const TMainForm& form) { return DocumentOf(form).CodeHtmPath(); }},
+         [](const TMainForm& form) { return DocumentOf(form).codeHtmPath(); }},
         {"Help", [](TMainForm& form) { Action(form, "ActionHelpShowTopics")->trigger(); },
          [](const TMainForm& form) {
-             return QDir::toNativeSeparators(QFileInfo(DocumentOf(form).CodeHtmPath()).dir().filePath("help.html"));
+             return QDir::toNativeSeparators(QFileInfo(DocumentOf(form).codeHtmPath()).dir().filePath("help.html"));
          }},
     };
     for (const auto& c : commands) {
@@ -194,7 +194,7 @@ TEST_F(ShellCommandTest, UninstallAsksAndOnYesStartsTheUninstallerAndEndsWithNon
     EXPECT_EQ(ui.programEnds, 1);
     EXPECT_EQ(ui.messages[1].text, QStringLiteral("Save converted version of Untitled?"));
     EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(QFile::exists(DocumentOf(*form).CodeHtmPath()));
+    EXPECT_TRUE(QFile::exists(DocumentOf(*form).codeHtmPath()));
     form.reset();
     EXPECT_TRUE(SettingsSandbox::Keys("settings").isEmpty());
     EXPECT_TRUE(SettingsSandbox::Keys("mru").isEmpty());

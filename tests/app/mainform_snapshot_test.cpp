@@ -107,9 +107,9 @@ TEST_F(SnapshotTest, UndoingAConversionBringsBackTheSourceWithItsMarksRed) {
 
     EXPECT_TRUE(ui.errors.empty());
     EXPECT_EQ(EditorText(*form), kSource);
-    EXPECT_EQ(DocumentOf(*form).Marks(), std::vector<std::string>{"Foo"});
+    EXPECT_EQ(DocumentOf(*form).marks(), std::vector<std::string>{"Foo"});
     EXPECT_EQ(EditorOf(*form)->Marks(), (TextRuns{{5, 8}}));
-    EXPECT_EQ(DocumentOf(*form).FileName(), QStringLiteral("Untitled"));
+    EXPECT_EQ(DocumentOf(*form).fileName(), QStringLiteral("Untitled"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION));
     EXPECT_EQ(EditorOf(*form)->palette().color(QPalette::Text), QPalette().color(QPalette::Text));
     // The source is back as unconverted text: it can be marked and converted again.
@@ -151,10 +151,10 @@ TEST_F(SnapshotTest, UndoingAConversionKeepsTheDocumentsName) {
     Action(*form, "ActionEditUndo")->trigger();
 
     EXPECT_FALSE(ShowsPage(*form));
-    EXPECT_EQ(DocumentOf(*form).FileName(), path);
+    EXPECT_EQ(DocumentOf(*form).fileName(), path);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION " [main.pas]"));
     // The rest of the reset stands.
-    EXPECT_TRUE(DocumentOf(*form).HtmlFileName().isEmpty());
+    EXPECT_TRUE(DocumentOf(*form).htmlFileName().isEmpty());
     EXPECT_EQ(EditorOf(*form)->palette().color(QPalette::Text), QPalette().color(QPalette::Text));
 
     QString label;
@@ -162,7 +162,7 @@ TEST_F(SnapshotTest, UndoingAConversionKeepsTheDocumentsName) {
     Convert(*form);
 
     EXPECT_EQ(label, QStringLiteral("Busy converting main.pas to HTML.\n0% completed..."));
-    EXPECT_TRUE(ReadFile(DocumentOf(*form).CodeHtmPath()).contains("<title>main.pas</title>"));
+    EXPECT_TRUE(ReadFile(DocumentOf(*form).codeHtmPath()).contains("<title>main.pas</title>"));
     ui.fileChoices = {std::nullopt};
     Action(*form, "ActionFileSave")->trigger();
     ASSERT_EQ(ui.fileDialogs.size(), 1u);
@@ -174,45 +174,45 @@ TEST_F(SnapshotTest, TheMarksFileHoldsOneMarkALine) {
     MarkText(*form, QStringLiteral("Foo"));
     MarkText(*form, QStringLiteral(" "));  // blanks only: an empty mark
     MarkText(*form, QStringLiteral("Foo;\nbar"));
-    ASSERT_EQ(DocumentOf(*form).Marks(), (std::vector<std::string>{"Foo", "", "Foo;\r\nbar"}));
+    ASSERT_EQ(DocumentOf(*form).marks(), (std::vector<std::string>{"Foo", "", "Foo;\r\nbar"}));
     // Save names the typed source's file, then writes the snapshot.
     ui.fileChoices = {Chosen(PathOf(QStringLiteral("marks.pas")))};
 
     Action(*form, "ActionFileSave")->trigger();
 
-    EXPECT_EQ(ReadFile(DocumentOf(*form).MarkedTmpPath()), QByteArray("Foo\r\n\r\nFoo;\r\nbar\r\n"));
+    EXPECT_EQ(ReadFile(DocumentOf(*form).markedTmpPath()), QByteArray("Foo\r\n\r\nFoo;\r\nbar\r\n"));
     Convert(*form);
     ui.answers = {Answer::Yes, Answer::No};
     Action(*form, "ActionEditUndo")->trigger();
     // A mark over two lines comes back as one mark a line.
-    EXPECT_EQ(DocumentOf(*form).Marks(), (std::vector<std::string>{"Foo", "", "Foo;", "bar"}));
+    EXPECT_EQ(DocumentOf(*form).marks(), (std::vector<std::string>{"Foo", "", "Foo;", "bar"}));
 }
 
 TEST_F(SnapshotTest, ASnapshotThatCannotBeWrittenEndsTheRunWithTheSource) {
     auto form = StartWith(kSource);
     // Something that is no file stands where the snapshot is to go.
-    ASSERT_TRUE(QDir().mkdir(DocumentOf(*form).LinesTmpPath()));
+    ASSERT_TRUE(QDir().mkdir(DocumentOf(*form).linesTmpPath()));
 
     Convert(*form);
 
     ASSERT_EQ(ui.errors.size(), 1u);
     EXPECT_EQ(ui.errors[0].message,
-              QStringLiteral("Cannot create file %1.\nIs a directory").arg(DocumentOf(*form).LinesTmpPath()));
-    EXPECT_FALSE(DocumentOf(*form).IsConverting());
+              QStringLiteral("Cannot create file %1.\nIs a directory").arg(DocumentOf(*form).linesTmpPath()));
+    EXPECT_FALSE(DocumentOf(*form).isConverting());
     EXPECT_FALSE(ShowsPage(*form));
     EXPECT_EQ(EditorText(*form), kSource);
-    EXPECT_FALSE(QFile::exists(DocumentOf(*form).CodeHtmPath()));
+    EXPECT_FALSE(QFile::exists(DocumentOf(*form).codeHtmPath()));
 }
 
 TEST_F(SnapshotTest, AMissingSnapshotFileEndsTheUndoAfterTheReset) {
     const struct {
         const char* name;
-        QString (Document::*file)() const;
+        const QString& (Document::*file)() const;
         QString text;
         std::vector<std::string> marks;
     } cases[] = {
-        {"lines.tmp", &Document::LinesTmpPath, QString(), {}},
-        {"marked.tmp", &Document::MarkedTmpPath, QStringLiteral("x := Foo;\nend."), {}},
+        {"lines.tmp", &Document::linesTmpPath, QString(), {}},
+        {"marked.tmp", &Document::markedTmpPath, QStringLiteral("x := Foo;\nend."), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,7 +228,7 @@ TEST_F(SnapshotTest, AMissingSnapshotFileEndsTheUndoAfterTheReset) {
         EXPECT_EQ(ui.errors[0].message, QStringLiteral("Cannot open file %1.").arg(path));
         EXPECT_FALSE(ShowsPage(*form));
         EXPECT_EQ(EditorText(*form), c.text);
-        EXPECT_EQ(DocumentOf(*form).Marks(), c.marks);
+        EXPECT_EQ(DocumentOf(*form).marks(), c.marks);
     }
 }
 

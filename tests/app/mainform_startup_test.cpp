@@ -24,7 +24,7 @@ TEST_F(MainFormTest, StartsWithTheDefaultsOnAnEmptyStore) {
     auto form = Start();
 
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano " VELTRANO_VERSION));
-    EXPECT_EQ(DocumentOf(*form).FileName(), QStringLiteral("Untitled"));
+    EXPECT_EQ(DocumentOf(*form).fileName(), QStringLiteral("Untitled"));
     EXPECT_FALSE(ToolBarOf(*form)->isHidden());
     EXPECT_TRUE(Action(*form, "MenuToolBar")->isChecked());
     EXPECT_FALSE(Action(*form, "MenuWordWrap")->isChecked());
@@ -34,7 +34,7 @@ TEST_F(MainFormTest, StartsWithTheDefaultsOnAnEmptyStore) {
     EXPECT_TRUE(HighlighterOf(*form)->isEnabled());
     EXPECT_EQ(RecentFilesListed(*form).size(), 0);
     EXPECT_EQ(form->windowState(), Qt::WindowNoState);
-    EXPECT_EQ(DocumentOf(*form).InitialDir(),
+    EXPECT_EQ(DocumentOf(*form).initialDir(),
               QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)));
     // As designed, and higher by the tool bar, which every start adds.
     EXPECT_EQ(ClientSizeOf(*form), QSize(498, 337));
@@ -118,7 +118,7 @@ TEST_F(MainFormTest, RestoresThePlacementAndIgnoresAnUnknownWindowState) {
         EXPECT_EQ(form->pos(), QPoint(40, 50));
         EXPECT_EQ(form->size(), QSize(600, 400));
         EXPECT_EQ(FindDialogPlace(*form), QPoint(50, 150));
-        EXPECT_EQ(DocumentOf(*form).InitialDir(), QStringLiteral("/home/ann/src"));
+        EXPECT_EQ(DocumentOf(*form).initialDir(), QStringLiteral("/home/ann/src"));
     }
 }
 
@@ -249,14 +249,14 @@ TEST_F(MainFormTest, EnablesTheActionsAsTheWindowIsCreated) {
 TEST_F(MainFormTest, KeepsItsWorkingFilesInAFolderOfItsOwn) {
     auto first = Start();
     auto second = Start();
-    const QFileInfo page(DocumentOf(*first).CodeHtmPath());
+    const QFileInfo page(DocumentOf(*first).codeHtmPath());
 
     EXPECT_EQ(page.fileName(), QStringLiteral("code.htm"));
     EXPECT_TRUE(page.dir().exists());
-    EXPECT_EQ(QFileInfo(DocumentOf(*first).LinesTmpPath()).dir(), page.dir());
-    EXPECT_EQ(QFileInfo(DocumentOf(*first).MarkedTmpPath()).fileName(), QStringLiteral("marked.tmp"));
-    EXPECT_EQ(QFileInfo(DocumentOf(*first).LinesTmpPath()).fileName(), QStringLiteral("lines.tmp"));
-    EXPECT_NE(QFileInfo(DocumentOf(*second).CodeHtmPath()).dir(), page.dir());
+    EXPECT_EQ(QFileInfo(DocumentOf(*first).linesTmpPath()).dir(), page.dir());
+    EXPECT_EQ(QFileInfo(DocumentOf(*first).markedTmpPath()).fileName(), QStringLiteral("marked.tmp"));
+    EXPECT_EQ(QFileInfo(DocumentOf(*first).linesTmpPath()).fileName(), QStringLiteral("lines.tmp"));
+    EXPECT_NE(QFileInfo(DocumentOf(*second).codeHtmPath()).dir(), page.dir());
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST_F(DocumentsTest, WithoutAWorkingFolderTheWindowStartsAndTheCommandsThatNeed
         form = StartWith(QStringLiteral("unit A;"));
     }
     EXPECT_TRUE(ui.errors.empty());
-    EXPECT_TRUE(DocumentOf(*form).CodeHtmPath().isEmpty());
+    EXPECT_TRUE(DocumentOf(*form).codeHtmPath().isEmpty());
     const struct {
         const char* command;
         QAction* action;
@@ -100,8 +100,8 @@ TEST_F(DocumentsTest, ATerminationSignalRemovesTheWorkingFolderAndEndsWithoutQue
         // Converted and not saved: a close would ask.
         auto form = StartWith(QStringLiteral("unit A;"));
         Convert(*form);
-        const QString folder = QFileInfo(DocumentOf(*form).CodeHtmPath()).path();
-        ASSERT_TRUE(QFileInfo::exists(DocumentOf(*form).LinesTmpPath()));
+        const QString folder = QFileInfo(DocumentOf(*form).codeHtmPath()).path();
+        ASSERT_TRUE(QFileInfo::exists(DocumentOf(*form).linesTmpPath()));
 
         ::raise(signalNumber);
 
@@ -122,7 +122,7 @@ TEST(WorkingFolderChild, KeepsAWindowOpen) {
     SettingsSandbox settings;
     QtUserInterface userInterface;
     TMainForm form(userInterface, QString());
-    std::printf("%s%s\n", kFolderLine.data(), qPrintable(QFileInfo(DocumentOf(form).CodeHtmPath()).path()));
+    std::printf("%s%s\n", kFolderLine.data(), qPrintable(QFileInfo(DocumentOf(form).codeHtmPath()).path()));
     std::fflush(stdout);
     QCoreApplication::exec();
 }
