@@ -30,13 +30,15 @@ for f in $cxx $others; do
     lead=$(leader "$f")
     line="$lead $spdx"
     [ "$lead" = "/*" ] && line="/* $spdx */"
+    # Written in a temporary file elsewhere, so that no half-made copy is ever left beside a source.
+    tmp=$(mktemp)
     if head -n 1 "$f" | grep -q '^#!'; then
-        { head -n 1 "$f"; echo "$line"; tail -n +2 "$f"; } > "$f.spdx"
+        { head -n 1 "$f"; echo "$line"; tail -n +2 "$f"; } > "$tmp"
     else
-        { echo "$line"; cat "$f"; } > "$f.spdx"
+        { echo "$line"; cat "$f"; } > "$tmp"
     fi
-    chmod --reference="$f" "$f.spdx"
-    mv "$f.spdx" "$f"
+    cat "$tmp" > "$f"
+    rm -f "$tmp"
 done
 
 if [ $check -eq 1 ]; then
