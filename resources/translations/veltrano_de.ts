@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>QtUserInterface</name>
+    <message>
+        <source>There is no default printer currently selected</source>
+        <translation>Es ist kein Standarddrucker ausgewählt</translation>
+    </message>
+    <message>
+        <source>Cannot print %1</source>
+        <translation>%1 kann nicht gedruckt werden</translation>
+    </message>
+</context>
+<context>
     <name>WorkingFolder</name>
     <message>
         <source>Cannot create a working folder in %1: %2</source>

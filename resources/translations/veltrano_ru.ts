@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>QtUserInterface</name>
+    <message>
+        <source>There is no default printer currently selected</source>
+        <translation>Принтер по умолчанию не выбран</translation>
+    </message>
+    <message>
+        <source>Cannot print %1</source>
+        <translation>Не удаётся напечатать %1</translation>
+    </message>
+</context>
+<context>
     <name>WorkingFolder</name>
     <message>
         <source>Cannot create a working folder in %1: %2</source>
