@@ -44,8 +44,9 @@ adds the desktop window.")
 
 set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME veltrano)
 set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS "libqt6svg6, xdg-utils")
-# The desktop's event sounds for the window's minimize, maximize and restore.
-set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS "sound-theme-freedesktop")
+# The desktop's event sounds for the window's minimize, maximize and restore;
+# Qt's own texts (buttons, file dialogs) in the window's other languages.
+set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS "sound-theme-freedesktop, qt6-translations-l10n")
 set(CPACK_COMPONENT_WINDOW_DEPENDS convert)
 set(CPACK_DEBIAN_WINDOW_DESCRIPTION "Pascal source to HTML pages coloured like a code editor (window)
 Veltrano turns Pascal source code into an HTML page that shows it the way a

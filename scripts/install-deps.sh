@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev libqt6svg6 libqscintilla2-qt6-dev libcanberra-dev xvfb xauth
+          qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
           xdg-utils dpkg-dev desktop-file-utils python3 chromium fonts-liberation
           lintian devscripts appstream mandoc bash-completion fakeroot
           emscripten nodejs acl attr clang-format "$@")

@@ -80,12 +80,12 @@ void Document::waitForSnapshot() {
 void Document::restoreSnapshot() {
     const std::optional<MarkedText> snapshot = LoadRichTextFile(linesTmpPath());
     if (!snapshot)
-        throw std::runtime_error("Cannot open file " + linesTmpPath().toStdString());
+        throw std::runtime_error(tr("Cannot open file %1").arg(linesTmpPath()).toStdString());
     setEditorText(snapshot->text);
     FEditor.SetMarks(snapshot->marks);
     QStringList marks;
     if (!LoadMarksFile(marks, markedTmpPath()))
-        throw std::runtime_error("Cannot open file " + markedTmpPath().toStdString());
+        throw std::runtime_error(tr("Cannot open file %1").arg(markedTmpPath()).toStdString());
     FMarks.clear();
     for (const QString& mark : marks)
         FMarks.push_back(mark.toStdString());

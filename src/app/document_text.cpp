@@ -113,7 +113,7 @@ Document::ReadFile Document::readLinesFrom(const QString& path, const std::optio
     try {
         const std::optional<QByteArray> bytes = ReadRegularFile(path, !encoding);
         if (!bytes)
-            throw std::runtime_error("Cannot open file " + path.toStdString());
+            throw std::runtime_error(tr("Cannot open file %1").arg(path).toStdString());
         const std::string_view read(bytes->constData(), std::size_t(bytes->size()));
         NamedText decoded;
         if (encoding) {
@@ -128,7 +128,7 @@ Document::ReadFile Document::readLinesFrom(const QString& path, const std::optio
         setSourceFormat(decoded.format);
         return file;
     } catch (const std::bad_alloc&) {
-        throw std::runtime_error("Not enough memory to open " + path.toStdString());
+        throw std::runtime_error(tr("Not enough memory to open %1").arg(path).toStdString());
     }
 }
 

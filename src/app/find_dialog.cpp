@@ -16,32 +16,32 @@ namespace veltrano {
 
 TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("FindDialog");
-    setWindowTitle("Find");
+    setWindowTitle(tr("Find"));
     setModal(false);
     createControls();
 }
 
 void TFindDialog::createControls() {
-    auto* findLabel = new QLabel("Fi&nd what:");
+    auto* findLabel = new QLabel(tr("Fi&nd what:"));
     FindEdit = new QLineEdit;
     FindEdit->setMaxLength(255);
     findLabel->setBuddy(FindEdit);
 
-    WholeWordCheck = new QCheckBox("Match &whole word only");
-    MatchCaseCheck = new QCheckBox("Match &case");
+    WholeWordCheck = new QCheckBox(tr("Match &whole word only"));
+    MatchCaseCheck = new QCheckBox(tr("Match &case"));
 
-    auto* direction = new QGroupBox("Direction");
-    UpRadio = new QRadioButton("&Up");
-    DownRadio = new QRadioButton("&Down");
+    auto* direction = new QGroupBox(tr("Direction"));
+    UpRadio = new QRadioButton(tr("&Up"));
+    DownRadio = new QRadioButton(tr("&Down"));
     DownRadio->setChecked(true);
     auto* directionLayout = new QHBoxLayout(direction);
     directionLayout->addWidget(UpRadio);
     directionLayout->addWidget(DownRadio);
 
-    FindNextButton = new QPushButton("&Find Next");
+    FindNextButton = new QPushButton(tr("&Find Next"));
     FindNextButton->setDefault(true);
     FindNextButton->setEnabled(false);
-    CancelButton = new QPushButton("Cancel");
+    CancelButton = new QPushButton(tr("Cancel"));
 
     auto* optionBoxes = new QVBoxLayout;
     optionBoxes->addWidget(WholeWordCheck);

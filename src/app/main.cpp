@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QIcon>
+#include <QLocale>
 #include <cstdio>
 
 #include "app/mainform.h"
 #include "app/qt_user_interface.h"
+#include "app/translations.h"
 #include "app/window_arguments.h"
 
 int main(int argc, char* argv[]) {
@@ -23,6 +25,8 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     QApplication app(argc, argv);
+    // The window speaks the user's language when it has it, else English.
+    const veltrano::Translations translations(QLocale().uiLanguages());
     // The desktop entry's name: the desktop matches the window to its entry
     // (icon, startup notification) by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("invalid.tamsworth.veltrano"));

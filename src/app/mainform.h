@@ -189,6 +189,8 @@ private:
     Answer QuerySaveChanges();
     // The save question's box.
     Answer AskYesNoCancel(const QString& text);
+    // The document's file name as questions and the progress window name it.
+    QString shownFileName() const;
     // Loads the named file as the document, read in encoding when given
     // (else as its bytes tell); a file that cannot be opened raises "Cannot
     // open file".

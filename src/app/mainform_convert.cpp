@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QPalette>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -134,7 +133,7 @@ PageProgress TMainForm::ConversionProgress() {
     };
     auto shown = std::make_shared<Shown>();
     shown->sinceEvents.start();
-    const QString fileName = QFileInfo(FDocument->fileName()).fileName();
+    const QString fileName = shownFileName();
     return [this, shown, fileName](std::size_t done, std::size_t total) {
         if (done == 0 || shown->sinceEvents.elapsed() >= kEventInterval) {
             QApplication::processEvents();
@@ -151,8 +150,7 @@ PageProgress TMainForm::ConversionProgress() {
             const bool percentChanged = percent != shown->windowPercent;
             if (percentChanged) {
                 shown->windowPercent = percent;
-                shown->windowText =
-                    QStringLiteral("Busy converting %1 to HTML.\r\n%2% completed...").arg(fileName).arg(percent);
+                shown->windowText = tr("Busy converting %1 to HTML.\r\n%2% completed...").arg(fileName).arg(percent);
             }
             // A window shown during the run (the main window restored) has a
             // bar of its own length yet.
@@ -166,7 +164,7 @@ PageProgress TMainForm::ConversionProgress() {
             const int percent = Percent(done, total);
             if (percent != shown->statusPercent) {
                 shown->statusPercent = percent;
-                StatusBar1->showMessage(QStringLiteral("Busy formatting... %1% completed").arg(percent));
+                StatusBar1->showMessage(tr("Busy formatting... %1% completed").arg(percent));
             }
         }
         return true;
@@ -174,8 +172,8 @@ PageProgress TMainForm::ConversionProgress() {
 }
 
 void TMainForm::ShowConvertedPage(const std::string& page) {
-    ActionFileSave->setStatusTip(QStringLiteral("Save current text"));
-    StatusBar1->showMessage(QStringLiteral("Done."));
+    ActionFileSave->setStatusTip(tr("Save current text"));
+    StatusBar1->showMessage(tr("Done."));
     FDocument->setState(Document::State::Converted);
 
     // One colour for the whole page, without formatting its characters. The

@@ -28,7 +28,7 @@ public:
             return;
         FPrevious = FStatusBar->currentMessage();
         FWait.emplace(true);
-        FStatusBar->showMessage(QStringLiteral("Loading %1...").arg(FileNameOf(fileName)));
+        FStatusBar->showMessage(TMainForm::tr("Loading %1...").arg(FileNameOf(fileName)));
         // Painted now: the load holds the event loop until it ends.
         FStatusBar->repaint();
     }
@@ -49,31 +49,32 @@ private:
 
 }  // namespace
 
+QString TMainForm::shownFileName() const {
+    // A new document's name is a word, said in the user's language.
+    return FDocument->hasSourceFile() ? FileNameOf(FDocument->fileName()) : tr("Untitled");
+}
+
 Answer TMainForm::AskYesNoCancel(const QString& text) {
     PlayInformationSound();
-    return FUserInterface.ShowMessage(
-        this, {QStringLiteral("Confirm"), text, MessageIcon::Question, MessageButtons::YesNoCancel});
+    return FUserInterface.ShowMessage(this, {tr("Confirm"), text, MessageIcon::Question, MessageButtons::YesNoCancel});
 }
 
 Answer TMainForm::QuerySaveChanges() {
     if (Editor->IsEmpty() || !Editor->isModified())
         return Answer::No;
     if (!FDocument->isConverted()) {
-        const Answer answer =
-            AskYesNoCancel(QStringLiteral("Save changes to %1?").arg(FileNameOf(FDocument->fileName())));
+        const Answer answer = AskYesNoCancel(tr("Save changes to %1?").arg(shownFileName()));
         if (answer == Answer::Yes && !SaveSource())
             return Answer::Cancel;
         return answer;
     }
     if (FileExists(FDocument->htmlFileName())) {
-        const Answer answer =
-            AskYesNoCancel(QStringLiteral("Save changes to %1?").arg(FileNameOf(FDocument->htmlFileName())));
+        const Answer answer = AskYesNoCancel(tr("Save changes to %1?").arg(FileNameOf(FDocument->htmlFileName())));
         if (answer == Answer::Yes)
             FDocument->writeLines(FDocument->htmlFileName());
         return answer;
     }
-    const Answer answer =
-        AskYesNoCancel(QStringLiteral("Save converted version of %1?").arg(FileNameOf(FDocument->fileName())));
+    const Answer answer = AskYesNoCancel(tr("Save converted version of %1?").arg(shownFileName()));
     if (answer != Answer::Yes)
         return answer;
     const std::optional<QString> target = ChoosePageFile();
@@ -87,7 +88,7 @@ bool TMainForm::ResetDocument() {
     if (QuerySaveChanges() == Answer::Cancel)
         return false;
     FDocument->clear();
-    ActionFileSave->setStatusTip(QStringLiteral("Save the source text to its file"));
+    ActionFileSave->setStatusTip(tr("Save the source text to its file"));
     // Emptying the editor raises its change event, which resets once more; an
     // editor that is empty already is left alone, so that this ends there.
     if (!Editor->IsEmpty())
@@ -128,7 +129,7 @@ void TMainForm::ReportTextEndingAtNul(const QString& fileName, std::size_t nulLi
     // A text ends at its first NUL; say so rather than show less in silence.
     if (nulLine != 0)
         FUserInterface.ShowError(this, AppTitle,
-                                 QStringLiteral("%1 holds a NUL character on line %2: the file is shown up to line %2.")
+                                 tr("%1 holds a NUL character on line %2: the file is shown up to line %2.")
                                      .arg(QDir::toNativeSeparators(fileName))
                                      .arg(nulLine));
 }

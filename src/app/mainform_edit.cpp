@@ -55,7 +55,7 @@ void TMainForm::ActionEditCopyAsHtmlExecute() {
         // it was made of: the snapshot.
         const std::optional<MarkedText> snapshot = LoadRichTextFile(FDocument->linesTmpPath());
         if (!snapshot)
-            throw std::runtime_error("Cannot open file " + FDocument->linesTmpPath().toStdString());
+            throw std::runtime_error(tr("Cannot open file %1").arg(FDocument->linesTmpPath()).toStdString());
         const HtmlCopySource source = CopySource(snapshot->text, snapshot->marks, FDocument->convertedOptions());
         QGuiApplication::clipboard()->setMimeData(HtmlMimeData(CopiedPage(source, std::nullopt), wholeText).release());
         return;

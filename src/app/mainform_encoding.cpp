@@ -3,6 +3,7 @@
 // the user names, for files that are not UTF-8 or Windows-1252; and the
 // status bar's field that shows the encoding Save writes.
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -22,22 +23,26 @@ QString LinesNamed(const std::vector<std::size_t>& lines) {
     QStringList named;
     for (std::size_t i = 0; i < lines.size() && i < kNamedLines; ++i)
         named << QString::number(lines[i]);
-    QString where = (lines.size() == 1 ? QStringLiteral("line ") : QStringLiteral("lines ")) + named.join(u", ");
+    //: Completed by line numbers; the whole stands for %3 in "...text on %3: they are shown as..."
+    const char* const one = QT_TRANSLATE_NOOP("veltrano::TMainForm", "line ");
+    //: Completed by line numbers; the whole stands for %3 in "...text on %3: they are shown as..."
+    const char* const several = QT_TRANSLATE_NOOP("veltrano::TMainForm", "lines ");
+    QString where =
+        QCoreApplication::translate("veltrano::TMainForm", lines.size() == 1 ? one : several) + named.join(u", ");
     if (lines.size() > kNamedLines)
-        where += QStringLiteral(" and %1 more").arg(lines.size() - kNamedLines);
+        where += QCoreApplication::translate("veltrano::TMainForm", " and %1 more").arg(lines.size() - kNamedLines);
     return where;
 }
 
 }  // namespace
 
 void TMainForm::createEncodingMenu() {
-    MenuReopenWithEncoding = new QMenu(QStringLiteral("&Reopen with Encoding"), this);
+    MenuReopenWithEncoding = new QMenu(tr("&Reopen with Encoding"), this);
     MenuReopenWithEncoding->setObjectName(QStringLiteral("MenuReopenWithEncoding"));
-    MenuReopenWithEncoding->menuAction()->setStatusTip(
-        QStringLiteral("Read the file again in the encoding it was written in"));
+    MenuReopenWithEncoding->menuAction()->setStatusTip(tr("Read the file again in the encoding it was written in"));
     for (const EncodingChoice& choice : ReopenEncodings(LocaleEncodingName())) {
         QAction* item = MenuReopenWithEncoding->addAction(choice.label);
-        item->setStatusTip(QStringLiteral("Read the file again as %1 text").arg(choice.label));
+        item->setStatusTip(tr("Read the file again as %1 text").arg(choice.label));
         const std::string systemName = choice.systemName;
         connect(item, &QAction::triggered, this,
                 [this, systemName] { RunCommand([this, systemName] { ReopenWithEncoding(systemName); }); });
@@ -47,7 +52,7 @@ void TMainForm::createEncodingMenu() {
 void TMainForm::createEncodingStatus() {
     StatusEncoding = new QLabel(StatusBar1);
     StatusEncoding->setObjectName(QStringLiteral("StatusEncoding"));
-    StatusEncoding->setToolTip(QStringLiteral("The encoding the source is saved in"));
+    StatusEncoding->setToolTip(tr("The encoding the source is saved in"));
     StatusBar1->addPermanentWidget(StatusEncoding);
     ShowDocumentEncoding();
 }
@@ -70,7 +75,7 @@ void TMainForm::ReportInvalidBytes(const QString& fileName, const std::vector<st
     if (invalidLines.empty())
         return;
     FUserInterface.ShowError(this, AppTitle,
-                             QStringLiteral("%1 holds bytes that are not %2 text on %3: they are shown as \uFFFD.")
+                             tr("%1 holds bytes that are not %2 text on %3: they are shown as \uFFFD.")
                                  .arg(QDir::toNativeSeparators(fileName), EncodingLabel(FDocument->sourceFormat()),
                                       LinesNamed(invalidLines)));
 }

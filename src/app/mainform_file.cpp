@@ -33,27 +33,29 @@ private:
 };
 
 // The Pascal files the Open and the source's Save As dialogs list first.
-const QLatin1String kPascalFilter("Pascal files (*.pas;*.pp;*.dpr;*.lpr;*.inc)|*.pas;*.pp;*.dpr;*.lpr;*.inc");
+//: A file dialog's filter: "Description (patterns)|patterns", pieces joined by |; only the descriptions are translated.
+const char* const kPascalFilter = QT_TRANSLATE_NOOP(
+    "veltrano::TMainForm", "Pascal files (*.pas;*.pp;*.dpr;*.lpr;*.inc)|*.pas;*.pp;*.dpr;*.lpr;*.inc");
 
 }  // namespace
 
 FileDialogRequest TMainForm::DesignedOpenDialog() {
     FileDialogRequest dialog;
-    dialog.filter = kPascalFilter + QStringLiteral("|HTML file (*.htm;*.html)|*.htm;*.html|Any file (*.*)|*.*");
+    dialog.filter = tr(kPascalFilter) + tr("|HTML file (*.htm;*.html)|*.htm;*.html|Any file (*.*)|*.*");
     dialog.defaultExtension = QStringLiteral("pas");
     return dialog;
 }
 
 FileDialogRequest TMainForm::DesignedSourceSaveDialog() {
     FileDialogRequest dialog;
-    dialog.filter = kPascalFilter + QStringLiteral("|Text file (*.txt)|*.txt|Any file (*.*)|*.*");
+    dialog.filter = tr(kPascalFilter) + tr("|Text file (*.txt)|*.txt|Any file (*.*)|*.*");
     dialog.defaultExtension = QStringLiteral("pas");
     return dialog;
 }
 
 FileDialogRequest TMainForm::DesignedSaveDialog() {
     FileDialogRequest dialog;
-    dialog.filter = QStringLiteral("html file (*.html;* htm)|*.html;*.htm|text file (*.txt)|*.txt");
+    dialog.filter = tr("html file (*.html;* htm)|*.html;*.htm|text file (*.txt)|*.txt");
     dialog.defaultExtension = QStringLiteral("htm");
     return dialog;
 }
@@ -98,7 +100,7 @@ void TMainForm::ActionFileSaveAsExecute() {
         return;
     }
     SaveDialog.initialDir = FDocument->initialDir();
-    SaveDialog.filter = QStringLiteral("HTML file (*.htm; *.html)|*.htm;*.html|Text file (*.txt)|*.txt");
+    SaveDialog.filter = tr("HTML file (*.htm; *.html)|*.htm;*.html|Text file (*.txt)|*.txt");
     const std::optional<QString> target = ChoosePageFile();
     if (!target)
         return;
@@ -110,13 +112,12 @@ void TMainForm::ActionFileSaveAsExecute() {
 void TMainForm::ActionFilePrintExecute() {
     QString pdfPath;
     if (!FUserInterface.HasPrinter()) {
-        const MessageRequest question{AppCaption,
-                                      QStringLiteral("There is no printer set up.\nPrint to a PDF file instead?"),
+        const MessageRequest question{AppCaption, tr("There is no printer set up.\nPrint to a PDF file instead?"),
                                       MessageIcon::Question, MessageButtons::YesNo, false};
         if (FUserInterface.ShowMessage(this, question) != Answer::Yes)
             return;
         FileDialogRequest dialog;
-        dialog.filter = QStringLiteral("PDF file (*.pdf)|*.pdf");
+        dialog.filter = tr("PDF file (*.pdf)|*.pdf");
         dialog.defaultExtension = QStringLiteral("pdf");
         dialog.initialDir = FDocument->initialDir();
         dialog.proposedName = ProposedFileName();
@@ -146,8 +147,8 @@ void TMainForm::OpenRecentFile() {
         return;
     }
     // A file that is gone throws nothing away: the Open dialog asks first.
-    FUserInterface.ShowMessage(this, {QStringLiteral("Error"), QStringLiteral("File \"%1\" not found.").arg(name),
-                                      MessageIcon::Warning, MessageButtons::Ok});
+    FUserInterface.ShowMessage(
+        this, {tr("Error"), tr("File \"%1\" not found.").arg(name), MessageIcon::Warning, MessageButtons::Ok});
     // The Open dialog starts where the file was.
     FDocument->setInitialDir(FolderOf(name));
     ActionFileOpenExecute();

@@ -119,7 +119,7 @@ void TMainForm::ReportNotFound() {
     FindDialog->closeDialog();
     MessageRequest message;
     message.caption = AppCaption;
-    message.text = u'"' + FindDialog->findText() + QStringLiteral("\" not found");
+    message.text = tr("\"%1\" not found").arg(FindDialog->findText());
     message.icon = MessageIcon::Information;
     message.buttons = MessageButtons::Ok;
     message.topmost = true;

@@ -17,10 +17,15 @@ struct MarkModeLook {
     const char* longHint;
     Glyph glyph;
 };
-constexpr MarkModeLook kMarkLook{"&Mark Selection", "Mark Selection",
-                                 "Make the selection appear red when converted to HTML", Glyph::Mark};
-constexpr MarkModeLook kUnmarkLook{"Un&mark Selection", "Unmark Selection",
-                                   "Make the selection appear normal again when converted to HTML", Glyph::Unmark};
+constexpr MarkModeLook kMarkLook{
+    QT_TRANSLATE_NOOP("veltrano::TMainForm", "&Mark Selection"),
+    QT_TRANSLATE_NOOP("veltrano::TMainForm", "Mark Selection"),
+    QT_TRANSLATE_NOOP("veltrano::TMainForm", "Make the selection appear red when converted to HTML"), Glyph::Mark};
+constexpr MarkModeLook kUnmarkLook{
+    QT_TRANSLATE_NOOP("veltrano::TMainForm", "Un&mark Selection"),
+    QT_TRANSLATE_NOOP("veltrano::TMainForm", "Unmark Selection"),
+    QT_TRANSLATE_NOOP("veltrano::TMainForm", "Make the selection appear normal again when converted to HTML"),
+    Glyph::Unmark};
 
 bool IsBlankOrBreak(char c) { return static_cast<unsigned char>(c) <= 32; }
 
@@ -52,9 +57,9 @@ void TMainForm::SetMarkMode(MarkMode mode) {
     const MarkModeLook& look = mode == MarkMode::Unmark ? kUnmarkLook : kMarkLook;
     // The action's data is its tag, the number the mode goes by.
     ActionEditMark->setData(int(mode));
-    ActionEditMark->setText(QString::fromUtf8(look.caption));
-    ActionEditMark->setToolTip(QString::fromUtf8(look.shortHint));
-    ActionEditMark->setStatusTip(QString::fromUtf8(look.longHint));
+    ActionEditMark->setText(tr(look.caption));
+    ActionEditMark->setToolTip(tr(look.shortHint));
+    ActionEditMark->setStatusTip(tr(look.longHint));
     ActionEditMark->setIcon(GlyphIcon(look.glyph));
 }
 

@@ -25,24 +25,23 @@ void SetTips(QAction* action, const QString& tip, const QString& status) {
 }  // namespace
 
 void TMainForm::createPageOptions() {
-    ActionOptionsNumberFromOne = new QAction(QStringLiteral("Number Lines From &1"), this);
+    ActionOptionsNumberFromOne = new QAction(tr("Number Lines From &1"), this);
     ActionOptionsNumberFromOne->setObjectName(QStringLiteral("ActionOptionsNumberFromOne"));
     ActionOptionsNumberFromOne->setCheckable(true);
-    SetTips(ActionOptionsNumberFromOne, QStringLiteral("Number Lines From 1"),
-            QStringLiteral("Number the first line 1, as Delphi, Lazarus and the compiler do"));
+    SetTips(ActionOptionsNumberFromOne, tr("Number Lines From 1"),
+            tr("Number the first line 1, as Delphi, Lazarus and the compiler do"));
     MenuOptions->addAction(ActionOptionsNumberFromOne);
 
-    MenuPageStyle = MenuOptions->addMenu(QStringLiteral("Page &Style"));
+    MenuPageStyle = MenuOptions->addMenu(tr("Page &Style"));
     MenuPageStyle->setObjectName(QStringLiteral("MenuPageStyle"));
     auto* styles = new QActionGroup(this);
-    ActionOptionsPageStyleClassic = MenuPageStyle->addAction(QStringLiteral("&Classic"));
+    ActionOptionsPageStyleClassic = MenuPageStyle->addAction(tr("&Classic"));
     ActionOptionsPageStyleClassic->setObjectName(QStringLiteral("ActionOptionsPageStyleClassic"));
-    SetTips(ActionOptionsPageStyleClassic, QStringLiteral("Classic"),
-            QStringLiteral("HTML 3.2 pages, as Veltrano always made them"));
-    ActionOptionsPageStyleModern = MenuPageStyle->addAction(QStringLiteral("&Modern"));
+    SetTips(ActionOptionsPageStyleClassic, tr("Classic"), tr("HTML 3.2 pages, as Veltrano always made them"));
+    ActionOptionsPageStyleModern = MenuPageStyle->addAction(tr("&Modern"));
     ActionOptionsPageStyleModern->setObjectName(QStringLiteral("ActionOptionsPageStyleModern"));
-    SetTips(ActionOptionsPageStyleModern, QStringLiteral("Modern"),
-            QStringLiteral("HTML5 pages with a style sheet, a link to every line and a dark scheme"));
+    SetTips(ActionOptionsPageStyleModern, tr("Modern"),
+            tr("HTML5 pages with a style sheet, a link to every line and a dark scheme"));
     for (QAction* style : {ActionOptionsPageStyleClassic, ActionOptionsPageStyleModern}) {
         style->setCheckable(true);
         styles->addAction(style);

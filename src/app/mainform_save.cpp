@@ -17,7 +17,7 @@ namespace {
 // A character as the user sees it, named by its code point too: a lone
 // combining mark or an unusual space shows little of itself.
 QString CharacterShown(char32_t character) {
-    return QStringLiteral("\"%1\" (U+%2)")
+    return TMainForm::tr("\"%1\" (U+%2)")
         .arg(QString::fromUcs4(&character, 1), QString::number(uint(character), 16).toUpper().rightJustified(4, u'0'));
 }
 
@@ -54,7 +54,7 @@ bool TMainForm::WriteSource(const QString& path) {
         // Never written with a stand-in for what the encoding cannot hold.
         const MessageRequest question{
             AppCaption,
-            QStringLiteral("%1 is written in %2, which cannot hold the character %3 on line %4.\n\nSave it as UTF-8?")
+            tr("%1 is written in %2, which cannot hold the character %3 on line %4.\n\nSave it as UTF-8?")
                 .arg(QFileInfo(path).fileName(), EncodingLabel(format), CharacterShown(encoded.unencodable->character))
                 .arg(encoded.unencodable->line),
             MessageIcon::Warning, MessageButtons::YesCancel};
@@ -92,7 +92,7 @@ std::optional<QString> TMainForm::ChoosePageFile() {
         const QString path = QDir::toNativeSeparators(choice->path);
         if (!FDocument->isSourceFile(path))
             return path;
-        FUserInterface.ShowError(this, AppTitle, QStringLiteral("It would replace the source file %1.").arg(path));
+        FUserInterface.ShowError(this, AppTitle, tr("It would replace the source file %1.").arg(path));
         // Asked again, in the folder the user was in.
         dialog.initialDir = FolderOf(path);
     }

@@ -52,17 +52,17 @@ void TMainForm::ActionHelpAboutExecute() {
     const QStringList lines = {
         AppCaption,
         QString(),
-        QStringLiteral("A simple program to convert Pascal code into HTML, formatted in a"),
-        QStringLiteral("way that resembles the way the Delphi\u00AE Editor formats its code."),
+        tr("A simple program to convert Pascal code into HTML, formatted in a"),
+        tr("way that resembles the way the Delphi\u00AE Editor formats its code."),
         QString(),
         QStringLiteral("Copyright \u00A9 2026 Tamsworth"),
-        QStringLiteral("E-mail: veltrano@tamsworth.invalid"),
+        tr("E-mail: veltrano@tamsworth.invalid"),
         QString(),
-        QStringLiteral("Veltrano is free software: you can redistribute it and/or modify it"),
-        QStringLiteral("under the terms of the GNU General Public License as published by the"),
-        QStringLiteral("Free Software Foundation, either version 3 of the License, or (at your"),
-        QStringLiteral("option) any later version. It comes with ABSOLUTELY NO WARRANTY; see the"),
-        QStringLiteral("GNU General Public License (https://www.gnu.org/licenses/) for details."),
+        tr("Veltrano is free software: you can redistribute it and/or modify it"),
+        tr("under the terms of the GNU General Public License as published by the"),
+        tr("Free Software Foundation, either version 3 of the License, or (at your"),
+        tr("option) any later version. It comes with ABSOLUTELY NO WARRANTY; see the"),
+        tr("GNU General Public License (https://www.gnu.org/licenses/) for details."),
     };
     MessageRequest about;
     about.caption = AppCaption;
@@ -78,18 +78,17 @@ void TMainForm::ActionHelpAboutExecute() {
 // uninstaller is to find the program gone. It asks only for the
 // administrator's password, when it needs one.
 void TMainForm::MenuUninstallClick() {
-    const MessageRequest question{
-        QStringLiteral("Uninstall Veltrano"),
-        QStringLiteral("Remove Veltrano from this computer?\n"
-                       "\n"
-                       "The window closes at once (unsaved changes are offered for saving first), "
-                       "and the uninstaller removes "
-                       "Veltrano: the window, the command-line converter veltrano-convert, "
-                       "their help, manual pages and menu entry. When it needs the "
-                       "administrator's rights, the system asks for the password first.\n"
-                       "\n"
-                       "Your Pascal files, your pages and your settings stay."),
-        MessageIcon::Question, MessageButtons::YesNo, true};
+    const MessageRequest question{tr("Uninstall Veltrano"),
+                                  tr("Remove Veltrano from this computer?\n"
+                                     "\n"
+                                     "The window closes at once (unsaved changes are offered for saving first), "
+                                     "and the uninstaller removes "
+                                     "Veltrano: the window, the command-line converter veltrano-convert, "
+                                     "their help, manual pages and menu entry. When it needs the "
+                                     "administrator's rights, the system asks for the password first.\n"
+                                     "\n"
+                                     "Your Pascal files, your pages and your settings stay."),
+                                  MessageIcon::Question, MessageButtons::YesNo, true};
     if (FUserInterface.ShowMessage(this, question) != Answer::Yes)
         return;
     if (QuerySaveChanges() == Answer::Cancel)

@@ -11,7 +11,7 @@ void TMainForm::ActionEditUndoExecute() {
     // Once the page is saved as a file, the conversion is kept: Undo is the
     // editor's own.
     if (FDocument->isConverted() && FDocument->htmlFileName().isEmpty()) {
-        const MessageRequest question{AppCaption, QStringLiteral("Undo conversion to HTML?"), MessageIcon::Question,
+        const MessageRequest question{AppCaption, tr("Undo conversion to HTML?"), MessageIcon::Question,
                                       MessageButtons::YesNo, true};
         if (FUserInterface.ShowMessage(this, question) == Answer::Yes) {
             // The source that comes back is still the file it was: its name

@@ -48,7 +48,7 @@ void TMainForm::SetWordWrap(bool on) {
 
 void TMainForm::ShowInBrowser(const QString& path) {
     if (!FUserInterface.OpenUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(path))))
-        throw std::runtime_error("Cannot show " + path.toStdString() + ": no web browser could be started");
+        throw std::runtime_error(tr("Cannot show %1: no web browser could be started").arg(path).toStdString());
 }
 
 void TMainForm::ActionViewAsWebPageExecute() {
@@ -59,10 +59,10 @@ void TMainForm::ActionViewAsWebPageExecute() {
         return;
     }
     MessageRequest question;
-    question.caption = QStringLiteral("Viewing as webpage not possible");
-    question.text = QStringLiteral(
-        "The text has not been converted to HTML.\n"
-        "Do you want to convert the text right now?");
+    question.caption = tr("Viewing as webpage not possible");
+    question.text =
+        tr("The text has not been converted to HTML.\n"
+           "Do you want to convert the text right now?");
     question.icon = MessageIcon::Information;
     question.buttons = MessageButtons::YesNo;
     question.topmost = true;

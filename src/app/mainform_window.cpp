@@ -175,90 +175,98 @@ void TMainForm::createActions() {
 
 void TMainForm::createFileAndEditActions() {
     const ActionDesign actions[] = {
-        {&TMainForm::ActionFileNew, "ActionFileNew", "&New", Qt::CTRL | Qt::Key_N,
-         "New|Create a new file or empty the editor ", Glyph::New},
-        {&TMainForm::ActionFileOpen, "ActionFileOpen", "&Open", Qt::CTRL | Qt::Key_O, "Open|Open a (Pascal) file",
-         Glyph::Open},
-        {&TMainForm::ActionFileSave, "ActionFileSave", "&Save", Qt::CTRL | Qt::Key_S,
-         "Save|Save the source text to its file", Glyph::Save},
+        {&TMainForm::ActionFileNew, "ActionFileNew", QT_TR_NOOP("&New"), Qt::CTRL | Qt::Key_N,
+         QT_TR_NOOP("New|Create a new file or empty the editor "), Glyph::New},
+        {&TMainForm::ActionFileOpen, "ActionFileOpen", QT_TR_NOOP("&Open"), Qt::CTRL | Qt::Key_O,
+         QT_TR_NOOP("Open|Open a (Pascal) file"), Glyph::Open},
+        {&TMainForm::ActionFileSave, "ActionFileSave", QT_TR_NOOP("&Save"), Qt::CTRL | Qt::Key_S,
+         QT_TR_NOOP("Save|Save the source text to its file"), Glyph::Save},
         {&TMainForm::ActionFileSaveAs,
          "ActionFileSaveAs",
-         "Save &As...",
+         QT_TR_NOOP("Save &As..."),
          {},
-         "Save current file as...|Save current file as html or text file",
+         QT_TR_NOOP("Save current file as...|Save current file as html or text file"),
          std::nullopt},
-        {&TMainForm::ActionFilePrint, "ActionFilePrint", "&Print", Qt::CTRL | Qt::Key_P, "Print|Print current text",
-         Glyph::Print},
-        {&TMainForm::ActionFileExit, "ActionFileExit", "E&xit", {}, "Exit|Exit Veltrano", std::nullopt},
-        {&TMainForm::ActionEditUndo, "ActionEditUndo", "&Undo", Qt::CTRL | Qt::Key_Z,
-         "Undo|Undo last modifications to the text", Glyph::Undo},
-        {&TMainForm::ActionEditCut, "ActionEditCut", "Cu&t", Qt::CTRL | Qt::Key_X,
-         "Cut|Cuts the selection and puts it on the Clipboard", Glyph::Cut},
-        {&TMainForm::ActionEditCopy, "ActionEditCopy", "&Copy", Qt::CTRL | Qt::Key_C,
-         "Copy|Copies the selection and puts it on the Clipboard", Glyph::Copy},
-        {&TMainForm::ActionEditCopyAsHtml, "ActionEditCopyAsHtml", "Copy as &HTML", Qt::CTRL | Qt::SHIFT | Qt::Key_C,
-         "Copy as HTML|Copies the selected lines, or all text, as coloured HTML and puts it on the Clipboard",
+        {&TMainForm::ActionFilePrint, "ActionFilePrint", QT_TR_NOOP("&Print"), Qt::CTRL | Qt::Key_P,
+         QT_TR_NOOP("Print|Print current text"), Glyph::Print},
+        {&TMainForm::ActionFileExit,
+         "ActionFileExit",
+         QT_TR_NOOP("E&xit"),
+         {},
+         QT_TR_NOOP("Exit|Exit Veltrano"),
+         std::nullopt},
+        {&TMainForm::ActionEditUndo, "ActionEditUndo", QT_TR_NOOP("&Undo"), Qt::CTRL | Qt::Key_Z,
+         QT_TR_NOOP("Undo|Undo last modifications to the text"), Glyph::Undo},
+        {&TMainForm::ActionEditCut, "ActionEditCut", QT_TR_NOOP("Cu&t"), Qt::CTRL | Qt::Key_X,
+         QT_TR_NOOP("Cut|Cuts the selection and puts it on the Clipboard"), Glyph::Cut},
+        {&TMainForm::ActionEditCopy, "ActionEditCopy", QT_TR_NOOP("&Copy"), Qt::CTRL | Qt::Key_C,
+         QT_TR_NOOP("Copy|Copies the selection and puts it on the Clipboard"), Glyph::Copy},
+        {&TMainForm::ActionEditCopyAsHtml, "ActionEditCopyAsHtml", QT_TR_NOOP("Copy as &HTML"),
+         Qt::CTRL | Qt::SHIFT | Qt::Key_C,
+         QT_TR_NOOP(
+             "Copy as HTML|Copies the selected lines, or all text, as coloured HTML and puts it on the Clipboard"),
          Glyph::CopyAsHtml},
-        {&TMainForm::ActionEditPaste, "ActionEditPaste", "&Paste", Qt::CTRL | Qt::Key_V,
-         "Paste|Inserts Clipboard contents", Glyph::Paste},
-        {&TMainForm::ActionEditSelectAll, "ActionEditSelectAll", "Select &All", Qt::CTRL | Qt::Key_A,
-         "Select All|Select all text in the editor", std::nullopt},
-        {&TMainForm::ActionEditDelete, "ActionEditDelete", "&Delete", Qt::CTRL | Qt::Key_Delete,
-         "Delete|Delete selection", Glyph::Delete},
-        {&TMainForm::ActionEditMark, "ActionEditMark", "&Mark Selection", Qt::CTRL | Qt::Key_M,
-         "Mark Selection|Make the selection appear red when converted to HTML", Glyph::Mark},
-        {&TMainForm::ActionEditConvertToHtml, "ActionEditConvertToHtml", "Show as HTML", Qt::CTRL | Qt::Key_H,
-         "Convert to HTML|Convert current text to HTML", Glyph::ConvertToHtml},
+        {&TMainForm::ActionEditPaste, "ActionEditPaste", QT_TR_NOOP("&Paste"), Qt::CTRL | Qt::Key_V,
+         QT_TR_NOOP("Paste|Inserts Clipboard contents"), Glyph::Paste},
+        {&TMainForm::ActionEditSelectAll, "ActionEditSelectAll", QT_TR_NOOP("Select &All"), Qt::CTRL | Qt::Key_A,
+         QT_TR_NOOP("Select All|Select all text in the editor"), std::nullopt},
+        {&TMainForm::ActionEditDelete, "ActionEditDelete", QT_TR_NOOP("&Delete"), Qt::CTRL | Qt::Key_Delete,
+         QT_TR_NOOP("Delete|Delete selection"), Glyph::Delete},
+        {&TMainForm::ActionEditMark, "ActionEditMark", QT_TR_NOOP("&Mark Selection"), Qt::CTRL | Qt::Key_M,
+         QT_TR_NOOP("Mark Selection|Make the selection appear red when converted to HTML"), Glyph::Mark},
+        {&TMainForm::ActionEditConvertToHtml, "ActionEditConvertToHtml", QT_TR_NOOP("Show as HTML"),
+         Qt::CTRL | Qt::Key_H, QT_TR_NOOP("Convert to HTML|Convert current text to HTML"), Glyph::ConvertToHtml},
     };
     createDesignedActions(actions);
 }
 
 void TMainForm::createSearchViewAndHelpActions() {
     const ActionDesign actions[] = {
-        {&TMainForm::ActionFind, "ActionFind", "&Find...", Qt::CTRL | Qt::Key_F, "Search|Search in current text",
-         Glyph::Find},
-        {&TMainForm::ActionViewAsWebPage, "ActionViewAsWebPage", "View as webpage", Qt::CTRL | Qt::Key_W,
-         "View as webpage|View converted text as webpage", Glyph::ViewAsWebPage},
+        {&TMainForm::ActionFind, "ActionFind", QT_TR_NOOP("&Find..."), Qt::CTRL | Qt::Key_F,
+         QT_TR_NOOP("Search|Search in current text"), Glyph::Find},
+        {&TMainForm::ActionViewAsWebPage, "ActionViewAsWebPage", QT_TR_NOOP("View as webpage"), Qt::CTRL | Qt::Key_W,
+         QT_TR_NOOP("View as webpage|View converted text as webpage"), Glyph::ViewAsWebPage},
         {&TMainForm::ActionOptionsLineNumbering,
          "ActionOptionsLineNumbering",
-         "Apply Line&numbering",
+         QT_TR_NOOP("Apply Line&numbering"),
          {},
-         "Apply Linenumbering|Number every line in current text when converted to HTML",
+         QT_TR_NOOP("Apply Linenumbering|Number every line in current text when converted to HTML"),
          Glyph::LineNumbering},
         {&TMainForm::ActionOptionsColourSource,
          "ActionOptionsColourSource",
-         "Colour Source",
+         QT_TR_NOOP("Colour Source"),
          {},
-         "Colour Source|Show current text coloured as it will appear when converted to HTML",
+         QT_TR_NOOP("Colour Source|Show current text coloured as it will appear when converted to HTML"),
          std::nullopt},
-        {&TMainForm::ActionHelpShowTopics, "ActionHelpShowTopics", "Contents", QKeyCombination(Qt::Key_F1), "",
-         Glyph::HelpContents},
+        {&TMainForm::ActionHelpShowTopics, "ActionHelpShowTopics", QT_TR_NOOP("Contents"), QKeyCombination(Qt::Key_F1),
+         "", Glyph::HelpContents},
         {&TMainForm::ActionHelpAbout,
          "ActionHelpAbout",
-         "&About...",
+         QT_TR_NOOP("&About..."),
          {},
-         "About|Displays program information, version number, and copyright",
+         QT_TR_NOOP("About|Displays program information, version number, and copyright"),
          std::nullopt},
-        {&TMainForm::MenuFindNext, "MenuFindNext", "Find &Next", QKeyCombination(Qt::Key_F3), "", std::nullopt},
-        {&TMainForm::MenuToolBar, "MenuToolBar", "&ToolBar", Qt::CTRL | Qt::Key_T, "Toolbar|Show or hide the toolbar",
+        {&TMainForm::MenuFindNext, "MenuFindNext", QT_TR_NOOP("Find &Next"), QKeyCombination(Qt::Key_F3), "",
          std::nullopt},
+        {&TMainForm::MenuToolBar, "MenuToolBar", QT_TR_NOOP("&ToolBar"), Qt::CTRL | Qt::Key_T,
+         QT_TR_NOOP("Toolbar|Show or hide the toolbar"), std::nullopt},
         {&TMainForm::MenuWordWrap,
          "MenuWordWrap",
-         "&Wrap Text",
+         QT_TR_NOOP("&Wrap Text"),
          {},
-         "Wrap Text|Wrap the lines in the editor when they exceed its width",
+         QT_TR_NOOP("Wrap Text|Wrap the lines in the editor when they exceed its width"),
          std::nullopt},
         {&TMainForm::MenuLineNumbers,
          "MenuLineNumbers",
-         "&Line Numbers",
+         QT_TR_NOOP("&Line Numbers"),
          {},
-         "Line Numbers|Show the line numbers the page will have beside the lines",
+         QT_TR_NOOP("Line Numbers|Show the line numbers the page will have beside the lines"),
          std::nullopt},
         {&TMainForm::MenuUninstall,
          "MenuUninstall",
-         "Uninstall Veltrano",
+         QT_TR_NOOP("Uninstall Veltrano"),
          {},
-         "Uninstall|Uninstall Veltrano",
+         QT_TR_NOOP("Uninstall|Uninstall Veltrano"),
          Glyph::Uninstall},
     };
     createDesignedActions(actions);
@@ -266,11 +274,11 @@ void TMainForm::createSearchViewAndHelpActions() {
 
 void TMainForm::createDesignedActions(std::span<const ActionDesign> designs) {
     for (const ActionDesign& design : designs) {
-        auto* action = new QAction(QString::fromUtf8(design.caption), this);
+        auto* action = new QAction(tr(design.caption), this);
         action->setObjectName(QString::fromLatin1(design.name));
         if (design.shortcut.key() != Qt::Key_unknown)
             action->setShortcut(design.shortcut);
-        SetHint(action, QString::fromUtf8(design.hint));
+        SetHint(action, tr(design.hint));
         if (design.glyph)
             action->setIcon(GlyphIcon(*design.glyph));
         // Added to the window itself, its shortcut works with the tool bar hidden.
@@ -304,8 +312,8 @@ QMenu* TMainForm::addMenuNamed(const QString& name, const QString& title) {
 }
 
 void TMainForm::createMenus() {
-    MenuFile = addMenuNamed(QStringLiteral("MenuFile"), QStringLiteral("&File"));
-    MenuFile->menuAction()->setStatusTip(QStringLiteral("File related commands"));
+    MenuFile = addMenuNamed(QStringLiteral("MenuFile"), tr("&File"));
+    MenuFile->menuAction()->setStatusTip(tr("File related commands"));
     MenuFile->addActions({ActionFileNew, ActionFileOpen});
     createEncodingMenu();
     MenuFile->addMenu(MenuReopenWithEncoding);
@@ -314,9 +322,9 @@ void TMainForm::createMenus() {
     MenuFile->addAction(ActionFileExit);
 
     MenuConvertToHtml = createMenuItemFor(ActionEditConvertToHtml, QStringLiteral("MenuConvertToHtml"),
-                                          QStringLiteral("Convert to HTML"), QString());
-    MenuEdit = addMenuNamed(QStringLiteral("MenuEdit"), QStringLiteral("&Edit"));
-    MenuEdit->menuAction()->setStatusTip(QStringLiteral("Edit commands"));
+                                          tr("Convert to HTML"), QString());
+    MenuEdit = addMenuNamed(QStringLiteral("MenuEdit"), tr("&Edit"));
+    MenuEdit->menuAction()->setStatusTip(tr("Edit commands"));
     MenuEdit->addAction(ActionEditUndo);
     MenuEdit->addSeparator();
     MenuEdit->addActions({ActionEditCut, ActionEditCopy, ActionEditCopyAsHtml, ActionEditPaste});
@@ -325,33 +333,32 @@ void TMainForm::createMenus() {
     MenuEdit->addSeparator();
     MenuEdit->addActions({ActionEditMark, MenuConvertToHtml});
 
-    MenuSearch = addMenuNamed(QStringLiteral("MenuSearch"), QStringLiteral("&Search"));
+    MenuSearch = addMenuNamed(QStringLiteral("MenuSearch"), tr("&Search"));
     MenuSearch->addActions({ActionFind, MenuFindNext});
 
-    MenuView = addMenuNamed(QStringLiteral("MenuView"), QStringLiteral("&View"));
+    MenuView = addMenuNamed(QStringLiteral("MenuView"), tr("&View"));
     MenuView->addActions({MenuToolBar, MenuWordWrap, MenuLineNumbers});
     MenuView->addSeparator();
     MenuView->addAction(ActionViewAsWebPage);
 
-    MenuOptions = addMenuNamed(QStringLiteral("MenuOptions"), QStringLiteral("&Options"));
+    MenuOptions = addMenuNamed(QStringLiteral("MenuOptions"), tr("&Options"));
     MenuOptions->addActions({ActionOptionsLineNumbering, ActionOptionsColourSource});
     createPageOptions();
     MenuOptions->addSeparator();
     MenuOptions->addAction(MenuUninstall);
 
-    MenuHelpTopics = createMenuItemFor(ActionHelpShowTopics, QStringLiteral("MenuHelpTopics"),
-                                       QStringLiteral("&Help Topics"), QStringLiteral("Help Topics|Show Help Topics"));
-    MenuHelpAbout =
-        createMenuItemFor(ActionHelpAbout, QStringLiteral("MenuHelpAbout"), QStringLiteral("&About"), QString());
-    MenuHelp = addMenuNamed(QStringLiteral("MenuHelp"), QStringLiteral("&Help"));
-    MenuHelp->menuAction()->setStatusTip(QStringLiteral("Help topics"));
+    MenuHelpTopics = createMenuItemFor(ActionHelpShowTopics, QStringLiteral("MenuHelpTopics"), tr("&Help Topics"),
+                                       tr("Help Topics|Show Help Topics"));
+    MenuHelpAbout = createMenuItemFor(ActionHelpAbout, QStringLiteral("MenuHelpAbout"), tr("&About"), QString());
+    MenuHelp = addMenuNamed(QStringLiteral("MenuHelp"), tr("&Help"));
+    MenuHelp->menuAction()->setStatusTip(tr("Help topics"));
     MenuHelp->addAction(MenuHelpTopics);
     MenuHelp->addSeparator();
     MenuHelp->addAction(MenuHelpAbout);
 }
 
 void TMainForm::createToolBar() {
-    ToolBar1 = addToolBar(QStringLiteral("ToolBar"));
+    ToolBar1 = addToolBar(tr("ToolBar"));
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setMovable(false);
     ToolBar1->setFixedHeight(kToolBarHeight);
@@ -484,7 +491,7 @@ void TMainForm::CreateWinZoom() {
         connect(WinZoom1, &TWinZoom::OnMinimize, this, &TMainForm::WinZoom1Minimize);
         connect(WinZoom1, &TWinZoom::OnRestoreUp, this, &TMainForm::WinZoom1RestoreUp);
     } catch (const WinZoomDuplicateError& error) {
-        FUserInterface.ShowError(nullptr, QStringLiteral("Error"), QString::fromStdString(error.what()));
+        FUserInterface.ShowError(nullptr, tr("Error"), QString::fromStdString(error.what()));
     }
 }
 

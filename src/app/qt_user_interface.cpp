@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/qt_user_interface.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -128,7 +129,9 @@ void QtUserInterface::Print(QsciScintilla& editor, const QString& jobTitle, cons
     QsciPrinter printer(QPrinter::HighResolution);
     if (pdfPath.isEmpty()) {
         if (!HasPrinter())
-            throw std::runtime_error("There is no default printer currently selected");
+            throw std::runtime_error(
+                QCoreApplication::translate("QtUserInterface", "There is no default printer currently selected")
+                    .toStdString());
         printer.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
     } else {
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -138,7 +141,8 @@ void QtUserInterface::Print(QsciScintilla& editor, const QString& jobTitle, cons
     // Long lines go on in the next line rather than off the paper.
     printer.setWrapMode(QsciScintilla::WrapWord);
     if (printer.printRange(&editor) < 0)
-        throw std::runtime_error(("Cannot print " + jobTitle).toStdString());
+        throw std::runtime_error(
+            QCoreApplication::translate("QtUserInterface", "Cannot print %1").arg(jobTitle).toStdString());
 }
 
 bool QtUserInterface::StartDetached(const QString& program, const QStringList& arguments) {

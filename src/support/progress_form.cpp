@@ -55,7 +55,7 @@ void TProgressForm::createControls() {
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setTextVisible(false);
 
-    ButtonAbort = new QPushButton("&Abort", this);
+    ButtonAbort = new QPushButton(tr("&Abort"), this);
     ButtonAbort->setGeometry(245, 93, 75, 25);
     connect(ButtonAbort, &QPushButton::clicked, this, &TProgressForm::ButtonAbortClick);
 }
@@ -106,7 +106,7 @@ void TProgressForm::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     if (FIsHiddenArmed && FIsHiddenArmed())
-        setLook("Tamsworth found!", kBonusIcon);
+        setLook(tr("Tamsworth found!"), kBonusIcon);
     FAbortRequested = false;
 }
 

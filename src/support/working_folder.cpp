@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/working_folder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -31,13 +32,14 @@ bool IsOwnFolder(const QFileInfo& entry) {
 WorkingFolder::WorkingFolder(const QString& parent) {
     auto folder = std::make_unique<QTemporaryDir>(QDir(parent).filePath(kPrefix + QStringLiteral("XXXXXX")));
     if (!folder->isValid()) {
-        FError = QStringLiteral("Cannot create a working folder in %1: %2")
+        FError = QCoreApplication::translate("WorkingFolder", "Cannot create a working folder in %1: %2")
                      .arg(QDir::toNativeSeparators(parent), folder->errorString());
         return;
     }
     auto lock = std::make_unique<QLockFile>(QDir(folder->path()).filePath(kLockName));
     if (!lock->tryLock(0)) {
-        FError = QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(lock->fileName()));
+        FError = QCoreApplication::translate("WorkingFolder", "Cannot create file %1")
+                     .arg(QDir::toNativeSeparators(lock->fileName()));
         return;
     }
     FFolder = std::move(folder);
