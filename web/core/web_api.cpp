@@ -12,6 +12,7 @@
 
 #include "convert/document_text.h"
 #include "convert/page_builder.h"
+#include "mark_places.h"
 #include "page_request.h"
 #include "style_cache.h"
 
@@ -30,7 +31,8 @@ EMSCRIPTEN_KEEPALIVE std::size_t veltrano_result_size() { return result.size(); 
 
 // The page of text (UTF-8, any line breaks, ending at a NUL if it holds
 // one) as the window's Convert makes it: marks are markCount ranges of four
-// numbers each (line, column, end line, end column, columns in code points),
+// numbers each (line, column, end line, end column, columns in code points;
+// they apply also where the text holds « or » of its own),
 // request the "name=value" lines of page_request.h. The page is the result,
 // with the line break the window's page ends with; 1, with the reason as
 // the result, when the request is wrong.
@@ -44,10 +46,12 @@ EMSCRIPTEN_KEEPALIVE int veltrano_convert(const char* text, std::size_t size, co
     veltrano::MarkRanges ranges(markCount);
     for (std::size_t i = 0; i < markCount; ++i)
         ranges[i] = {marks[4 * i], marks[4 * i + 1], marks[4 * i + 2], marks[4 * i + 3]};
+    std::string storage;
+    const std::vector<std::string_view> marked = veltrano::LinesWithMarks(lines, ranges, storage);
     veltrano::CommentState comment;
     result.clear();
     result.reserve(2 * size + 16 * lines.size() + 4096);
-    veltrano::BuildPage(lines, page.title, page.options, ranges, comment, result);
+    veltrano::BuildPage(marked, page.title, page.options, veltrano::MarkRanges{}, comment, result);
     result += "\r\n";
     return 0;
 }
