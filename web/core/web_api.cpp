@@ -22,6 +22,19 @@ std::string result;
 veltrano::StyleCache styles;
 std::vector<std::uint32_t> spans;
 
+// A long conversion tells the page how far it has come (the worker that
+// runs it posts it on); the module's onProgress, when given, hears it.
+EM_JS(void, ReportProgress, (double done, double total), {
+    if (Module["onProgress"])
+        Module["onProgress"](done, total);
+});
+
+bool EveryFewLines(std::size_t done, std::size_t total) {
+    if (done % 65536 == 0)
+        ReportProgress(double(done), double(total));
+    return true;
+}
+
 }  // namespace
 
 extern "C" {
@@ -51,7 +64,7 @@ EMSCRIPTEN_KEEPALIVE int veltrano_convert(const char* text, std::size_t size, co
     veltrano::CommentState comment;
     result.clear();
     result.reserve(2 * size + 16 * lines.size() + 4096);
-    veltrano::BuildPage(marked, page.title, page.options, veltrano::MarkRanges{}, comment, result);
+    veltrano::BuildPage(marked, page.title, page.options, veltrano::MarkRanges{}, comment, result, EveryFewLines);
     result += "\r\n";
     return 0;
 }

@@ -15,8 +15,10 @@ export const ITALIC = 2;
 export const NAVY = 4;
 export const RED = 8;
 
-export async function loadCore() {
-  const module = await createVeltranoCore({ wasmBinary });
+// hooks: the module's own settings, as onProgress(done, total) for long
+// conversions.
+export async function loadCore(hooks = {}) {
+  const module = await createVeltranoCore({ wasmBinary, ...hooks });
   // One input buffer, grown as needed; the module's memory may move when it
   // grows, so views of it are taken afresh for every call.
   let buffer = 0;
