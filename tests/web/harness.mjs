@@ -80,3 +80,34 @@ export async function openPage(browser, url, { fail, width = 1400, height = 900 
 }
 
 export const readText = (file) => readFileSync(file, "utf8");
+
+// Keys as a user presses them together: modifiers first.
+export async function press(page, ...keys) {
+  for (const key of keys.slice(0, -1)) await page.keyboard.down(key);
+  await page.keyboard.press(keys[keys.length - 1]);
+  for (const key of keys.slice(0, -1).reverse()) await page.keyboard.up(key);
+}
+
+// Text pasted over the editor's whole text.
+export async function paste(page, text) {
+  await page.evaluate((text) => {
+    const { view } = window.veltrano;
+    view.focus();
+    view.dispatch({ selection: { anchor: 0, head: view.state.doc.length } });
+    const data = new DataTransfer();
+    data.setData("text/plain", text);
+    view.contentDOM.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+  }, text);
+}
+
+// Marks [from, to) of the editor's text as a user does: select, Ctrl+M.
+export async function mark(page, from, to) {
+  await page.evaluate((anchor, head) => {
+    const { view } = window.veltrano;
+    view.dispatch({ selection: { anchor, head } });
+    view.focus();
+  }, from, to);
+  await press(page, "Control", "KeyM");
+}
+
+export const statusText = (page) => page.evaluate(() => document.getElementById("status").textContent);

@@ -99,5 +99,20 @@ EMSCRIPTEN_KEEPALIVE std::size_t veltrano_styles_line(std::size_t index, const c
     return spans.size() / 3;
 }
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* veltrano_spans() { return spans.data(); }
+// Styles lines in order from line Known() - 1 on: text holds them (UTF-8,
+// each ending at a line feed but the last), so that the lines before those
+// in view are gone through with one call for many. Stops early where the
+// cache finds the lines after it unchanged; answers Known().
+EMSCRIPTEN_KEEPALIVE std::size_t veltrano_styles_advance(const char* text, std::size_t size) {
+    std::string_view rest(text, size);
+    for (std::size_t index = styles.Known() - 1;; ++index) {
+        const std::size_t end = rest.find('\n');
+        styles.Style(index, rest.substr(0, end));
+        if (end == std::string_view::npos || styles.Known() != index + 2)
+            break;
+        rest.remove_prefix(end + 1);
+    }
+    return styles.Known();
+}
 
 }  // extern "C"

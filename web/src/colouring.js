@@ -46,8 +46,10 @@ function codePointOffsets(text) {
 const IDLE_BUDGET_MS = 8;
 // What a frame may spend on lines before those in view, and a slice of the
 // catching up after it: well below the tenth of a second a user notices.
-const FRAME_BUDGET_MS = 40;
+const FRAME_BUDGET_MS = 25;
 const restyle = StateEffect.define();
+// Lines styled with one call to the core on the way to those in view.
+const BATCH_LINES = 200;
 // The rest of the document waits while the user types: a slice of it taken
 // between two keys would be paid for by the next key's frame.
 const TYPING_PAUSE_MS = 1000;
@@ -92,9 +94,11 @@ export function colouring(core) {
       // a deadline, stops at it or when a key or click waits.
       advance(last, deadline) {
         const doc = this.view.state.doc;
-        for (let known = core.stylesKnown(); known <= last; known = core.stylesKnown()) {
-          core.styleLine(known - 1, doc.line(known).text);
-          if (deadline && (performance.now() > deadline || inputPending())) return false;
+        for (let known = core.stylesKnown(); known <= last; ) {
+          // Line number known (1-based) is the first to style.
+          const to = Math.min(last, known + BATCH_LINES - 1);
+          known = core.styleLines(doc.sliceString(doc.line(known).from, doc.line(to).to));
+          if (known <= last && deadline && (performance.now() > deadline || inputPending())) return false;
         }
         return true;
       }

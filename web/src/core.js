@@ -74,6 +74,12 @@ export async function loadCore(hooks = {}) {
     stylesReset: (lineCount) => module._veltrano_styles_reset(lineCount),
     stylesEdit: (from, removed, inserted) => module._veltrano_styles_edit(from, removed, inserted),
     stylesKnown: () => module._veltrano_styles_known(),
+    // Styles the lines of text (joined by line feeds) from line
+    // stylesKnown() - 1 on; answers stylesKnown().
+    styleLines(text) {
+      const size = writeText(text, 0, 3 * text.length + 1);
+      return module._veltrano_styles_advance(buffer, size);
+    },
     // The spans of line index (0-based): [begin, end, style bits, ...] in
     // code points of the line.
     styleLine(index, text) {

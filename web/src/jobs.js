@@ -4,7 +4,7 @@
 // shows in the status line, and Cancel (or Escape) ends the worker. Small
 // documents are converted at once on the page's thread, as is everything
 // when no worker can start (a page opened from disk).
-const PIECE = 1 << 20;
+const PIECE = 1 << 19;
 const SLICE_MS = 8;
 
 export class Cancelled extends Error {}
@@ -28,8 +28,8 @@ export function backgroundConverter(script, { progress, cancel }) {
     if (event.key === "Escape" && running) stop();
   });
 
-  // The page (and with withText the text) as UTF-8 bytes of doc (a
-  // CodeMirror Text) with marks and options; rejects with Cancelled.
+  // The page (and with withText the text) as blobs, of doc (a CodeMirror
+  // Text) with marks and options; rejects with Cancelled.
   async function run(doc, marks, options, withText = false) {
     if (running) stop();
     worker ??= new Worker(script);
@@ -42,7 +42,7 @@ export function backgroundConverter(script, { progress, cancel }) {
         }
         running = null;
         progress.hidden = cancel.hidden = true;
-        if (data.type === "done") resolve({ page: new Uint8Array(data.page), text: data.text && new Uint8Array(data.text) });
+        if (data.type === "done") resolve({ page: data.page, text: data.text });
         else reject(new Error(data.message));
       };
       worker.onerror = (event) => {

@@ -22,6 +22,12 @@ const UNTITLED = "Untitled";
 const PREVIEW_LINES = 1000;
 // From this length on, the whole page is made in the worker.
 const LARGE_TEXT = 1 << 20;
+// The browser checks HTML put on the clipboard on the page's thread, about a
+// tenth of a second a megabyte: a larger page is for Download.
+const CLIPBOARD_LIMIT = 4 << 20;
+
+// A command that cannot be done, with what to tell the user.
+class Refused extends Error {}
 const $ = (id) => document.getElementById(id);
 const status = (text) => {
   $("status").textContent = text;
@@ -136,22 +142,28 @@ async function main() {
   };
 
   // A large document's page is made in the worker (where one can start);
-  // answers {page, text} as bytes, text only when withText.
+  // answers {page, text} as blobs, text only when withText.
   const worker = /^https?:$/.test(location.protocol)
     ? backgroundConverter(document.querySelector('script[src$="veltrano.js"]').src, { progress: $("progress"), cancel: $("cancel") })
     : null;
-  const wholePage = async (chosen = options(), withText = false) => {
+  const isLarge = () => worker && view.state.doc.length >= LARGE_TEXT;
+  // A small document's page is made at once, here; the promise of a large
+  // one's from the worker. Either way {page, text}, text only when withText.
+  const wholePage = (chosen = options(), withText = false) => {
     const doc = view.state.doc;
-    if (!worker || doc.length < LARGE_TEXT) {
+    if (!isLarge()) {
       const text = doc.toString();
-      return { page: core.convert(text, coreMarks(view.state), chosen), text: withText ? new TextEncoder().encode(text) : null };
+      const page = new Blob([core.convert(text, coreMarks(view.state), chosen)], { type: "text/html" });
+      return { page, text: withText ? new Blob([text], { type: "text/plain" }) : null };
     }
     status(`Converting ${fileName} (${doc.lines} lines)… Escape cancels.`);
     return worker.run(doc, coreMarks(view.state), chosen, withText);
   };
   // Runs a command on the whole page; a cancelled one says so, a failed one why.
   const onWholePage = (command) => () =>
-    command().catch((error) => status(error instanceof Cancelled ? "Cancelled." : `Failed: ${error.message}`));
+    command().catch((error) =>
+      status(error instanceof Cancelled ? "Cancelled." : error instanceof Refused ? error.message : `Failed: ${error.message}`),
+    );
 
   const commands = {
     open: () => $("file").click(),
@@ -162,20 +174,26 @@ async function main() {
     convert: onWholePage(async () => {
       const started = performance.now();
       const cut = view.state.doc.lines > PREVIEW_LINES;
-      if (cut) $("preview").srcdoc = new TextDecoder().decode(previewPage());
+      // A small document's page is shown before anything else can run.
+      const here = isLarge() ? null : core.convert(view.state.doc.toString(), coreMarks(view.state), options());
+      if (cut || here) $("preview").srcdoc = new TextDecoder().decode(cut ? previewPage() : here);
       panes.showPage();
-      const { page: whole } = await wholePage();
-      if (!cut) $("preview").srcdoc = new TextDecoder().decode(whole);
+      let size = here?.length;
+      if (!here) {
+        const { page: whole } = await wholePage();
+        if (!cut) $("preview").srcdoc = await whole.text();
+        size = whole.size;
+      }
       const took = Math.round(performance.now() - started);
       status(
         cut
-          ? `Done: ${pageName(fileName)}, ${(whole.length / 1024).toFixed(0)} KB, in ${took} ms; the frame shows its first ${PREVIEW_LINES} lines, Download and Copy as HTML give it whole.`
-          : `Done: ${pageName(fileName)}, ${(whole.length / 1024).toFixed(0)} KB, in ${took} ms.`,
+          ? `Done: ${pageName(fileName)}, ${(size / 1024).toFixed(0)} KB, in ${took} ms; the frame shows its first ${PREVIEW_LINES} lines, Download and Copy as HTML give it whole.`
+          : `Done: ${pageName(fileName)}, ${(size / 1024).toFixed(0)} KB, in ${took} ms.`,
       );
     }),
     download: onWholePage(async () => {
       const { page: whole } = await wholePage();
-      const url = URL.createObjectURL(new Blob([whole], { type: "text/html" }));
+      const url = URL.createObjectURL(whole);
       const link = document.createElement("a");
       link.href = url;
       link.download = pageName(fileName);
@@ -257,24 +275,35 @@ async function main() {
 }
 
 // The page as HTML for programs that take it, the text as it stands for the
-// others. made is the promise of both ({page, text} as bytes): the clipboard
-// is asked at once, while the command's key or click still counts, and
-// takes them when they are made.
+// others. made is both ({page, text} as blobs) or, for a large document, the
+// promise of both: the clipboard is asked at once, while the command's key
+// or click still counts, and takes them when they are made.
+function clipboardSized(both) {
+  if (both.page.size > CLIPBOARD_LIMIT)
+    throw new Refused(
+      `The page is ${(both.page.size / 1048576).toFixed(0)} MB, too large for the clipboard (${CLIPBOARD_LIMIT / 1048576} MB at most): Download saves it.`,
+    );
+  return both;
+}
+
 async function copyAsHtml(made) {
-  const blob = (name, type) => made.then((both) => new Blob([both[name]], { type }));
+  const checked = made instanceof Promise ? made.then(clipboardSized) : clipboardSized(made);
+  const part = (name) => {
+    if (!(checked instanceof Promise)) return checked[name];
+    const promise = checked.then((both) => both[name]);
+    promise.catch(() => {}); // a refusal is told below, not left to the clipboard
+    return promise;
+  };
   try {
-    await navigator.clipboard.write([
-      new ClipboardItem({ "text/html": blob("page", "text/html"), "text/plain": blob("text", "text/plain") }),
-    ]);
+    await navigator.clipboard.write([new ClipboardItem({ "text/html": part("page"), "text/plain": part("text") })]);
     status("The page is on the clipboard.");
-  } catch (error) {
-    if (error instanceof Cancelled) throw error;
-    // Browsers without the asynchronous clipboard take it from a copy event.
-    const { page: bytes, text: textBytes } = await made;
-    const html = new TextDecoder().decode(bytes);
-    const text = new TextDecoder().decode(textBytes);
+  } catch {
+    // A page refused or cancelled says so; browsers without the
+    // asynchronous clipboard take it from a copy event.
+    const { page, text: plainText } = await checked;
+    const [htmlText, text] = await Promise.all([page.text(), plainText.text()]);
     const onCopy = (event) => {
-      event.clipboardData.setData("text/html", html);
+      event.clipboardData.setData("text/html", htmlText);
       event.clipboardData.setData("text/plain", text);
       event.preventDefault();
     };
