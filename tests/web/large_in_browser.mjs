@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page on a 50 MB file, made here and dropped on it: after each action
-// (a jump to the end, a key, Convert, Copy as HTML, Download, a conversion
+// (opening it, a jump to the end, a key, Convert, Copy as HTML, Download, a conversion
 // cancelled) no task holds the page's thread for 100 ms or more, as the
 // browser's trace tells; the lines in view get their colours.
 import { readFileSync, rmSync } from "node:fs";
@@ -24,7 +24,7 @@ await browser.defaultBrowserContext().overridePermissions(server.origin, ["clipb
 const page = await openPage(browser, `${server.origin}/`, { fail });
 
 // The file: real-looking code with comments, strings and a long line now and then.
-const opened = await page.evaluate(async (size) => {
+await page.evaluate((size) => {
   const unit = [
     "procedure TForm1.Button1Click(Sender: TObject);",
     "var",
@@ -38,16 +38,16 @@ const opened = await page.evaluate(async (size) => {
     "end;",
     "",
   ].join("\n");
-  const text = unit.repeat(Math.ceil((size * 1024 * 1024) / unit.length));
-  const data = new DataTransfer();
-  data.items.add(new File([text], "large.pas"));
-  const started = performance.now();
-  const target = window.veltrano.view.contentDOM;
-  target.dispatchEvent(new DragEvent("drop", { dataTransfer: data, bubbles: true, cancelable: true }));
-  while (!document.title.startsWith("large.pas")) await new Promise((resolve) => setTimeout(resolve, 20));
-  return { ms: Math.round(performance.now() - started), lines: window.veltrano.view.state.doc.lines };
+  window.largeFile = new File([unit.repeat(Math.ceil((size * 1024 * 1024) / unit.length))], "large.pas");
 }, Number(args.megabytes));
-console.log(`opened ${opened.lines} lines in ${opened.ms} ms`);
+const statusSays = (start) => new Function(`return document.getElementById("status").textContent.startsWith(${JSON.stringify(start)})`);
+const dropLargeFile = () =>
+  page.evaluate(() => {
+    const data = new DataTransfer();
+    data.items.add(window.largeFile);
+    const target = window.veltrano.view.contentDOM;
+    target.dispatchEvent(new DragEvent("drop", { dataTransfer: data, bubbles: true, cancelable: true }));
+  });
 
 const settle = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const traceFile = path.join(tmpdir(), `veltrano-trace-${process.pid}.json`);
@@ -86,15 +86,16 @@ async function action(name, run, done) {
   console.log(`${name}: ${Date.now() - started} ms, longest task ${longest} ms of the page's thread (${longestClock} ms on the clock)`);
   check(longest < FRAME_MS, `${name}: a task of ${longest} ms`);
 }
-const statusSays = (start) => new Function(`return document.getElementById("status").textContent.startsWith(${JSON.stringify(start)})`);
 
+await action("open", dropLargeFile, statusSays("Opened"));
+console.log(`opened ${await page.evaluate(() => window.veltrano.view.state.doc.lines)} lines`);
 await page.evaluate(() => window.veltrano.view.focus());
 // The lines in view get their colours once those before them are gone through.
 await action("jump to the end", () => press(page, "Control", "End"), () => document.querySelector(".cm-content .vt-b"));
 await action("a key", () => page.keyboard.type("x"), () => window.veltrano.view.state.doc.sliceString(window.veltrano.view.state.doc.length - 1) === "x");
 await action("Convert", () => press(page, "Control", "KeyH"), statusSays("Done"));
 // The browser checks HTML for the clipboard on the page's thread: a page of
-// this size is refused, and the status says so.
+// this size is refused at once, and the status says so.
 await action("Copy as HTML", () => press(page, "Control", "Shift", "KeyC"), statusSays("The page is"));
 check((await statusText(page)).includes("too large for the clipboard"), `Copy as HTML says ${await statusText(page)}`);
 await action("Download", () => page.click("#download"), statusSays("Downloaded"));

@@ -2,14 +2,14 @@
 // The page: the editor with its colouring and marks, the commands of the
 // tool bar and their keys, files opened or dropped, and the converted page
 // shown beside the editor (or in a tab of its own on a narrow screen).
-import { Compartment, EditorState, Transaction } from "@codemirror/state";
+import { Compartment, EditorState, Text, Transaction } from "@codemirror/state";
 import { EditorView, drawSelection, highlightSpecialChars, keymap, lineNumbers } from "@codemirror/view";
 import { defaultKeymap, history, historyKeymap, indentLess, insertTab } from "@codemirror/commands";
 import { loadCore } from "./core.js";
 import { colouring } from "./colouring.js";
 import { coreMarks, marksField, marksHistory, markRanges, normalise, selectionIsMarked, setMarks, toggleMark } from "./marks.js";
 import { keepDocument, restoreDocument } from "./storage.js";
-import { backgroundConverter, Cancelled } from "./jobs.js";
+import { backgroundWorker, Cancelled } from "./jobs.js";
 import { hideNotice, showNotice } from "./notice.js";
 import { installApp } from "./install.js";
 import { paneTabs } from "./panes.js";
@@ -106,7 +106,8 @@ async function main() {
   // The browser test and the console reach the editor here.
   window.veltrano = { view };
 
-  // A new document: no history, so Undo does not take its marks away.
+  // A new document (text a string or a CodeMirror Text): no history, so
+  // Undo does not take its marks away.
   const setDocument = (text, marks, name) => {
     view.setState(newState(text));
     const length = view.state.doc.length;
@@ -144,7 +145,7 @@ async function main() {
   // A large document's page is made in the worker (where one can start);
   // answers {page, text} as blobs, text only when withText.
   const worker = /^https?:$/.test(location.protocol)
-    ? backgroundConverter(document.querySelector('script[src$="veltrano.js"]').src, { progress: $("progress"), cancel: $("cancel") })
+    ? backgroundWorker(document.querySelector('script[src$="veltrano.js"]').src, { progress: $("progress"), cancel: $("cancel") })
     : null;
   const isLarge = () => worker && view.state.doc.length >= LARGE_TEXT;
   // A small document's page is made at once, here; the promise of a large
@@ -157,7 +158,7 @@ async function main() {
       return { page, text: withText ? new Blob([text], { type: "text/plain" }) : null };
     }
     status(`Converting ${fileName} (${doc.lines} lines)… Escape cancels.`);
-    return worker.run(doc, coreMarks(view.state), chosen, withText);
+    return worker.convert(doc, coreMarks(view.state), chosen, withText);
   };
   // Runs a command on the whole page; a cancelled one says so, a failed one why.
   const onWholePage = (command) => () =>
@@ -204,9 +205,11 @@ async function main() {
       status(`Downloaded ${link.download}.`);
     }),
     // Mail programs drop style sheets: a modern page goes with inline styles.
-    copy: onWholePage(() =>
-      copyAsHtml(wholePage({ ...options(), style: style.value === "modern" ? "inline" : style.value }, true)),
-    ),
+    // A text longer than the limit makes a longer page: refused at once.
+    copy: onWholePage(async () => {
+      if (view.state.doc.length > CLIPBOARD_LIMIT) throw tooLarge();
+      await copyAsHtml(wholePage({ ...options(), style: style.value === "modern" ? "inline" : style.value }, true));
+    }),
   };
   for (const [id, run] of Object.entries(commands)) $(id).addEventListener("click", run);
   numbering.addEventListener("change", kept.schedule);
@@ -228,6 +231,7 @@ async function main() {
 
   async function openFile(file) {
     panes.showSource();
+    if (worker && file.size >= LARGE_TEXT) return openLargeFile(file);
     const { text, nulLine } = core.decode(new Uint8Array(await file.arrayBuffer()));
     setDocument(text, [], file.name);
     kept.schedule();
@@ -236,6 +240,35 @@ async function main() {
         ? `${file.name}: the text ends at a NUL character on line ${nulLine}; the rest is not shown.`
         : `Opened ${file.name} (${view.state.doc.lines} lines).`,
     );
+    view.focus();
+  }
+
+  // A large file is read in the worker and shown as its lines come, each
+  // piece added in a task of its own: the page answers meanwhile.
+  async function openLargeFile(file) {
+    status(`Opening ${file.name}… Escape cancels.`);
+    let first = true;
+    const add = (lines) => {
+      if (first) setDocument(Text.of(lines), [], file.name);
+      else
+        view.dispatch({
+          changes: { from: view.state.doc.length, insert: Text.of(["", ...lines]) },
+          annotations: Transaction.addToHistory.of(false),
+        });
+      first = false;
+    };
+    try {
+      const nulLine = await worker.decode(file, add);
+      status(
+        nulLine
+          ? `${file.name}: the text ends at a NUL character on line ${nulLine}; the rest is not shown.`
+          : `Opened ${file.name} (${view.state.doc.lines} lines).`,
+      );
+    } catch (error) {
+      if (!(error instanceof Cancelled)) throw error;
+      status(first ? "Cancelled." : `Cancelled: only the first ${view.state.doc.lines} lines of ${file.name} were opened.`);
+    }
+    kept.schedule();
     view.focus();
   }
 
@@ -278,11 +311,10 @@ async function main() {
 // others. made is both ({page, text} as blobs) or, for a large document, the
 // promise of both: the clipboard is asked at once, while the command's key
 // or click still counts, and takes them when they are made.
+const tooLarge = () =>
+  new Refused(`The page is too large for the clipboard (over ${CLIPBOARD_LIMIT / 1048576} MB): Download saves it.`);
 function clipboardSized(both) {
-  if (both.page.size > CLIPBOARD_LIMIT)
-    throw new Refused(
-      `The page is ${(both.page.size / 1048576).toFixed(0)} MB, too large for the clipboard (${CLIPBOARD_LIMIT / 1048576} MB at most): Download saves it.`,
-    );
+  if (both.page.size > CLIPBOARD_LIMIT) throw tooLarge();
   return both;
 }
 
