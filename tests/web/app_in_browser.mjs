@@ -35,6 +35,12 @@ const server = await serve(dist);
 const { browser, close } = await launch(args.web, args.chromium);
 const url = `${server.origin}/`;
 const text = (page, id) => page.evaluate((id) => document.getElementById(id)?.textContent ?? null, id);
+// Whether the tab's service worker is ready within ten seconds.
+const workerReady = (tab) =>
+  tab.evaluate(() =>
+    Promise.race([navigator.serviceWorker.ready.then(() => true), new Promise((resolve) => setTimeout(() => resolve(false), 10000))]),
+  );
+const settle = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const editorText = (page) => page.evaluate(() => window.veltrano.view.state.doc.toString());
 
 // A first visit: an example with a mark and numbering, converted, and what to do.
@@ -51,7 +57,7 @@ const page = await openPage(browser, url, { fail });
   const answer = await helpPage.goto(new URL("help.html", url).href);
   check(answer.ok() && (await helpPage.content()).includes("Mark Selection"), "no help page");
   await helpPage.close();
-  const help = await page.evaluate(() => document.getElementById("help").getAttribute("href"));
+  const help = await page.evaluate(() => document.getElementById("help")?.getAttribute("href"));
   check(help === "help.html", `the help link goes to ${help}`);
   const background = async () => page.evaluate(() => getComputedStyle(document.body).backgroundColor);
   await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: "dark" }]);
@@ -64,13 +70,13 @@ const page = await openPage(browser, url, { fail });
 
 // Installable, with the file handlers an installed app opens Pascal files by.
 {
-  await page.evaluate(() => navigator.serviceWorker.ready);
+  check(await workerReady(page), "no service worker");
   const cdp = await page.target().createCDPSession();
   const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
   check(!installabilityErrors.length, `installability errors: ${JSON.stringify(installabilityErrors)}`);
   const { errors, data } = await cdp.send("Page.getAppManifest");
   check(!errors.length, `manifest errors: ${JSON.stringify(errors)}`);
-  const manifest = JSON.parse(data);
+  const manifest = JSON.parse(data || "{}");
   const extensions = (manifest.file_handlers ?? []).flatMap((handler) => Object.values(handler.accept).flat()).sort();
   check(JSON.stringify(extensions) === JSON.stringify([".dpr", ".inc", ".lpr", ".pas", ".pp"]),
     `the app opens ${extensions.join(" ")}`);
@@ -78,22 +84,27 @@ const page = await openPage(browser, url, { fail });
   check(await page.evaluate(() => typeof window.launchQueue === "object"), "no launch queue");
 }
 
-// A reload with the network off: the page starts and converts.
+// A reload with the server gone and the network off: the page starts, with
+// the document, and converts.
 {
-  await page.reload({ waitUntil: "load" });
-  await page.waitForSelector("body[data-ready]");
-  await page.evaluate(() => window.veltrano.view.focus());
-  await page.keyboard.type("{ offline }");
-  await page.setOfflineMode(true);
-  const before = server.served.length;
-  await page.reload({ waitUntil: "load" });
-  await page.waitForSelector("body[data-ready]", { timeout: 20000 }).catch(() => fail("no page with the network off"));
-  check((await editorText(page)).includes("{ offline }"), "offline, the document did not come back");
-  await press(page, "Control", "KeyH");
-  await page.waitForFunction(() => document.getElementById("status").textContent.startsWith("Done"), { timeout: 10000 })
-    .catch(() => fail(`offline, Convert says ${JSON.stringify(document.getElementById("status").textContent)}`));
-  check(server.served.length === before, `offline, the server was asked for ${server.served.slice(before).join(" ")}`);
-  await page.setOfflineMode(false);
+  const site = await serve(dist);
+  const tab = await openPage(browser, `${site.origin}/`, { fail });
+  check(await workerReady(tab), "no service worker");
+  await tab.evaluate(() => window.veltrano.view.focus());
+  await tab.keyboard.type("{ offline }");
+  await settle(600); // kept once the user pauses
+  site.close();
+  await tab.setOfflineMode(true);
+  await tab.reload({ waitUntil: "load" });
+  const started = await tab.waitForSelector("body[data-ready]", { timeout: 20000 }).then(() => true, () => false);
+  check(started, "no page with the network off");
+  if (started) {
+    check((await editorText(tab)).includes("{ offline }"), "offline, the document did not come back");
+    await press(tab, "Control", "KeyH");
+    await tab.waitForFunction(() => document.getElementById("status").textContent.startsWith("Done"), { timeout: 10000 })
+      .catch(() => fail("offline, Convert did not end"));
+  }
+  await tab.close();
 }
 
 // Tab indents inside the editor; Escape then Shift+Tab leaves it for the
@@ -274,13 +285,13 @@ await page.close();
   cpSync(dist, copy, { recursive: true });
   const site = await serve(copy);
   const tab = await openPage(browser, `${site.origin}/`, { fail });
-  await tab.evaluate(() => navigator.serviceWorker.ready);
+  check(await workerReady(tab), "no service worker");
   await tab.reload({ waitUntil: "load" });
   const build = () => tab.evaluate(() => ({ page: document.documentElement.outerHTML.includes("build 2"), core: window.veltranoBuild === 2 }));
   writeFileSync(path.join(copy, "index.html"), readFileSync(path.join(copy, "index.html"), "utf8").replace("<body>", "<body><!-- build 2 -->"));
   appendFileSync(path.join(copy, "veltrano.js"), "\nwindow.veltranoBuild=2;\n");
   await writeServiceWorker(copy);
-  await tab.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.update()));
+  await tab.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration?.update()));
   await tab.waitForSelector("#update", { timeout: 10000 }).catch(() => fail("no notice of a new version"));
   await tab.reload({ waitUntil: "load" });
   await tab.waitForSelector("body[data-ready]");
