@@ -1,7 +1,9 @@
 // The built browser page (web/dist) in headless Chromium, served from a
 // plain static server as any host would serve it:
 // - each golden fixture dropped on the page as a file, its marks selected
-//   and marked with Ctrl+M, the downloaded page byte for byte veltrano-convert's;
+//   and marked with Ctrl+M, the downloaded page byte for byte veltrano-convert's
+//   (for a fixture holding « or » of its own, whose marks the converter leaves
+//   out, the core's page for the places marked, as range_page makes it);
 // - random documents pasted in, with marks and numbering, their downloaded
 //   pages byte for byte the core's pages for the same text, ranges and options
 //   (range_page);
