@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's pictures from the programs themselves: docs/page.png (a
-# page made by veltrano-convert, in Chromium) and docs/window.png (the window
-# on an example, under Xvfb). Builds in Release like scripts/run.sh.
+# page made by veltrano-convert, in Chromium), docs/window.png (the window
+# on an example, under Xvfb) and the browser page's (scripts/web_screenshots.mjs).
+# Builds in Release like scripts/run.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh x11-apps netpbm
@@ -27,4 +28,7 @@ kill $!
 SHOOT
 XDG_CONFIG_HOME=$scratch xvfb-run -a -s "-screen 0 1200x900x24" \
   bash "$scratch/shoot.sh" build/release/src/app/veltrano examples/MainForm.pas "$(pwd)/docs/window.png"
-echo "Wrote docs/page.png and docs/window.png"
+# The browser page, as a user sees it on a desktop and on a phone.
+scripts/web.sh --build
+node scripts/web_screenshots.mjs
+echo "Wrote docs/page.png, docs/window.png, docs/web.png, docs/web-phone-source.png and docs/web-phone-page.png"

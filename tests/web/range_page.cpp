@@ -13,6 +13,7 @@
 
 #include "convert/document_text.h"
 #include "convert/page_builder.h"
+#include "mark_places.h"
 #include "page_request.h"
 
 namespace {
@@ -49,9 +50,11 @@ int main(int argc, char** argv) {
             ranges.push_back(range);
         std::vector<std::string_view> lines;
         veltrano::ForEachLine(text, [&lines](std::string_view line) { lines.push_back(line); });
+        std::string storage;
+        const std::vector<std::string_view> marked = veltrano::LinesWithMarks(lines, ranges, storage);
         veltrano::CommentState comment;
         std::string page;
-        veltrano::BuildPage(lines, request.title, request.options, ranges, comment, page);
+        veltrano::BuildPage(marked, request.title, request.options, veltrano::MarkRanges{}, comment, page);
         page += "\r\n";
         std::ofstream out(fs::path(argv[1]) / doc.filename().concat(".htm"), std::ios::binary);
         if (!(out << page) || !out.flush()) {

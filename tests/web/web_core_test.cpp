@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/document_text.h"
+#include "mark_places.h"
 #include "page_request.h"
 #include "style_cache.h"
 
@@ -107,6 +109,97 @@ TEST(StyleCache, EditsGiveTheStylesOfAFreshRun) {
                 cache.Style(cache.Known() - 1, lines[cache.Known() - 1]);
             ASSERT_EQ(cache.Style(i, lines[i]), want[i]) << "seed " << seed << " line " << i;
         }
+    }
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    ForEachLine(text, [&lines](std::string_view line) { lines.push_back(line); });
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string_view>& lines) {
+    std::string text;
+    for (std::string_view line : lines)
+        text.append(line).append("|");
+    return text;
+}
+
+// Marks by place in a text with « or » of its own: the mark's red is cut
+// around each of them, so that a pair of the mark's markers never holds one
+// of the text's (whose » would end the mark's red and whose « would be ended
+// by the mark's »).
+TEST(LinesWithMarks, CutAroundTheTextsOwnMarkers) {
+    struct Case {
+        std::string text;
+        MarkRanges ranges;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"a \xC2\xAB b",
+         {{0, 0, 0, 5}},
+         "\xC2\xAB"
+         "a \xC2\xBB\xC2\xAB\xC2\xAB b\xC2\xBB|"},
+        {"x\xC2\xBBy",
+         {{0, 0, 0, 3}},
+         "\xC2\xAB"
+         "x\xC2\xBB\xC2\xBB\xC2\xAB"
+         "y\xC2\xBB|"},
+        // Only the text's own marker: nothing to make red.
+        {"\xC2\xAB", {{0, 0, 0, 1}}, "\xC2\xAB|"},
+        {"\xC2\xAB\xC2\xBB", {{0, 0, 0, 2}}, "\xC2\xAB\xC2\xBB|"},
+        // Over lines, a marker at a line's end and another at the next one's start.
+        {"ab\xC2\xAB\n\xC2\xBB"
+         "cd",
+         {{0, 1, 1, 2}},
+         "a\xC2\xAB"
+         "b\xC2\xBB\xC2\xAB\xC2\xAB|\xC2\xBB\xC2\xBB\xC2\xAB"
+         "c\xC2\xBB"
+         "d|"},
+        // Columns count characters: é is one, as « is.
+        {"\xC3\xA9\xC2\xAB"
+         "z",
+         {{0, 2, 0, 3}},
+         "\xC3\xA9\xC2\xAB\xC2\xAB"
+         "z\xC2\xBB|"},
+        // A mark past the lines, or empty, marks nothing.
+        {"a\xC2\xAB", {{1, 0, 1, 1}, {0, 1, 0, 1}}, "a\xC2\xAB|"},
+    };
+    for (const Case& c : cases) {
+        std::string storage;
+        EXPECT_EQ(Joined(LinesWithMarks(SplitLines(c.text), c.ranges, storage)), c.want) << c.text;
+    }
+}
+
+// Without markers of its own, a text's marks give the page they give as
+// places to the page builder, as the window converts them.
+TEST(LinesWithMarks, AsThePageBuilderPlacesThem) {
+    const std::vector<std::string> pieces = {"begin", " end", "{",  "}",    "x",  "\xC3\xA9",
+                                             "\t",    "'",    "\n", "\r\n", "(*", "*)"};
+    for (unsigned seed = 0; seed < 200; ++seed) {
+        std::mt19937 random(seed);
+        const auto below = [&](std::size_t n) { return std::size_t(random() % n); };
+        std::string text;
+        for (std::size_t k = below(40); k > 0; --k)
+            text += pieces[below(pieces.size())];
+        const std::vector<std::string_view> lines = SplitLines(text);
+        MarkRanges ranges;
+        std::size_t line = 0;
+        for (std::size_t k = below(4); k > 0 && !lines.empty(); --k) {
+            MarkRange range;
+            range.line = line + below(2);
+            range.column = below(6);
+            range.endLine = range.line + below(3);
+            range.endColumn = below(8);
+            ranges.push_back(range);
+            line = range.endLine + 1;
+        }
+        std::string storage;
+        CommentState first, second;
+        std::string want, got;
+        BuildPage(lines, "t", {}, ranges, first, want);
+        BuildPage(LinesWithMarks(lines, ranges, storage), "t", {}, MarkRanges{}, second, got);
+        ASSERT_EQ(got, want) << "seed " << seed;
     }
 }
 

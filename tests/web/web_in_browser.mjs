@@ -1,7 +1,9 @@
 // The built browser page (web/dist) in headless Chromium, served from a
 // plain static server as any host would serve it:
 // - each golden fixture dropped on the page as a file, its marks selected
-//   and marked with Ctrl+M, the downloaded page byte for byte veltrano-convert's;
+//   and marked with Ctrl+M, the downloaded page byte for byte veltrano-convert's
+//   (for a fixture holding « or » of its own, whose marks the converter leaves
+//   out, the core's page for the places marked, as range_page makes it);
 // - random documents pasted in, with marks and numbering, their downloaded
 //   pages byte for byte the core's pages for the same text, ranges and options
 //   (range_page);
@@ -58,7 +60,8 @@ const server = createServer((request, response) => {
     response.writeHead(404).end();
     return;
   }
-  const type = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css" }[path.extname(file)];
+  const type = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".svg": "image/svg+xml",
+    ".webmanifest": "application/manifest+json" }[path.extname(file)];
   response.writeHead(200, { "Content-Type": `${type}; charset=utf-8` }).end(readFileSync(file));
 });
 await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
@@ -270,6 +273,12 @@ check(JSON.stringify(await page.evaluate(() => localStorage.length)) !== undefin
   check(!unnamed.length, `controls without a name: ${unnamed.join(", ")}`);
 }
 
+// Pages to compare with the core's pages for the same text, marked places
+// and options (range_page): documents named in docs, their pages.
+const docs = path.join(work, "docs");
+execFileSync("mkdir", ["-p", docs]);
+const downloaded = new Map();
+
 // The golden fixtures, dropped as files.
 const converted = path.join(work, "converted");
 execFileSync("mkdir", ["-p", converted]);
@@ -311,7 +320,18 @@ for (const name of fixtures) {
   });
   check(frame.page === bytes.toString("utf8"), `${name}: Convert shows another page than Download saves`);
   check(frame.sandbox === "", `${name}: the frame's sandbox allows ${frame.sandbox}`);
-  check(Buffer.compare(bytes, readFileSync(page2)) === 0, `${name}: the downloaded page differs from veltrano-convert's`);
+  // Marks are places in the page: in a text that holds « or » of its own
+  // they apply, where the converter's marks by text are left out; such a
+  // page is the core's for the places marked.
+  if (marked.length && /[\u00ab\u00bb]/.test(text)) {
+    const doc = path.join(docs, name);
+    writeFileSync(doc, text);
+    writeFileSync(`${doc}.ranges`, coreRanges(text, marked).map((r) => r.join(" ") + "\n").join(""));
+    writeFileSync(`${doc}.options`, `numbering=${numbered ? 1 : 0}\ntitle=${name}\nstyle=${styled ? "modern" : "classic"}\nfirst-number=${styled ? 1 : 0}\n`);
+    downloaded.set(name, bytes);
+  } else {
+    check(Buffer.compare(bytes, readFileSync(page2)) === 0, `${name}: the downloaded page differs from veltrano-convert's`);
+  }
   if (!marks.length && !numbered && !styled) await compareLooks(name, bytes);
   check(await firstGutterNumber() === (styled ? "1" : "0"), `${name}: the editor's first line number is not the page's`);
 }
@@ -373,9 +393,6 @@ function coreRanges(text, marks) {
 }
 
 const documents = Number(args.documents);
-const docs = path.join(work, "docs");
-execFileSync("mkdir", ["-p", docs]);
-const downloaded = new Map();
 for (let seed = Number(args.first); seed < documents; seed++) {
   const rnd = random(seed);
   const lines = Array.from({ length: rnd(25) }, () => Array.from({ length: rnd(9) }, () => PIECES[rnd(PIECES.length)]).join(""));
@@ -477,7 +494,9 @@ for (const [doc, bytes] of downloaded) {
 {
   const copied = async () => {
     await focusEditor();
+    await page.evaluate(() => (document.getElementById("status").textContent = ""));
     await press("Control", "Shift", "KeyC");
+    await page.waitForFunction(() => document.getElementById("status").textContent.includes("clipboard"));
     return page.evaluate(async () => {
       const found = {};
       for (const item of await navigator.clipboard.read())
@@ -511,11 +530,11 @@ for (const [doc, bytes] of downloaded) {
   check(await firstGutterNumber() === "1", "a reload lost Number Lines From 1");
 }
 
-// Nothing asked of the server but the page's three files, and no request after loading.
+// Nothing asked of the server but the page's own files (the service worker
+// keeps them all), and no request after loading.
 const files = [...new Set(served)].sort();
-check(JSON.stringify(files) === JSON.stringify(["/", "/veltrano.css", "/veltrano.js"]) ||
-  files.every((url) => ["/", "/veltrano.css", "/veltrano.js", BLANK].includes(url)),
-  `the server was asked for ${files.join(", ")}`);
+const own = ["/", BLANK, ...readdirSync(dist).map((name) => `/${name}`)];
+check(files.every((url) => own.includes(url)), `the server was asked for ${files.join(", ")}`);
 check(!requestsAfterLoad.length, `requests after loading: ${requestsAfterLoad.join(", ")}`);
 
 await browser.close();

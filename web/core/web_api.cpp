@@ -12,6 +12,7 @@
 
 #include "convert/document_text.h"
 #include "convert/page_builder.h"
+#include "mark_places.h"
 #include "page_request.h"
 #include "style_cache.h"
 
@@ -20,6 +21,19 @@ namespace {
 std::string result;
 veltrano::StyleCache styles;
 std::vector<std::uint32_t> spans;
+
+// A long conversion tells the page how far it has come (the worker that
+// runs it posts it on); the module's onProgress, when given, hears it.
+EM_JS(void, ReportProgress, (double done, double total), {
+    if (Module["onProgress"])
+        Module["onProgress"](done, total);
+});
+
+bool EveryFewLines(std::size_t done, std::size_t total) {
+    if (done % 65536 == 0)
+        ReportProgress(double(done), double(total));
+    return true;
+}
 
 }  // namespace
 
@@ -30,7 +44,8 @@ EMSCRIPTEN_KEEPALIVE std::size_t veltrano_result_size() { return result.size(); 
 
 // The page of text (UTF-8, any line breaks, ending at a NUL if it holds
 // one) as the window's Convert makes it: marks are markCount ranges of four
-// numbers each (line, column, end line, end column, columns in code points),
+// numbers each (line, column, end line, end column, columns in code points;
+// they apply also where the text holds « or » of its own),
 // request the "name=value" lines of page_request.h. The page is the result,
 // with the line break the window's page ends with; 1, with the reason as
 // the result, when the request is wrong.
@@ -44,10 +59,12 @@ EMSCRIPTEN_KEEPALIVE int veltrano_convert(const char* text, std::size_t size, co
     veltrano::MarkRanges ranges(markCount);
     for (std::size_t i = 0; i < markCount; ++i)
         ranges[i] = {marks[4 * i], marks[4 * i + 1], marks[4 * i + 2], marks[4 * i + 3]};
+    std::string storage;
+    const std::vector<std::string_view> marked = veltrano::LinesWithMarks(lines, ranges, storage);
     veltrano::CommentState comment;
     result.clear();
     result.reserve(2 * size + 16 * lines.size() + 4096);
-    veltrano::BuildPage(lines, page.title, page.options, ranges, comment, result);
+    veltrano::BuildPage(marked, page.title, page.options, veltrano::MarkRanges{}, comment, result, EveryFewLines);
     result += "\r\n";
     return 0;
 }
@@ -82,5 +99,20 @@ EMSCRIPTEN_KEEPALIVE std::size_t veltrano_styles_line(std::size_t index, const c
     return spans.size() / 3;
 }
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* veltrano_spans() { return spans.data(); }
+// Styles lines in order from line Known() - 1 on: text holds them (UTF-8,
+// each ending at a line feed but the last), so that the lines before those
+// in view are gone through with one call for many. Stops early where the
+// cache finds the lines after it unchanged; answers Known().
+EMSCRIPTEN_KEEPALIVE std::size_t veltrano_styles_advance(const char* text, std::size_t size) {
+    std::string_view rest(text, size);
+    for (std::size_t index = styles.Known() - 1;; ++index) {
+        const std::size_t end = rest.find('\n');
+        styles.Style(index, rest.substr(0, end));
+        if (end == std::string_view::npos || styles.Known() != index + 2)
+            break;
+        rest.remove_prefix(end + 1);
+    }
+    return styles.Known();
+}
 
 }  // extern "C"

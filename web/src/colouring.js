@@ -2,9 +2,11 @@
 // Colours the editor's lines as the page will show them: the core's own
 // line styles (reserved words bold, comments navy italic, « » red), kept per
 // line in the core so that a key restyles only its own lines unless it
-// opens or closes a comment. The lines in view are styled at once; the rest
-// of the document follows in idle time, so a jump to its end is quick too.
-import { RangeSetBuilder } from "@codemirror/state";
+// opens or closes a comment. The lines in view are styled within a frame's
+// time: after a jump far ahead of the lines styled so far, they show plain
+// until the lines before them have been gone through, a slice a frame; the
+// rest of the document follows in idle time.
+import { RangeSetBuilder, StateEffect } from "@codemirror/state";
 import { Decoration, ViewPlugin } from "@codemirror/view";
 import { BOLD, ITALIC, NAVY, RED } from "./core.js";
 
@@ -42,6 +44,12 @@ function codePointOffsets(text) {
 }
 
 const IDLE_BUDGET_MS = 8;
+// What a frame may spend on lines before those in view, and a slice of the
+// catching up after it: well below the tenth of a second a user notices.
+const FRAME_BUDGET_MS = 25;
+const restyle = StateEffect.define();
+// Lines styled with one call to the core on the way to those in view.
+const BATCH_LINES = 200;
 // The rest of the document waits while the user types: a slice of it taken
 // between two keys would be paid for by the next key's frame.
 const TYPING_PAUSE_MS = 1000;
@@ -72,21 +80,25 @@ export function colouring(core) {
           for (let i = edits.length - 1; i >= 0; i--) core.stylesEdit(...edits[i]);
           this.lastEdit = performance.now();
         }
-        if (update.docChanged || update.viewportChanged) this.decorations = this.build();
+        const caughtUp = update.transactions.some((tr) => tr.effects.some((effect) => effect.is(restyle)));
+        if (update.docChanged || update.viewportChanged || caughtUp) this.decorations = this.build();
       }
 
       destroy() {
         if (this.idle) cancelIdle(this.idle);
         clearTimeout(this.resume);
+        clearTimeout(this.catchingUp);
       }
 
       // Styles lines in order until line last's start state is known; with
       // a deadline, stops at it or when a key or click waits.
       advance(last, deadline) {
         const doc = this.view.state.doc;
-        for (let known = core.stylesKnown(); known <= last; known = core.stylesKnown()) {
-          core.styleLine(known - 1, doc.line(known).text);
-          if (deadline && (performance.now() > deadline || inputPending())) return false;
+        for (let known = core.stylesKnown(); known <= last; ) {
+          // Line number known (1-based) is the first to style.
+          const to = Math.min(last, known + BATCH_LINES - 1);
+          known = core.styleLines(doc.sliceString(doc.line(known).from, doc.line(to).to));
+          if (known <= last && deadline && (performance.now() > deadline || inputPending())) return false;
         }
         return true;
       }
@@ -94,10 +106,14 @@ export function colouring(core) {
       build() {
         const doc = this.view.state.doc;
         const builder = new RangeSetBuilder();
+        const deadline = performance.now() + FRAME_BUDGET_MS;
+        let behind = false;
         for (const { from, to } of this.view.visibleRanges) {
           const first = doc.lineAt(from).number - 1;
-          const last = doc.lineAt(to).number - 1;
-          this.advance(last);
+          const wanted = doc.lineAt(to).number - 1;
+          behind = !this.advance(wanted, deadline) || behind;
+          // Lines whose start state is not known yet stay plain for now.
+          const last = Math.min(wanted, core.stylesKnown() - 1);
           for (let index = first; index <= last; index++) {
             const line = doc.line(index + 1);
             const spans = core.styleLine(index, line.text);
@@ -109,8 +125,20 @@ export function colouring(core) {
             }
           }
         }
-        this.scheduleIdle();
+        if (behind) this.catchUp();
+        else this.scheduleIdle();
         return builder.finish();
+      }
+
+      // The lines up to those in view, a slice a frame; then they are styled.
+      catchUp() {
+        clearTimeout(this.catchingUp);
+        this.catchingUp = setTimeout(() => {
+          const { state, visibleRanges } = this.view;
+          const last = visibleRanges.length ? state.doc.lineAt(visibleRanges[visibleRanges.length - 1].to).number - 1 : 0;
+          if (this.advance(last, performance.now() + FRAME_BUDGET_MS)) this.view.dispatch({ effects: restyle.of(null) });
+          else this.catchUp();
+        }, 0);
       }
 
       // The rest of the document, a slice at a time while the browser is idle.

@@ -15,8 +15,10 @@ export const ITALIC = 2;
 export const NAVY = 4;
 export const RED = 8;
 
-export async function loadCore() {
-  const module = await createVeltranoCore({ wasmBinary });
+// hooks: the module's own settings, as onProgress(done, total) for long
+// conversions.
+export async function loadCore(hooks = {}) {
+  const module = await createVeltranoCore({ wasmBinary, ...hooks });
   // One input buffer, grown as needed; the module's memory may move when it
   // grows, so views of it are taken afresh for every call.
   let buffer = 0;
@@ -72,6 +74,12 @@ export async function loadCore() {
     stylesReset: (lineCount) => module._veltrano_styles_reset(lineCount),
     stylesEdit: (from, removed, inserted) => module._veltrano_styles_edit(from, removed, inserted),
     stylesKnown: () => module._veltrano_styles_known(),
+    // Styles the lines of text (joined by line feeds) from line
+    // stylesKnown() - 1 on; answers stylesKnown().
+    styleLines(text) {
+      const size = writeText(text, 0, 3 * text.length + 1);
+      return module._veltrano_styles_advance(buffer, size);
+    },
     // The spans of line index (0-based): [begin, end, style bits, ...] in
     // code points of the line.
     styleLine(index, text) {

@@ -1,20 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page: the editor with its colouring and marks, the commands of the
 // tool bar and their keys, files opened or dropped, and the converted page
-// shown beside the editor.
-import { Compartment, EditorState, Transaction } from "@codemirror/state";
+// shown beside the editor (or in a tab of its own on a narrow screen).
+import { Compartment, EditorState, Text, Transaction } from "@codemirror/state";
 import { EditorView, drawSelection, highlightSpecialChars, keymap, lineNumbers } from "@codemirror/view";
-import { defaultKeymap, history, historyKeymap } from "@codemirror/commands";
+import { defaultKeymap, history, historyKeymap, indentLess, insertTab } from "@codemirror/commands";
 import { loadCore } from "./core.js";
 import { colouring } from "./colouring.js";
-import { coreMarks, marksField, marksHistory, markRanges, selectionIsMarked, setMarks, toggleMark } from "./marks.js";
+import { coreMarks, marksField, marksHistory, markRanges, normalise, selectionIsMarked, setMarks, toggleMark } from "./marks.js";
 import { keepDocument, restoreDocument } from "./storage.js";
+import { backgroundWorker, Cancelled } from "./jobs.js";
+import { hideNotice, showNotice } from "./notice.js";
+import { installApp } from "./install.js";
+import { paneTabs } from "./panes.js";
+import { welcome } from "./welcome.js";
 
 const UNTITLED = "Untitled";
 // The frame beside the editor shows at most this many lines: a browser takes
 // seconds to lay out the classic page of a long document (twelve for 100,000
 // lines), and the frame shares the editor's thread.
 const PREVIEW_LINES = 1000;
+// From this length on, the whole page is made in the worker.
+const LARGE_TEXT = 1 << 20;
+// The browser checks HTML put on the clipboard on the page's thread, about a
+// tenth of a second a megabyte: a larger page is for Download.
+const CLIPBOARD_LIMIT = 4 << 20;
+
+// A command that cannot be done, with what to tell the user.
+class Refused extends Error {}
 const $ = (id) => document.getElementById(id);
 const status = (text) => {
   $("status").textContent = text;
@@ -37,9 +50,9 @@ async function main() {
   const gutter = new Compartment();
   const lineNumbering = () => lineNumbers({ formatNumber: (n) => String(n - 1 + firstNumber()) });
 
-  const saved = restoreDocument();
-  const kept = keepDocument(
-    () => ({
+  const { saved, unusable } = restoreDocument();
+  const kept = keepDocument({
+    snapshot: () => ({
       text: view.state.doc.toString(),
       marks: markRanges(view.state),
       numbering: numbering.checked,
@@ -47,8 +60,11 @@ async function main() {
       style: style.value,
       fileName,
     }),
-    () => status("The browser did not keep this document (too large, or storage is off): a reload would lose it."),
-  );
+    size: () => view.state.doc.length,
+    onFailure: () =>
+      showNotice("unkept", "The browser did not keep this document (too large, or storage is off): a reload would lose it."),
+    onKept: () => hideNotice("unkept"),
+  });
 
   const markButton = $("mark");
   const showMarkMode = (state) => {
@@ -64,7 +80,13 @@ async function main() {
     marksHistory,
     colouring(core),
     EditorView.contentAttributes.of({ "aria-label": "Pascal source", "aria-multiline": "true" }),
-    keymap.of([{ key: "Ctrl-m", run: toggleMark, preventDefault: true }, ...defaultKeymap, ...historyKeymap]),
+    // Tab indents; Escape then Tab leaves the editor, as CodeMirror has it.
+    keymap.of([
+      { key: "Ctrl-m", run: toggleMark, preventDefault: true },
+      { key: "Tab", run: insertTab, shift: indentLess },
+      ...defaultKeymap,
+      ...historyKeymap,
+    ]),
     EditorView.domEventHandlers({
       // A dropped file is opened, not pasted in as text.
       drop: (event) => dropFile(event),
@@ -80,34 +102,39 @@ async function main() {
   const newState = (text) => EditorState.create({ doc: text, extensions: extensions() });
 
   const view = new EditorView({ parent: $("editor"), state: newState("") });
+  const panes = paneTabs();
   // The browser test and the console reach the editor here.
   window.veltrano = { view };
 
-  // A new document: no history, so Undo does not take its marks away.
+  // A new document (text a string or a CodeMirror Text): no history, so
+  // Undo does not take its marks away.
   const setDocument = (text, marks, name) => {
     view.setState(newState(text));
     const length = view.state.doc.length;
-    const valid = marks.filter(([from, to]) => 0 <= from && from < to && to <= length);
+    const valid = normalise(marks.filter(([from, to]) => 0 <= from && from < to && to <= length));
     if (valid.length) view.dispatch({ effects: setMarks.of(valid), annotations: Transaction.addToHistory.of(false) });
     fileName = name;
     document.title = `${name} - Veltrano`;
     showMarkMode(view.state);
   };
 
-  if (saved) {
-    numbering.checked = Boolean(saved.numbering);
-    numberFromOne.checked = Boolean(saved.numberFromOne);
-    if ([...style.options].some((option) => option.value === saved.style)) style.value = saved.style;
-    setDocument(saved.text, Array.isArray(saved.marks) ? saved.marks : [], String(saved.fileName || UNTITLED));
+  // A first visit opens with an example; a document that cannot be
+  // restored leaves the editor empty, with a word on why.
+  const first = saved ?? (unusable ? null : welcome);
+  if (first) {
+    numbering.checked = Boolean(first.numbering);
+    numberFromOne.checked = Boolean(first.numberFromOne);
+    if ([...style.options].some((option) => option.value === first.style)) style.value = first.style;
+    setDocument(first.text, first.marks ?? [], first.fileName ?? UNTITLED);
   }
+  if (unusable)
+    showNotice("unusable", "The document kept in this browser could not be read back (it was damaged): Veltrano starts empty.");
 
   const options = () => ({ numbering: numbering.checked, title: fileName, style: style.value, "first-number": firstNumber() });
-  const page = (chosen = options()) => core.convert(view.state.doc.toString(), coreMarks(view.state), chosen);
   // The page of the first lines only: the lines after them change nothing
   // in them, so it is the whole page cut short.
   const previewPage = () => {
     const doc = view.state.doc;
-    if (doc.lines <= PREVIEW_LINES) return page();
     const last = PREVIEW_LINES - 1;
     const marks = coreMarks(view.state)
       .filter(([line]) => line <= last)
@@ -115,26 +142,59 @@ async function main() {
     return core.convert(doc.sliceString(0, doc.line(PREVIEW_LINES).to), marks, options());
   };
 
+  // A large document's page is made in the worker (where one can start);
+  // answers {page, text} as blobs, text only when withText.
+  const worker = /^https?:$/.test(location.protocol)
+    ? backgroundWorker(document.querySelector('script[src$="veltrano.js"]').src, { progress: $("progress"), cancel: $("cancel") })
+    : null;
+  const isLarge = () => worker && view.state.doc.length >= LARGE_TEXT;
+  // A small document's page is made at once, here; the promise of a large
+  // one's from the worker. Either way {page, text}, text only when withText.
+  const wholePage = (chosen = options(), withText = false) => {
+    const doc = view.state.doc;
+    if (!isLarge()) {
+      const text = doc.toString();
+      const page = new Blob([core.convert(text, coreMarks(view.state), chosen)], { type: "text/html" });
+      return { page, text: withText ? new Blob([text], { type: "text/plain" }) : null };
+    }
+    status(`Converting ${fileName} (${doc.lines} lines)… Escape cancels.`);
+    return worker.convert(doc, coreMarks(view.state), chosen, withText);
+  };
+  // Runs a command on the whole page; a cancelled one says so, a failed one why.
+  const onWholePage = (command) => () =>
+    command().catch((error) =>
+      status(error instanceof Cancelled ? "Cancelled." : error instanceof Refused ? error.message : `Failed: ${error.message}`),
+    );
+
   const commands = {
     open: () => $("file").click(),
     mark: () => {
       toggleMark(view);
       view.focus();
     },
-    convert: () => {
+    convert: onWholePage(async () => {
       const started = performance.now();
-      const whole = page();
-      const shown = view.state.doc.lines > PREVIEW_LINES ? previewPage() : whole;
-      $("preview").srcdoc = new TextDecoder().decode(shown);
+      const cut = view.state.doc.lines > PREVIEW_LINES;
+      // A small document's page is shown before anything else can run.
+      const here = isLarge() ? null : core.convert(view.state.doc.toString(), coreMarks(view.state), options());
+      if (cut || here) $("preview").srcdoc = new TextDecoder().decode(cut ? previewPage() : here);
+      panes.showPage();
+      let size = here?.length;
+      if (!here) {
+        const { page: whole } = await wholePage();
+        if (!cut) $("preview").srcdoc = await whole.text();
+        size = whole.size;
+      }
       const took = Math.round(performance.now() - started);
       status(
-        shown === whole
-          ? `Done: ${pageName(fileName)}, ${(whole.length / 1024).toFixed(0)} KB, in ${took} ms.`
-          : `Done: ${pageName(fileName)}, ${(whole.length / 1024).toFixed(0)} KB, in ${took} ms; the frame shows its first ${PREVIEW_LINES} lines, Download and Copy as HTML give it whole.`,
+        cut
+          ? `Done: ${pageName(fileName)}, ${(size / 1024).toFixed(0)} KB, in ${took} ms; the frame shows its first ${PREVIEW_LINES} lines, Download and Copy as HTML give it whole.`
+          : `Done: ${pageName(fileName)}, ${(size / 1024).toFixed(0)} KB, in ${took} ms.`,
       );
-    },
-    download: () => {
-      const url = URL.createObjectURL(new Blob([page()], { type: "text/html" }));
+    }),
+    download: onWholePage(async () => {
+      const { page: whole } = await wholePage();
+      const url = URL.createObjectURL(whole);
       const link = document.createElement("a");
       link.href = url;
       link.download = pageName(fileName);
@@ -143,10 +203,13 @@ async function main() {
       link.remove();
       setTimeout(() => URL.revokeObjectURL(url), 1000);
       status(`Downloaded ${link.download}.`);
-    },
+    }),
     // Mail programs drop style sheets: a modern page goes with inline styles.
-    copy: () =>
-      copyAsHtml(page({ ...options(), style: style.value === "modern" ? "inline" : style.value }), view.state.doc.toString()),
+    // A text longer than the limit makes a longer page: refused at once.
+    copy: onWholePage(async () => {
+      if (view.state.doc.length > CLIPBOARD_LIMIT) throw tooLarge();
+      await copyAsHtml(wholePage({ ...options(), style: style.value === "modern" ? "inline" : style.value }, true));
+    }),
   };
   for (const [id, run] of Object.entries(commands)) $(id).addEventListener("click", run);
   numbering.addEventListener("change", kept.schedule);
@@ -167,6 +230,8 @@ async function main() {
   });
 
   async function openFile(file) {
+    panes.showSource();
+    if (worker && file.size >= LARGE_TEXT) return openLargeFile(file);
     const { text, nulLine } = core.decode(new Uint8Array(await file.arrayBuffer()));
     setDocument(text, [], file.name);
     kept.schedule();
@@ -175,6 +240,35 @@ async function main() {
         ? `${file.name}: the text ends at a NUL character on line ${nulLine}; the rest is not shown.`
         : `Opened ${file.name} (${view.state.doc.lines} lines).`,
     );
+    view.focus();
+  }
+
+  // A large file is read in the worker and shown as its lines come, each
+  // piece added in a task of its own: the page answers meanwhile.
+  async function openLargeFile(file) {
+    status(`Opening ${file.name}… Escape cancels.`);
+    let first = true;
+    const add = (lines) => {
+      if (first) setDocument(Text.of(lines), [], file.name);
+      else
+        view.dispatch({
+          changes: { from: view.state.doc.length, insert: Text.of(["", ...lines]) },
+          annotations: Transaction.addToHistory.of(false),
+        });
+      first = false;
+    };
+    try {
+      const nulLine = await worker.decode(file, add);
+      status(
+        nulLine
+          ? `${file.name}: the text ends at a NUL character on line ${nulLine}; the rest is not shown.`
+          : `Opened ${file.name} (${view.state.doc.lines} lines).`,
+      );
+    } catch (error) {
+      if (!(error instanceof Cancelled)) throw error;
+      status(first ? "Cancelled." : `Cancelled: only the first ${view.state.doc.lines} lines of ${file.name} were opened.`);
+    }
+    kept.schedule();
     view.focus();
   }
 
@@ -202,26 +296,46 @@ async function main() {
     if (!event.defaultPrevented) dropFile(event);
   });
 
+  installApp(openFile);
   showMarkMode(view.state);
+  if (first === welcome) {
+    await commands.convert();
+    panes.showSource();
+    status(welcome.hint);
+  }
   view.focus();
   document.body.dataset.ready = "true";
 }
 
-// The page as HTML for programs that take it, the text as it stands for the others.
-async function copyAsHtml(bytes, text) {
+// The page as HTML for programs that take it, the text as it stands for the
+// others. made is both ({page, text} as blobs) or, for a large document, the
+// promise of both: the clipboard is asked at once, while the command's key
+// or click still counts, and takes them when they are made.
+const tooLarge = () =>
+  new Refused(`The page is too large for the clipboard (over ${CLIPBOARD_LIMIT / 1048576} MB): Download saves it.`);
+function clipboardSized(both) {
+  if (both.page.size > CLIPBOARD_LIMIT) throw tooLarge();
+  return both;
+}
+
+async function copyAsHtml(made) {
+  const checked = made instanceof Promise ? made.then(clipboardSized) : clipboardSized(made);
+  const part = (name) => {
+    if (!(checked instanceof Promise)) return checked[name];
+    const promise = checked.then((both) => both[name]);
+    promise.catch(() => {}); // a refusal is told below, not left to the clipboard
+    return promise;
+  };
   try {
-    await navigator.clipboard.write([
-      new ClipboardItem({
-        "text/html": new Blob([bytes], { type: "text/html" }),
-        "text/plain": new Blob([text], { type: "text/plain" }),
-      }),
-    ]);
+    await navigator.clipboard.write([new ClipboardItem({ "text/html": part("page"), "text/plain": part("text") })]);
     status("The page is on the clipboard.");
   } catch {
-    // Browsers without the asynchronous clipboard take it from a copy event.
-    const html = new TextDecoder().decode(bytes);
+    // A page refused or cancelled says so; browsers without the
+    // asynchronous clipboard take it from a copy event.
+    const { page, text: plainText } = await checked;
+    const [htmlText, text] = await Promise.all([page.text(), plainText.text()]);
     const onCopy = (event) => {
-      event.clipboardData.setData("text/html", html);
+      event.clipboardData.setData("text/html", htmlText);
       event.clipboardData.setData("text/plain", text);
       event.preventDefault();
     };

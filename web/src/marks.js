@@ -10,7 +10,7 @@ import { invertedEffects } from "@codemirror/commands";
 const markDecoration = Decoration.mark({ class: "vt-mark" });
 
 // The marks as sorted, disjoint, non-touching [from, to) pairs.
-function normalise(ranges) {
+export function normalise(ranges) {
   const sorted = ranges.filter(([from, to]) => to > from).sort((a, b) => a[0] - b[0] || a[1] - b[1]);
   const merged = [];
   for (const [from, to] of sorted) {
