@@ -180,7 +180,7 @@ StreamEnd StreamText(InputFile& file, const TextSurvey* survey, std::string& buf
 }
 
 std::string Warning(const FileJob& job, const std::string& what) {
-    return "veltrano-convert: warning: " + job.input + ": " + what;
+    return "veltrano-convert: warning: " + EscapedForMessage(job.input) + ": " + what;
 }
 
 std::string NulWarning(const FileJob& job, std::size_t line) {
@@ -244,7 +244,7 @@ std::vector<FileJob> PlanJobs(const CommandLine& commandLine) {
             if (inputs.count(output) || (input != kStandardStream && SameFile(job.output, input)))
                 job.refusal = "It would replace an input file";
             else if (const auto [page, added] = outputs.emplace(output, input); !added)
-                job.refusal = "It is also the page of " + page->second;
+                job.refusal = "It is also the page of " + EscapedForMessage(page->second);
         }
         jobs.push_back(std::move(job));
     }
@@ -396,7 +396,7 @@ Attempt ConvertJob(const FileJob& job, const JobOptions& options, Reading readin
         return input.Changed() ? changed() : fail(OpenError(job.input, failure.error));
     } catch (const std::bad_alloc&) {
         outcome.ok = false;
-        outcome.message = "Not enough memory to convert " + job.input;
+        outcome.message = "Not enough memory to convert " + EscapedForMessage(job.input);
         return Attempt{outcome};
     }
 }

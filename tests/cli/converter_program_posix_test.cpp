@@ -176,5 +176,41 @@ TEST_F(ConverterProgram, FullDiskKeepsTheOldPage) {
     EXPECT_EQ(page, "old page");
 }
 
+// Started with standard input and error closed, the program keeps its files
+// off descriptors 0 and 2 (the null device takes them), so that a message
+// can never go into a page.
+TEST_F(ConverterProgram, ClosedStandardDescriptorsAreTheNullDevice) {
+    std::string source;
+    while (source.size() < (1u << 20))
+        source += kProgram;
+    AddFile("big.pas", source);
+    const std::string program = ConverterPath();
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (chdir(work_.c_str()) != 0)
+            _exit(127);
+        close(0);
+        close(2);
+        execl(program.c_str(), program.c_str(), "big.pas", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string input, error;
+    std::optional<int> exitCode;
+    while (!(exitCode = ExitCodeIfEnded(pid))) {
+        if (TempFileIn(work_)) {
+            input = fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/0").string();
+            error = fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/2").string();
+            exitCode = WaitForExit(pid);
+            break;
+        }
+    }
+    EXPECT_EQ(*exitCode, 0);
+    ASSERT_FALSE(input.empty()) << "the page was never written";
+    EXPECT_EQ(input, "/dev/null");
+    EXPECT_EQ(error, "/dev/null");
+    ExpectPage({"big.htm", source, "big.pas"}, {});
+}
+
 }  // namespace
 }  // namespace veltrano::test

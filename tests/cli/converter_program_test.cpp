@@ -151,7 +151,7 @@ const RunCase kRunCases[] = {
     {"EncodingNamed",
      {{"a.pas", "// \xCF\xF0\xE8\xE2\xE5\xF2\n"}},
      {},
-     {"-e", "windows-1251", "a.pas"},
+     {"-e", " windows-1251\t", "a.pas"},
      "",
      0,
      "",
@@ -380,6 +380,17 @@ const RunCase kRunCases[] = {
      {{"a.htm", kUnit, "a.pas"}, {"c.htm", kProgram, "c.pas"}},
      {},
      {"missing.htm"}},
+    // A name echoed with its control characters and invalid bytes escaped.
+    {"MissingInputWithControlCharacters",
+     {},
+     {},
+     {"x\x1b]0;owned\x07\xff.pas"},
+     "",
+     1,
+     "veltrano-convert: Cannot open file x\\x1b]0;owned\\x07\\377.pas: No such file or directory\n",
+     {},
+     {},
+     {}},
     {"DirectoryAsInput",
      {{"a.pas", kUnit}},
      {"folder.pas"},
@@ -550,6 +561,13 @@ TEST_F(ConverterProgram, UsageErrorIsOneLineAndAPointerToHelp) {
         {{"--style", "fancy", "a.pas"}, "invalid style 'fancy' for '--style' (classic, modern or inline)"},
         {{"-e", "NO-SUCH-CODE", "a.pas"}, "unknown encoding 'NO-SUCH-CODE'"},
         {{"--encoding=", "a.pas"}, "unknown encoding ''"},
+        // Junk names are no names, and the text echoed is escaped.
+        {{"-e", "   ", "a.pas"}, "unknown encoding '   '"},
+        {{"-e", "\xff\xfe", "a.pas"}, "unknown encoding '\\377\\376'"},
+        {{"-e", "utf\x1b[2J-8", "a.pas"}, "unknown encoding 'utf\\x1b[2J-8'"},
+        {{"--bogus\x1b\x07", "a.pas"}, "unrecognized option '--bogus\\x1b\\x07'"},
+        {{"--style", "caf\xc3\xa9\xc2\x9b", "a.pas"},
+         "invalid style 'caf\xc3\xa9\\u009b' for '--style' (classic, modern or inline)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
