@@ -194,13 +194,31 @@ bool CopyAttributes(const char* from, int fd) {
     return true;
 }
 
-// A symbolic link stays in place: the file it points to is written.
-std::string ResolveLink(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(path, ec)))
-        return path;
-    const fs::path target = fs::weakly_canonical(path, ec);
-    return ec ? path : target.string();
+// A new file in a folder with a default ACL is made with that ACL; a file
+// that had none must not gain it by being replaced. False when the ACL is
+// there and cannot be taken off.
+bool DropInheritedAcl(const char* from, int fd) {
+    constexpr const char* kAcl = "system.posix_acl_access";
+    if (getxattr(from, kAcl, nullptr, 0) >= 0 || errno != ENODATA)
+        return true;  // the old file's own ACL was copied (or none can be told)
+    return fremovexattr(fd, kAcl) == 0 || errno == ENODATA || errno == ENOTSUP;
+}
+
+// A symbolic link stays in place: the file it points to is written, and
+// made when it is not there yet (a dangling link), as a shell's ">" does.
+// The chain is followed link by link, so that a missing target keeps its
+// name; error is ELOOP for a chain that does not end.
+std::string ResolveLink(const std::string& path, int& error) {
+    std::string at = path;
+    for (int links = 0; links < 40; ++links) {
+        std::error_code ec;
+        const fs::path link = fs::read_symlink(at, ec);
+        if (ec)
+            return at;  // not a link (or not there): the name itself
+        at = link.is_absolute() ? link.string() : (fs::path(at).parent_path() / link).string();
+    }
+    error = ELOOP;
+    return at;
 }
 
 bool MayNotReplace(int error) { return error == EACCES || error == EPERM || error == EROFS; }
@@ -236,7 +254,10 @@ bool FileWriter::Open(const std::string& path) {
         OpenDescriptor(*fd);
         return true;
     }
-    target_ = ResolveLink(path);
+    int loop = 0;
+    target_ = ResolveLink(path, loop);
+    if (loop)
+        return Fail(loop);
     struct stat old {};
     if (stat(target_.c_str(), &old) != 0) {
         if (errno != ENOENT)
@@ -301,7 +322,7 @@ int FileWriter::OpenReplacement() {
     // another group. An ACL or attribute the new file cannot take would be
     // lost. Either way the file is written in place.
     if ((oldGid_ != static_cast<gid_t>(-1) && fchown(fd_, root ? oldUid_ : static_cast<uid_t>(-1), oldGid_) != 0) ||
-        !CopyAttributes(target_.c_str(), fd_)) {
+        !CopyAttributes(target_.c_str(), fd_) || !DropInheritedAcl(target_.c_str(), fd_)) {
         Discard();
         return -1;
     }

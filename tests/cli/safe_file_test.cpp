@@ -161,6 +161,40 @@ TEST_F(SafeFile, SymbolicLinkStaysAndItsTargetIsWritten) {
     ExpectNoTempFile(dir_ / "site");
 }
 
+// A link whose file is not there yet is written through, as a shell's ">"
+// writes: its file is made where the folder exists, the system's reason is
+// given where not, and the link stays a link either way.
+TEST_F(SafeFile, DanglingSymbolicLinkMakesItsFile) {
+    fs::create_directory(dir_ / "site");
+    const struct {
+        const char* link;
+        fs::path target;  // what the link holds
+        fs::path made;    // the file written, empty when none
+        int error;
+    } cases[] = {
+        {"missing-folder.htm", "zz/x.htm", {}, ENOENT},
+        {"beside.htm", "new.htm", dir_ / "new.htm", 0},
+        {"into-folder.htm", "site/n.htm", dir_ / "site" / "n.htm", 0},
+        {"absolute.htm", dir_ / "abs.htm", dir_ / "abs.htm", 0},
+        {"chain.htm", "into-folder2.htm", dir_ / "site" / "m.htm", 0},
+        {"loop.htm", "loop2.htm", {}, ELOOP},
+    };
+    fs::create_symlink("site/m.htm", dir_ / "into-folder2.htm");
+    fs::create_symlink("loop.htm", dir_ / "loop2.htm");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        fs::create_symlink(c.target, dir_ / c.link);
+        EXPECT_EQ(Write(dir_ / c.link, "page"), c.error);
+        EXPECT_TRUE(fs::is_symlink(dir_ / c.link));
+        EXPECT_EQ(fs::read_symlink(dir_ / c.link), c.target);
+        if (!c.made.empty())
+            EXPECT_EQ(ReadFileBytes(c.made), "page");
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "zz"));
+    ExpectNoTempFile(dir_);
+    ExpectNoTempFile(dir_ / "site");
+}
+
 TEST_F(SafeFile, NamesUpToTheLimitAndFolders) {
     const fs::path longName = dir_ / (std::string(246, 'n') + ".htm");
     EXPECT_EQ(Write(longName, "old"), 0);
@@ -252,6 +286,30 @@ TEST_F(SafeFile, ReplacementKeepsTheAclAndUserAttributes) {
     EXPECT_EQ(Stat(page).st_mode & 07777, mode);
     EXPECT_EQ(Output("getfattr --only-values -n user.origin " + quoted), "veltrano");
     ExpectNoTempFile(dir_);
+}
+
+// A replaced file keeps exactly the ACL it had: in a folder with a default
+// ACL, one that had none does not gain the folder's.
+TEST_F(SafeFile, ReplacementDoesNotGainTheFoldersDefaultAcl) {
+    const fs::path folder = dir_ / "d", page = folder / "page.htm", fresh = folder / "fresh.htm";
+    fs::create_directory(folder);
+    WriteFileBytes(page, "old");
+    ASSERT_EQ(chmod(page.c_str(), 0644), 0);
+    const std::string quoted = "'" + page.string() + "'";
+    if (std::system(("setfacl -d -m u:nobody:rwx '" + folder.string() + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "setfacl missing, or no ACLs on " << dir_;
+    const std::string before = Output("getfacl -c " + quoted);
+    EXPECT_EQ(before.find("nobody"), std::string::npos) << before;
+
+    EXPECT_EQ(Write(page, "new"), 0);
+
+    EXPECT_EQ(ReadFileBytes(page), "new");
+    EXPECT_EQ(Output("getfacl -c " + quoted), before);
+    EXPECT_EQ(Stat(page).st_mode & 07777, 0644u);
+    // A new file takes the folder's default, as any program's would.
+    EXPECT_EQ(Write(fresh, "x"), 0);
+    EXPECT_NE(Output("getfacl -c '" + fresh.string() + "'").find("user:nobody:rwx"), std::string::npos);
+    ExpectNoTempFile(folder);
 }
 
 // A name for an open descriptor writes through it: an append stays an append
