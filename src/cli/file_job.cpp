@@ -404,11 +404,18 @@ Attempt ConvertJob(const FileJob& job, const JobOptions& options, Reading readin
 }  // namespace
 
 JobOutcome RunJob(const FileJob& job, const JobOptions& options) {
+    // Told before the page is written again: the copy is the user's to keep.
+    std::vector<std::string> leftovers;
+    if (job.output != kStandardStream && job.refusal.empty())
+        for (const std::string& copy : LeftoverOldContent(job.output))
+            leftovers.push_back("veltrano-convert: warning: " + LeftoverCopyText(job.output, copy));
     Reading reading = Reading::Once;
     for (;;) {
         Attempt attempt = ConvertJob(job, options, reading);
-        if (attempt.outcome)
+        if (attempt.outcome) {
+            attempt.outcome->warnings.insert(attempt.outcome->warnings.begin(), leftovers.begin(), leftovers.end());
             return *attempt.outcome;
+        }
         reading = attempt.next;
     }
 }

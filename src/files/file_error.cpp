@@ -74,6 +74,11 @@ std::string EscapedForMessage(std::string_view text) {
     return out;
 }
 
+std::string LeftoverCopyText(const std::string& path, const std::string& copy) {
+    return EscapedForMessage(path) + " was being rewritten when its writer was stopped; its old content is kept in " +
+           EscapedForMessage(copy);
+}
+
 FileError OpenError(std::string path, int error) {
     return {FileError::Action::Open, std::move(path), ErrorText(error)};
 }

@@ -27,6 +27,11 @@ FileError CreateError(std::string path, int error);
 // \377, so that a name cannot move a terminal's cursor or garble a line.
 std::string EscapedForMessage(std::string_view text);
 
+// Where the old content of path is kept since a rewrite of it was cut off
+// (LeftoverOldContent): "PATH was being rewritten when its writer was
+// stopped; its old content is kept in COPY", names escaped.
+std::string LeftoverCopyText(const std::string& path, const std::string& copy);
+
 // One line for the converter: "Cannot create file PATH: REASON", the path
 // escaped as above (and so in the window's box).
 std::string MessageLine(const FileError& error);

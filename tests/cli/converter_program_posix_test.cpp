@@ -212,5 +212,102 @@ TEST_F(ConverterProgram, ClosedStandardDescriptorsAreTheNullDevice) {
     ExpectPage({"big.htm", source, "big.pas"}, {});
 }
 
+// Whether dir holds a file whose name ends with ending.
+bool EntryEndingWith(const fs::path& dir, const std::string& ending) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+        if (entry.path().filename().string().ends_with(ending))
+            return true;
+    return false;
+}
+
+std::vector<fs::path> OldCopiesIn(const fs::path& dir) {
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() == ".old")
+            copies.push_back(entry.path());
+    return copies;
+}
+
+// Killed while it writes a page, by a signal it can catch or by SIGKILL, the
+// converter leaves the old page, the new one, or the old page's content
+// beside it; nothing else. A page with a second hard link is written in
+// place (the copy kept meanwhile), any other is replaced. A catchable signal
+// waits for a write in place to end. The next run removes what a killed one
+// left (its temporary files) and says where a kept copy is.
+TEST_F(ConverterProgram, KilledWhileWritingLeavesOldNewOrTheOldBeside) {
+    std::string source;
+    while (source.size() < (1u << 20))
+        source += kProgram;
+    AddFile("big.pas", source);
+    const std::string fresh = ExpectedPage({"big.htm", source, "big.pas"});
+    // Larger than the new page, so that its copy takes a while to write.
+    std::string old;
+    while (old.size() < 4 * fresh.size())
+        old += "an old page line\r\n";
+    const struct Case {
+        const char* name;
+        bool linked;
+        int signal;
+        const char* moment;  // the end of the name whose file appearing is the moment
+    } cases[] = {
+        {"plain, SIGKILL, page written", false, SIGKILL, ".tmp"},
+        {"plain, SIGTERM, page written", false, SIGTERM, ".tmp"},
+        {"linked, SIGKILL, copy written", true, SIGKILL, ".tmp"},
+        {"linked, SIGKILL, page rewritten", true, SIGKILL, ".old"},
+        {"linked, SIGTERM, copy written", true, SIGTERM, ".tmp"},
+        {"linked, SIGTERM, page rewritten", true, SIGTERM, ".old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int hits = 0;
+        for (int run = 0; run < 4 && hits < 1; ++run) {
+            fs::remove(work_ / "published.htm");
+            WriteFileBytes(work_ / "big.htm", old);
+            if (c.linked)
+                fs::create_hard_link(work_ / "big.htm", work_ / "published.htm");
+            const int pid = StartConverter(work_, {"big.pas"});
+            std::optional<int> exitCode;
+            while (!(exitCode = ExitCodeIfEnded(pid))) {
+                if (EntryEndingWith(work_, c.moment)) {
+                    kill(pid, c.signal);
+                    exitCode = WaitForExit(pid);
+                    ++hits;
+                    break;
+                }
+                usleep(100);
+            }
+            const std::string page = ReadFileBytes(work_ / "big.htm");
+            const std::vector<fs::path> copies = OldCopiesIn(work_);
+            EXPECT_TRUE(page == old || page == fresh || (copies.size() == 1 && ReadFileBytes(copies[0]) == old))
+                << "a page of " << page.size() << " bytes, " << copies.size() << " copies";
+            if (c.linked) {
+                EXPECT_EQ(ReadFileBytes(work_ / "published.htm"), page) << "still one file";
+            }
+            if (c.signal != SIGKILL) {
+                EXPECT_TRUE(*exitCode == 0 || *exitCode == 128 + c.signal) << *exitCode;
+                EXPECT_TRUE(copies.empty());
+                ExpectNoTempFiles();
+                if (std::string(c.moment) == ".old") {
+                    EXPECT_EQ(page, fresh) << "the write in place went on to its end";
+                }
+            }
+            // The next run: no temporary file left, the copy told of and kept.
+            const ProgramRun next = Run({"big.pas"});
+            EXPECT_EQ(next.exitCode, 0);
+            EXPECT_EQ(ReadFileBytes(work_ / "big.htm"), fresh);
+            for (const fs::path& copy : copies) {
+                EXPECT_EQ(next.err,
+                          "veltrano-convert: warning: big.htm was being rewritten when its writer was "
+                          "stopped; its old content is kept in " +
+                              copy.filename().string() + "\n");
+                EXPECT_TRUE(fs::exists(copy));
+                fs::remove(copy);
+            }
+        }
+        EXPECT_GE(hits, 1) << c.name << ": never caught at that moment";
+    }
+}
+
 }  // namespace
 }  // namespace veltrano::test

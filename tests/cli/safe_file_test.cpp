@@ -187,8 +187,9 @@ TEST_F(SafeFile, DanglingSymbolicLinkMakesItsFile) {
         EXPECT_EQ(Write(dir_ / c.link, "page"), c.error);
         EXPECT_TRUE(fs::is_symlink(dir_ / c.link));
         EXPECT_EQ(fs::read_symlink(dir_ / c.link), c.target);
-        if (!c.made.empty())
+        if (!c.made.empty()) {
             EXPECT_EQ(ReadFileBytes(c.made), "page");
+        }
     }
     EXPECT_FALSE(fs::exists(dir_ / "zz"));
     ExpectNoTempFile(dir_);
