@@ -104,15 +104,16 @@ StreamEnd StreamText(InputFile& file, const TextSurvey* survey, std::string& buf
     std::uint64_t offset = 0;
     std::size_t kept = 0;  // bytes of an unfinished line at the buffer's start
     bool skipLf = false;
-    if (utf8 && textBytes >= 3) {
+    if (textBytes >= 3) {
         char bom[3];
         const auto got = file.Read(bom, 3, 0);
         if (!got)
             throw ReadFailure{file.Error()};
         const std::string_view start(bom, *got);
+        // A byte-order mark is no part of the text, in whatever encoding.
         if (start == "\xEF\xBB\xBF") {
             offset = 3;
-            guess.Feed(start);  // not ASCII: Windows-1252 would show it
+            guess.Feed(start);  // not ASCII: a wrong guess starts over
         } else if (!survey && StartsUtf16(start)) {
             end.startOver = true;
             return end;

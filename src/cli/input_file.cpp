@@ -238,9 +238,12 @@ bool SurveyText(InputFile& file, std::string& buffer, TextSurvey& survey) {
             survey.endsAtNul = true;
         }
         validator.Feed(block);
-        // « and » are 0xAB and 0xBB in Windows-1252, C2 AB and C2 BB in UTF-8.
+        // « and » are 0xAB and 0xBB in Windows-1252, C2 AB and C2 BB in UTF-8;
+        // a byte-order mark's 0xBB is neither.
+        const std::size_t from = offset == 0 && block.starts_with("\xEF\xBB\xBF") ? 3 : 0;
         for (const char marker : {'\xAB', '\xBB'}) {
-            for (std::size_t at = block.find(marker); at != std::string_view::npos; at = block.find(marker, at + 1)) {
+            for (std::size_t at = block.find(marker, from); at != std::string_view::npos;
+                 at = block.find(marker, at + 1)) {
                 anyMarkerByte = true;
                 if (at > 0 ? block[at - 1] == '\xC2' : afterC2) {
                     utf8Marker = true;
