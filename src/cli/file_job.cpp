@@ -314,6 +314,31 @@ struct Attempt {
     Reading next = Reading::Whole;
 };
 
+// Ends a page whose lines are all written: its foot, the file made whole,
+// and what the user is told. A source written to meanwhile may have given
+// lines of two states: that page is not kept.
+JobOutcome FinishPage(const FileJob& job, const InputFile& input, const FileWriter& writer, PageSink& sink,
+                      const WrittenPage& page, JobOutcome outcome) {
+    outcome.ok = false;
+    if (page.written && input.ChangedSinceOpened()) {
+        outcome.message =
+            writer.WritesAsItGoes()
+                ? MessageLine({FileError::Action::Open, job.input, "It changed while it was read"})
+                : EscapedForMessage(job.input) + " changed while it was converted; the page was not written.";
+        return outcome;
+    }
+    if (!page.written || !sink.Finish()) {
+        outcome.message = MessageLine(CreateError(job.output, writer.Error()));
+        return outcome;
+    }
+    outcome.ok = true;
+    if (page.nulLine)
+        outcome.warnings.push_back(NulWarning(job, page.nulLine));
+    if (page.marksUnused)
+        outcome.warnings.push_back(MarksWarning(job));
+    return outcome;
+}
+
 // Reads, converts and writes one file. A guess proved wrong is tried again
 // surveyed, and a file found changed between survey and conversion from a
 // single read whose bytes decide everything; unless the page went out
@@ -386,13 +411,7 @@ Attempt ConvertJob(const FileJob& job, const JobOptions& options, Reading readin
                 outcome.warnings.push_back(EncodingWarning(job, options.encoding->Name(), invalidLines));
             page = *whole;
         }
-        if (!page.written || !sink.Finish())
-            return fail(CreateError(job.output, writer.Error()));
-        if (page.nulLine)
-            outcome.warnings.push_back(NulWarning(job, page.nulLine));
-        if (page.marksUnused)
-            outcome.warnings.push_back(MarksWarning(job));
-        return Attempt{outcome};
+        return Attempt{FinishPage(job, input, writer, sink, page, outcome)};
     } catch (const ReadFailure& failure) {
         return input.Changed() ? changed() : fail(OpenError(job.input, failure.error));
     } catch (const std::bad_alloc&) {

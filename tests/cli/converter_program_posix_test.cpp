@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "converter_program.h"
 
@@ -307,6 +309,37 @@ TEST_F(ConverterProgram, KilledWhileWritingLeavesOldNewOrTheOldBeside) {
         }
         EXPECT_GE(hits, 1) << c.name << ": never caught at that moment";
     }
+}
+
+// A source written to while it is converted (no marks, so read once) may
+// give a page of a text that never was: the run says so and keeps the old
+// page.
+TEST_F(ConverterProgram, SourceChangedWhileConvertedWritesNoPage) {
+    std::string source;
+    while (source.size() < (1u << 20))
+        source += kProgram;
+    source += "// a\n";
+    WriteFileBytes(work_ / "big.pas", source);
+    WriteFileBytes(work_ / "big.htm", "old page");
+    const int fd = open((work_ / "big.pas").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (char c = 'a'; !done; c = c == 'a' ? 'b' : 'a') {
+            if (pwrite(fd, &c, 1, static_cast<off_t>(source.size() - 2)) != 1)
+                break;
+            usleep(200);
+        }
+    });
+    const ProgramRun changed = RunConverter(work_, scratch_, {"big.pas"});
+    done = true;
+    writer.join();
+    close(fd);
+    EXPECT_EQ(changed.exitCode, 1);
+    EXPECT_EQ(changed.err, "veltrano-convert: big.pas changed while it was converted; the page was not written.\n");
+    EXPECT_TRUE(ReadFileBytes(work_ / "big.htm") == "old page") << "the old page kept";
+    ExpectNoTempFiles();
+    EXPECT_EQ(Run({"big.pas"}).exitCode, 0) << "left alone, it converts";
 }
 
 }  // namespace
