@@ -406,5 +406,69 @@ TEST_F(SafeFile, PermissionsOfAnotherUser) {
     EXPECT_EQ(ErrorText(EACCES), "Permission denied");
 }
 
+// The window's saves (synced, whole files) killed in a child process at the
+// moment a temporary file or the old content's copy appears: the file is old,
+// new, or its old content lies beside it, where LeftoverOldContent finds it.
+// A signal that can be caught waits for a write in place to end.
+TEST_F(SafeFile, KilledSaveLeavesOldNewOrTheOldBeside) {
+    const std::string fresh(2 << 20, 'n'), old(6 << 20, 'o');
+    const fs::path page = dir_ / "page.pas", link = dir_ / "link.pas";
+    const struct Case {
+        const char* name;
+        bool linked;
+        int signal;
+        const char* moment;  // the end of the name whose file appearing is the moment
+    } cases[] = {
+        {"plain, SIGKILL, written", false, SIGKILL, ".tmp"}, {"plain, SIGTERM, written", false, SIGTERM, ".tmp"},
+        {"linked, SIGKILL, copy", true, SIGKILL, ".tmp"},    {"linked, SIGKILL, in place", true, SIGKILL, ".old"},
+        {"linked, SIGTERM, copy", true, SIGTERM, ".tmp"},    {"linked, SIGTERM, in place", true, SIGTERM, ".old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int hits = 0;
+        for (int run = 0; run < 4 && hits < 1; ++run) {
+            fs::remove(link);
+            WriteFileBytes(page, old);
+            if (c.linked)
+                fs::create_hard_link(page, link);
+            const pid_t pid = fork();
+            if (pid == 0) {
+                RemoveTempFilesOnSignals();
+                _exit(WriteFileSafely(page.string(), fresh, nullptr, true) ? 0 : 1);
+            }
+            int status = 0;
+            for (;;) {
+                if (waitpid(pid, &status, WNOHANG) == pid)
+                    break;
+                bool seen = false;
+                for (const auto& entry : fs::directory_iterator(dir_))
+                    seen = seen || entry.path().filename().string().ends_with(c.moment);
+                if (seen) {
+                    kill(pid, c.signal);
+                    waitpid(pid, &status, 0);
+                    ++hits;
+                    break;
+                }
+                usleep(50);
+            }
+            const std::string now = ReadFileBytes(page);
+            const std::vector<std::string> copies = LeftoverOldContent(page.string());
+            EXPECT_TRUE(now == old || now == fresh || (copies.size() == 1 && ReadFileBytes(copies[0]) == old))
+                << now.size() << " bytes, " << copies.size() << " copies";
+            if (c.signal != SIGKILL) {
+                EXPECT_TRUE(copies.empty());
+                ExpectNoTempFile(dir_);
+                if (std::string(c.moment) == ".old") {
+                    EXPECT_TRUE(now == fresh) << "the write in place went on to its end";
+                }
+            }
+            for (const auto& entry : fs::directory_iterator(dir_))
+                if (entry.path().filename().string().starts_with(".page.pas."))
+                    fs::remove(entry.path());
+        }
+        EXPECT_GE(hits, 1) << c.name << ": never caught at that moment";
+    }
+}
+
 }  // namespace
 }  // namespace veltrano::test
