@@ -216,6 +216,37 @@ limit_kb=$(( 3 * (in_bytes + out_bytes) / 1024 ))
 verdict "$(( r1 < limit_kb / 4 && r4 < limit_kb ))" \
   "peak memory on them: $((r1 / 1024)) MB and $((r4 / 1024)) MB (the larger under $((limit_kb / 1024)) MB, 3 times input plus output)"
 
+# Lines that each give a page many times their size: one of only "{" (a
+# comment's tags behind every byte) and one of tabs shown 64 columns wide.
+# Time grows with the line, memory stays within 4 times input plus output.
+single_line() { # name what bytes command-to-make-one-line converter-options...
+  local name=$1 what=$2 bytes=$3 make=$4 f1 f4 r a b pairs growth in_bytes out_bytes limit_kb
+  shift 4
+  f1="$build/$name.1.pas"; f4="$build/$name.4.pas"
+  { eval "$make" || true; } | head -c "$bytes" > "$f1"
+  for i in 1 2 3 4; do cat "$f1"; done > "$f4"
+  measure "$@" -o "$pages/$name.4.htm" "$f4"
+  r=$rss_kb
+  pairs="$build/${name}_pairs.txt"
+  : > "$pairs"
+  for round in 1 2 3 4 5; do
+    a=$(cpu_of "$convert" "$@" -o "$pages/$name.1.htm" "$f1")
+    b=$(cpu_of "$convert" "$@" -o "$pages/$name.4.htm" "$f4")
+    echo "$a $b" >> "$pairs"
+  done
+  growth=$(awk '{printf "%.4f\n", $2 / ($1 > 0 ? $1 : 0.001)}' "$pairs" | median)
+  verdict "$(lt "$growth" 4.6)" \
+    "$what: a line of $(mb "$bytes") MB and 4 times as much: $(awk '{print $1}' "$pairs" | median) s and $(awk '{print $2}' "$pairs" | median) s of CPU, $(ratio "$growth" 1) times (the pairs' median; linear: under 4.6)"
+  in_bytes=$(bytes_of "$f4")
+  out_bytes=$(bytes_of "$pages/$name.4.htm")
+  limit_kb=$(( 4 * (in_bytes + out_bytes) / 1024 ))
+  verdict "$(( r < limit_kb ))" \
+    "$what: peak memory $((r / 1024)) MB for $(mb "$in_bytes") MB in and $(mb "$out_bytes") MB out (under $((limit_kb / 1024)) MB, 4 times input plus output)"
+  rm -f "$f1" "$f4" "$pages/$name".*.htm
+}
+single_line braces "only {" 5242880 "yes '{' | tr -d '\\n'"
+single_line tabs "tabs at --tab-width=64" 2621440 "yes \$'\\t' | tr -d '\\n'" --tab-width=64
+
 echo
 echo "== Keystrokes in the coloured editor (offscreen) =="
 # The benchmark prints its figures and a line per target; the targets are

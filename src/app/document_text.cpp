@@ -18,6 +18,7 @@
 #include "app/source_editor.h"
 #include "convert/document_text.h"
 #include "app/wait_cursor.h"
+#include "files/file_error.h"
 #include "support/whole_file.h"
 
 namespace veltrano {
@@ -113,7 +114,9 @@ Document::ReadFile Document::readLinesFrom(const QString& path, const std::optio
     try {
         const std::optional<QByteArray> bytes = ReadRegularFile(path, !encoding);
         if (!bytes)
-            throw std::runtime_error(tr("Cannot open file %1").arg(path).toStdString());
+            throw std::runtime_error(tr("Cannot open file %1")
+                                         .arg(QString::fromStdString(EscapedForMessage(path.toStdString())))
+                                         .toStdString());
         const std::string_view read(bytes->constData(), std::size_t(bytes->size()));
         NamedText decoded;
         if (encoding) {
@@ -128,7 +131,9 @@ Document::ReadFile Document::readLinesFrom(const QString& path, const std::optio
         setSourceFormat(decoded.format);
         return file;
     } catch (const std::bad_alloc&) {
-        throw std::runtime_error(tr("Not enough memory to open %1").arg(path).toStdString());
+        throw std::runtime_error(tr("Not enough memory to open %1")
+                                     .arg(QString::fromStdString(EscapedForMessage(path.toStdString())))
+                                     .toStdString());
     }
 }
 

@@ -11,8 +11,10 @@
 #include "app/qt_user_interface.h"
 #include "app/translations.h"
 #include "app/window_arguments.h"
+#include "files/standard_descriptors.h"
 
 int main(int argc, char* argv[]) {
+    veltrano::OpenClosedStandardDescriptors();
     veltrano::WindowArguments arguments;
     {
         // Read before the window's application exists: help and the version

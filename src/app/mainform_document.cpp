@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStatusBar>
 #include <optional>
@@ -13,6 +14,8 @@
 #include "support/event_sound.h"
 #include "support/mru.h"
 #include "app/wait_cursor.h"
+#include "files/file_error.h"
+#include "files/safe_file.h"
 
 namespace veltrano {
 namespace {
@@ -123,6 +126,10 @@ void TMainForm::LoadFile(const QString& fileName, const std::optional<SourceEnco
     ShowLines(file.lines, fileName);
     ReportTextEndingAtNul(fileName, file.nulLine);
     ReportInvalidBytes(fileName, file.invalidLines);
+    // A save that was killed half-way kept the file's old content beside it.
+    const std::string path = QFile::encodeName(fileName).toStdString();
+    for (const std::string& copy : LeftoverOldContent(path))
+        FUserInterface.ShowError(this, AppTitle, QString::fromStdString(LeftoverCopyText(path, copy) + "."));
 }
 
 void TMainForm::ReportTextEndingAtNul(const QString& fileName, std::size_t nulLine) {

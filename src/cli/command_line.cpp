@@ -8,6 +8,7 @@
 #include "cli/option_parser.h"
 #include "convert/page_builder.h"
 #include "convert/html_document.h"
+#include "files/file_error.h"
 
 namespace veltrano::cli {
 namespace {
@@ -62,7 +63,7 @@ std::optional<std::int64_t> NumberIn(std::string_view text, std::int64_t low, st
 
 std::string InvalidValue(std::string_view what, std::string_view value, std::string_view name,
                          std::string_view allowed) {
-    return "invalid " + std::string(what) + " '" + std::string(value) + "' for '" + std::string(name) + "' (" +
+    return "invalid " + std::string(what) + " '" + EscapedForMessage(value) + "' for '" + std::string(name) + "' (" +
            std::string(allowed) + ")";
 }
 

@@ -104,15 +104,16 @@ StreamEnd StreamText(InputFile& file, const TextSurvey* survey, std::string& buf
     std::uint64_t offset = 0;
     std::size_t kept = 0;  // bytes of an unfinished line at the buffer's start
     bool skipLf = false;
-    if (utf8 && textBytes >= 3) {
+    if (textBytes >= 3) {
         char bom[3];
         const auto got = file.Read(bom, 3, 0);
         if (!got)
             throw ReadFailure{file.Error()};
         const std::string_view start(bom, *got);
+        // A byte-order mark is no part of the text, in whatever encoding.
         if (start == "\xEF\xBB\xBF") {
             offset = 3;
-            guess.Feed(start);  // not ASCII: Windows-1252 would show it
+            guess.Feed(start);  // not ASCII: a wrong guess starts over
         } else if (!survey && StartsUtf16(start)) {
             end.startOver = true;
             return end;
@@ -180,7 +181,7 @@ StreamEnd StreamText(InputFile& file, const TextSurvey* survey, std::string& buf
 }
 
 std::string Warning(const FileJob& job, const std::string& what) {
-    return "veltrano-convert: warning: " + job.input + ": " + what;
+    return "veltrano-convert: warning: " + EscapedForMessage(job.input) + ": " + what;
 }
 
 std::string NulWarning(const FileJob& job, std::size_t line) {
@@ -244,7 +245,7 @@ std::vector<FileJob> PlanJobs(const CommandLine& commandLine) {
             if (inputs.count(output) || (input != kStandardStream && SameFile(job.output, input)))
                 job.refusal = "It would replace an input file";
             else if (const auto [page, added] = outputs.emplace(output, input); !added)
-                job.refusal = "It is also the page of " + page->second;
+                job.refusal = "It is also the page of " + EscapedForMessage(page->second);
         }
         jobs.push_back(std::move(job));
     }
@@ -312,6 +313,31 @@ struct Attempt {
     std::optional<JobOutcome> outcome;
     Reading next = Reading::Whole;
 };
+
+// Ends a page whose lines are all written: its foot, the file made whole,
+// and what the user is told. A source written to meanwhile may have given
+// lines of two states: that page is not kept.
+JobOutcome FinishPage(const FileJob& job, const InputFile& input, const FileWriter& writer, PageSink& sink,
+                      const WrittenPage& page, JobOutcome outcome) {
+    outcome.ok = false;
+    if (page.written && input.ChangedSinceOpened()) {
+        outcome.message =
+            writer.WritesAsItGoes()
+                ? MessageLine({FileError::Action::Open, job.input, "It changed while it was read"})
+                : EscapedForMessage(job.input) + " changed while it was converted; the page was not written.";
+        return outcome;
+    }
+    if (!page.written || !sink.Finish()) {
+        outcome.message = MessageLine(CreateError(job.output, writer.Error()));
+        return outcome;
+    }
+    outcome.ok = true;
+    if (page.nulLine)
+        outcome.warnings.push_back(NulWarning(job, page.nulLine));
+    if (page.marksUnused)
+        outcome.warnings.push_back(MarksWarning(job));
+    return outcome;
+}
 
 // Reads, converts and writes one file. A guess proved wrong is tried again
 // surveyed, and a file found changed between survey and conversion from a
@@ -385,18 +411,12 @@ Attempt ConvertJob(const FileJob& job, const JobOptions& options, Reading readin
                 outcome.warnings.push_back(EncodingWarning(job, options.encoding->Name(), invalidLines));
             page = *whole;
         }
-        if (!page.written || !sink.Finish())
-            return fail(CreateError(job.output, writer.Error()));
-        if (page.nulLine)
-            outcome.warnings.push_back(NulWarning(job, page.nulLine));
-        if (page.marksUnused)
-            outcome.warnings.push_back(MarksWarning(job));
-        return Attempt{outcome};
+        return Attempt{FinishPage(job, input, writer, sink, page, outcome)};
     } catch (const ReadFailure& failure) {
         return input.Changed() ? changed() : fail(OpenError(job.input, failure.error));
     } catch (const std::bad_alloc&) {
         outcome.ok = false;
-        outcome.message = "Not enough memory to convert " + job.input;
+        outcome.message = "Not enough memory to convert " + EscapedForMessage(job.input);
         return Attempt{outcome};
     }
 }
@@ -404,11 +424,18 @@ Attempt ConvertJob(const FileJob& job, const JobOptions& options, Reading readin
 }  // namespace
 
 JobOutcome RunJob(const FileJob& job, const JobOptions& options) {
+    // Told before the page is written again: the copy is the user's to keep.
+    std::vector<std::string> leftovers;
+    if (job.output != kStandardStream && job.refusal.empty())
+        for (const std::string& copy : LeftoverOldContent(job.output))
+            leftovers.push_back("veltrano-convert: warning: " + LeftoverCopyText(job.output, copy));
     Reading reading = Reading::Once;
     for (;;) {
         Attempt attempt = ConvertJob(job, options, reading);
-        if (attempt.outcome)
+        if (attempt.outcome) {
+            attempt.outcome->warnings.insert(attempt.outcome->warnings.begin(), leftovers.begin(), leftovers.end());
             return *attempt.outcome;
+        }
         reading = attempt.next;
     }
 }

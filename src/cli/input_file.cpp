@@ -127,6 +127,23 @@ InputFile::~InputFile() {
         CloseFile(fd_);
 }
 
+namespace {
+
+// What changes when a file's content is written: its size, the time of the
+// write and (unless set back by hand) the time of the change.
+#ifdef _WIN32
+std::array<std::int64_t, 5> StampOf(const struct _stat64& status) {
+    return {status.st_size, status.st_mtime, 0, status.st_ctime, 0};
+}
+#else
+std::array<std::int64_t, 5> StampOf(const struct stat& status) {
+    return {status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec, status.st_ctim.tv_sec,
+            status.st_ctim.tv_nsec};
+}
+#endif
+
+}  // namespace
+
 bool InputFile::Open(const std::string& path) {
     if (path == kStandardStream) {
         fd_ = kStdin;
@@ -154,11 +171,26 @@ bool InputFile::Open(const std::string& path) {
     }
     regular_ = S_ISREG(status.st_mode) && lseek(fd_, 0, SEEK_CUR) == 0;
     size_ = regular_ ? static_cast<std::uint64_t>(status.st_size) : 0;
+    stamp_ = StampOf(status);
 #ifdef POSIX_FADV_SEQUENTIAL
     if (regular_)
         posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
     return true;
+}
+
+bool InputFile::ChangedSinceOpened() const {
+    if (!regular_)
+        return false;
+#ifdef _WIN32
+    struct _stat64 status {};
+    if (_fstat64(fd_, &status) != 0)
+#else
+    struct stat status {};
+    if (fstat(fd_, &status) != 0)
+#endif
+        return true;
+    return StampOf(status) != stamp_;
 }
 
 std::optional<std::size_t> InputFile::Read(char* data, std::size_t size, std::uint64_t offset) {
@@ -238,9 +270,12 @@ bool SurveyText(InputFile& file, std::string& buffer, TextSurvey& survey) {
             survey.endsAtNul = true;
         }
         validator.Feed(block);
-        // « and » are 0xAB and 0xBB in Windows-1252, C2 AB and C2 BB in UTF-8.
+        // « and » are 0xAB and 0xBB in Windows-1252, C2 AB and C2 BB in UTF-8;
+        // a byte-order mark's 0xBB is neither.
+        const std::size_t from = offset == 0 && block.starts_with("\xEF\xBB\xBF") ? 3 : 0;
         for (const char marker : {'\xAB', '\xBB'}) {
-            for (std::size_t at = block.find(marker); at != std::string_view::npos; at = block.find(marker, at + 1)) {
+            for (std::size_t at = block.find(marker, from); at != std::string_view::npos;
+                 at = block.find(marker, at + 1)) {
                 anyMarkerByte = true;
                 if (at > 0 ? block[at - 1] == '\xC2' : afterC2) {
                     utf8Marker = true;

@@ -60,6 +60,10 @@ public:
     // of the bytes converted.
     void Expect(const TextSurvey& survey);
     bool Changed() const { return changed_; }
+    // A regular file whose size or times are no longer those it had when it
+    // was opened: written meanwhile, so that what was read of it may mix two
+    // states.
+    bool ChangedSinceOpened() const;
 
 private:
     bool Verify(std::string_view bytes, std::uint64_t offset);
@@ -73,6 +77,7 @@ private:
     bool ownsFd_ = false;
     bool regular_ = false;
     std::uint64_t size_ = 0;
+    std::array<std::int64_t, 5> stamp_{};
     int error_ = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "cli/process_io.h"
 #include "files/file_error.h"
 #include "files/safe_file.h"
+#include "files/standard_descriptors.h"
 #include "files/utf8_path.h"
 
 namespace {
@@ -46,6 +47,7 @@ unsigned WorkerCount() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    veltrano::OpenClosedStandardDescriptors();
     UseBinaryStandardStreams();
     const ParseResult parsed = ParseCommandLine(CommandLineArguments(argc, argv), FilesNamedBy);
     if (!parsed.error.empty()) {
@@ -64,7 +66,8 @@ int main(int argc, char** argv) {
 
     JobOptions options;
     if (commandLine.encoding && !(options.encoding = SourceEncoding::Named(*commandLine.encoding))) {
-        WriteMessage(stderr, "veltrano-convert: unknown encoding '" + *commandLine.encoding + "'\n" + TryHelpText());
+        WriteMessage(stderr, "veltrano-convert: unknown encoding '" +
+                                 veltrano::EscapedForMessage(*commandLine.encoding) + "'\n" + TryHelpText());
         return 2;
     }
     options.numbering = commandLine.numbering;
@@ -80,7 +83,8 @@ int main(int argc, char** argv) {
     }
     // Said once, not once for each page that could not go there.
     if (commandLine.outputDir && !IsFolder(*commandLine.outputDir, error)) {
-        WriteMessage(stderr, "veltrano-convert: Cannot write into folder " + *commandLine.outputDir + ": " +
+        WriteMessage(stderr, "veltrano-convert: Cannot write into folder " +
+                                 veltrano::EscapedForMessage(*commandLine.outputDir) + ": " +
                                  veltrano::ErrorText(error) + "\n");
         return 1;
     }

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 
+#include "files/file_error.h"
+
 namespace veltrano::cli {
 namespace {
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) { return "'" + EscapedForMessage(text) + "'"; }
 
 // The option a long name stands for: its exact name, or the only one it begins.
 const OptionSpec* FindLong(std::span<const OptionSpec> specs, std::string_view name, std::string& error) {

@@ -86,13 +86,14 @@ std::string DecodeText(std::string_view bytes, TextEncoding& encoding) {
     const std::size_t nul = bytes.find('\0');
     const bool endsAtNul = nul != std::string_view::npos;
     bytes = bytes.substr(0, nul);
+    // A byte-order mark is never text, whatever the rest is read as: in
+    // Windows-1252 its last byte would be a mark's ».
+    const bool bom = bytes.starts_with("\xEF\xBB\xBF");
+    if (bom)
+        bytes.remove_prefix(3);
     std::string out;
     if (IsValidUtf8(bytes)) {
-        encoding = TextEncoding::Utf8;
-        if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-            encoding = TextEncoding::Utf8WithBom;
-            bytes.remove_prefix(3);
-        }
+        encoding = bom ? TextEncoding::Utf8WithBom : TextEncoding::Utf8;
         out.reserve(bytes.size() + 1);
         out = bytes;
     } else {

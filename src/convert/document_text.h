@@ -16,8 +16,8 @@ enum class TextEncoding { Utf8, Utf8WithBom, Utf16Le, Utf16Be, Windows1252, Name
 
 // Bytes of a file as UTF-8 text. A file that starts with a UTF-16 byte-order
 // mark is read as UTF-16 (little- or big-endian). Otherwise the bytes up to the
-// first NUL are kept as they are when they are valid UTF-8 (a byte-order mark
-// dropped), and read as Windows-1252 when not; what follows a NUL is never
+// first NUL are kept as they are when they are valid UTF-8, and read as
+// Windows-1252 when not, a UTF-8 byte-order mark dropped either way; what follows a NUL is never
 // shown, so it does not decide the encoding. A text that ends at a NUL keeps
 // one NUL at its end, so that its readers can tell.
 std::string DecodeText(std::string_view bytes);

@@ -2,6 +2,8 @@
 #include "convert/page_style.h"
 
 #include <array>
+#include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -168,35 +170,61 @@ void AppendStyledLines(std::string_view markup, const PageOptions& options, std:
     }
 }
 
-void ExpandTabs(std::string& markup, std::size_t from, int width) {
-    std::string expanded;
-    std::size_t column = 0;
+namespace {
+
+// Walks the markup from from on as ExpandTabs reads it: each tag and each
+// character reference whole, a tab with the column it stands at. onText
+// takes the bytes between tabs, onTab a tab's blank count.
+template <class OnText, class OnTab>
+void WalkShown(std::string_view markup, std::size_t from, std::size_t width, OnText&& onText, OnTab&& onTab) {
+    std::size_t column = 0, run = from;
     for (std::size_t i = from; i < markup.size(); ++i) {
         const char c = markup[i];
-        if (c == '<') {
-            const std::size_t close = markup.find('>', i);
-            const std::size_t end = close == std::string::npos ? markup.size() : close + 1;
-            expanded.append(markup, i, end - i);
-            i = end - 1;
-            continue;
-        }
-        if (c == '\t') {
-            const std::size_t blanks = std::size_t(width) - column % std::size_t(width);
-            expanded.append(blanks, ' ');
+        if (c == '<' || c == '&') {
+            const std::size_t close = markup.find(c == '<' ? '>' : ';', i);
+            i = (close == std::string_view::npos ? markup.size() : close + 1) - 1;
+            column += c == '&';
+        } else if (c == '\t') {
+            onText(markup.substr(run, i - run));
+            const std::size_t blanks = width - column % width;
+            onTab(blanks);
             column += blanks;
-            continue;
-        }
-        expanded += c;
-        if (c == '&') {
-            const std::size_t semicolon = markup.find(';', i);
-            const std::size_t end = semicolon == std::string::npos ? markup.size() : semicolon + 1;
-            expanded.append(markup, i + 1, end - i - 1);
-            i = end - 1;
-        }
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            run = i + 1;
+        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
             ++column;
+        }
     }
-    markup.replace(from, markup.size() - from, expanded);
+    onText(markup.substr(run));
+}
+
+}  // namespace
+
+// In place: the markup is grown once to its expanded size, its tail moved to
+// the end, and written forwards from there; a long line of tabs takes its
+// page's memory and no copy of it.
+void ExpandTabs(std::string& markup, std::size_t from, int width) {
+    const auto w = static_cast<std::size_t>(width);
+    std::size_t added = 0;
+    WalkShown(
+        markup, from, w, [](std::string_view) {}, [&](std::size_t blanks) { added += blanks - 1; });
+    if (added == 0)
+        return;
+    const std::size_t tail = markup.size() - from;
+    markup.reserve(markup.size() + added);
+    markup.resize(markup.size() + added);
+    char* data = markup.data();
+    std::memmove(data + from + added, data + from, tail);
+    char* out = data + from;
+    WalkShown(
+        std::string_view(data, from + added + tail), from + added, w,
+        [&](std::string_view text) {
+            std::memmove(out, text.data(), text.size());
+            out += text.size();
+        },
+        [&](std::size_t blanks) {
+            std::memset(out, ' ', blanks);
+            out += blanks;
+        });
 }
 
 std::optional<PageStyle> PageStyleNamed(std::string_view name) {

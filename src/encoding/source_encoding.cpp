@@ -125,7 +125,16 @@ char32_t ReadUtf8(std::string_view text, std::size_t& at) {
     return c;
 }
 
-std::optional<SourceEncoding> SourceEncoding::Named(const std::string& name) {
+std::optional<SourceEncoding> SourceEncoding::Named(const std::string& given) {
+    // Blanks around a name are no part of it; a name of none, or with a byte
+    // no encoding's name has, is no name (the system would take it for the
+    // locale's encoding).
+    const std::size_t first = given.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::nullopt;
+    const std::string name = given.substr(first, given.find_last_not_of(" \t") + 1 - first);
+    if (std::any_of(name.begin(), name.end(), [](char c) { return c < 0x20 || c > 0x7E; }))
+        return std::nullopt;
     const std::string upper = Upper(name);
     if (upper == "UTF-8" || upper == "UTF8")
         return SourceEncoding(name, Kind::Utf8, {});

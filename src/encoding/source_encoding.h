@@ -15,7 +15,9 @@ namespace veltrano {
 
 class SourceEncoding {
 public:
-    // None when the system knows no encoding of that name.
+    // None when the system knows no encoding of that name (blanks around it
+    // left out), and for a name of no characters or with any outside
+    // printable ASCII.
     static std::optional<SourceEncoding> Named(const std::string& name);
 
     const std::string& Name() const { return name_; }

@@ -4,6 +4,7 @@
 // one form in which the converter and the window tell of a failed file, and
 // the one place where it is put into words.
 #include <string>
+#include <string_view>
 
 namespace veltrano {
 
@@ -21,7 +22,18 @@ struct FileError {
 FileError OpenError(std::string path, int error);
 FileError CreateError(std::string path, int error);
 
-// One line for the converter: "Cannot create file PATH: REASON".
+// A user's text (a file or encoding name) as a message may echo it: control
+// characters as \x1b (C1 ones as \u009b) and bytes that are not UTF-8 as
+// \377, so that a name cannot move a terminal's cursor or garble a line.
+std::string EscapedForMessage(std::string_view text);
+
+// Where the old content of path is kept since a rewrite of it was cut off
+// (LeftoverOldContent): "PATH was being rewritten when its writer was
+// stopped; its old content is kept in COPY", names escaped.
+std::string LeftoverCopyText(const std::string& path, const std::string& copy);
+
+// One line for the converter: "Cannot create file PATH: REASON", the path
+// escaped as above (and so in the window's box).
 std::string MessageLine(const FileError& error);
 // The window's error box: "Cannot create file PATH." with the reason on a
 // line of its own.

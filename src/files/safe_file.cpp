@@ -4,18 +4,29 @@
 // safe_file_win.cpp.
 #include "files/safe_file.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
-#include <random>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "files/safe_file_system.h"
+#include "files/utf8_path.h"
 
 namespace veltrano {
 
 namespace files {
 namespace {
+
+namespace fs = std::filesystem;
 
 // The handler may only touch lock-free atomics and fixed buffers, so the
 // registry is a fixed set of slots, one per file being written.
@@ -59,20 +70,11 @@ void RemoveRegisteredTemps() {
             RemoveFile(slot.path);
 }
 
-// A per-run random tag and a counter. The page's name is cut so that the
-// whole stays within the file system's limit on a name's length.
-std::string TempPathBeside(const std::string& target) {
-    static const unsigned runTag = std::random_device{}();
-    static std::atomic<unsigned> counter{0};
-    const std::string folder = target.substr(0, FolderLength(target));
-    std::string base = target.substr(folder.size());
-    const std::size_t nameMax = NameMax(folder);
-    std::string suffix = ".";
-    suffix += std::to_string(runTag);
-    suffix += '-';
-    suffix += std::to_string(counter++);
-    suffix += ".tmp";
-    const std::size_t room = nameMax > suffix.size() + 1 ? nameMax - suffix.size() - 1 : 0;
+namespace {
+
+// The file's name cut to fit before a suffix of that length.
+std::string NameBefore(std::string base, std::size_t suffixSize, std::size_t nameMax) {
+    const std::size_t room = nameMax > suffixSize + 1 ? nameMax - suffixSize - 1 : 0;
     if (base.size() > room) {
         std::size_t cut = room;
         // Not inside a UTF-8 sequence, so that the name stays readable.
@@ -80,10 +82,94 @@ std::string TempPathBeside(const std::string& target) {
             --cut;
         base.resize(cut);
     }
-    return folder + "." + base + suffix;
+    return base;
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Of a name ".NAME.PID-N" + ending: NAME and PID; nothing for another name.
+std::optional<std::pair<std::string_view, unsigned long>> SplitBesideName(std::string_view name,
+                                                                          std::string_view ending) {
+    if (name.size() < 2 || name.front() != '.' || !name.ends_with(ending))
+        return std::nullopt;
+    name.remove_suffix(ending.size());
+    const std::size_t dot = name.rfind('.'), dash = name.rfind('-');
+    if (dot == 0 || dot == std::string_view::npos || dash == std::string_view::npos || dash < dot ||
+        !AllDigits(name.substr(dot + 1, dash - dot - 1)) || !AllDigits(name.substr(dash + 1)))
+        return std::nullopt;
+    unsigned long pid = 0;
+    const std::string_view digits = name.substr(dot + 1, dash - dot - 1);
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), pid).ec != std::errc())
+        return std::nullopt;
+    return std::pair{name.substr(1, dot - 1), pid};
+}
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(PathFromUtf8(folder.empty() ? "." : folder), ec), end; !ec && it != end;
+         it.increment(ec))
+        names.push_back(Utf8FromPath(it->path().filename()));
+    return names;
+}
+
+}  // namespace
+
+// The writer's process id and a counter. The page's name is cut so that the
+// whole stays within the file system's limit on a name's length.
+std::string TempPathBeside(const std::string& target) {
+    static std::atomic<unsigned> counter{0};
+    const std::string folder = target.substr(0, FolderLength(target));
+    std::string suffix = ".";
+    suffix += std::to_string(ProcessId());
+    suffix += '-';
+    suffix += std::to_string(counter++);
+    suffix += ".tmp";
+    return folder + "." + NameBefore(target.substr(folder.size()), suffix.size(), NameMax(folder)) + suffix;
+}
+
+std::string OldCopyPath(const std::string& temp) { return temp.substr(0, temp.size() - 4) + ".old"; }
+
+void RemoveStaleTempsBeside(const std::string& target) {
+    static std::mutex mutex;
+    static std::set<std::string> done;
+    const std::string folder = target.substr(0, FolderLength(target));
+    {
+        const std::lock_guard lock(mutex);
+        if (!done.insert(folder).second)
+            return;
+    }
+    for (const std::string& name : NamesIn(folder))
+        if (const auto split = SplitBesideName(name, ".tmp");
+            split && OwnFileFromBefore(folder + name) && ProcessEnded(split->second))
+            RemoveFile((folder + name).c_str());
 }
 
 }  // namespace files
+
+std::vector<std::string> LeftoverOldContent(const std::string& path) {
+    using namespace files;
+    const std::string target = WrittenPath(path);
+    const std::string folder = target.substr(0, FolderLength(target));
+    const std::string base = target.substr(folder.size());
+    const std::size_t nameMax = NameMax(folder);
+    std::vector<std::string> copies;
+    for (const std::string& name : NamesIn(folder)) {
+        const auto split = SplitBesideName(name, ".old");
+        if (!split || !std::string_view(base).starts_with(split->first))
+            continue;
+        // A name cut to fit is as long as a name may be, give or take a
+        // character cut whole.
+        if (split->first.size() != base.size() && name.size() + 4 < nameMax)
+            continue;
+        if (ProcessEnded(split->second))
+            copies.push_back(folder + name);
+    }
+    std::sort(copies.begin(), copies.end());
+    return copies;
+}
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace veltrano {
 
@@ -95,6 +96,12 @@ private:
     unsigned oldUid_ = 0, oldGid_ = 0, oldMode_ = 0;
     std::string buffer_;
 };
+
+// Copies of path's old content that an in-place rewrite of it kept beside
+// it and never removed, as its writer was killed before the new content
+// was whole (path may hold a mix of new and old): for the next program that
+// opens or writes path to tell the user where they are. In name order.
+std::vector<std::string> LeftoverOldContent(const std::string& path);
 
 // Creates or replaces the regular file at path with bytes, by the rules above
 // (anything else is refused with kNotRegularFile). False when it cannot;

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -54,6 +56,34 @@ std::size_t NameMax(const std::string& folder) {
     return limit > 0 ? static_cast<std::size_t>(limit) : 255;
 }
 
+unsigned long ProcessId() { return static_cast<unsigned long>(getpid()); }
+
+namespace {
+
+// When this process started, as the files it finds are dated.
+const struct timespec kStart = [] {
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}();
+
+bool Before(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+}  // namespace
+
+bool OwnFileFromBefore(const std::string& path) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
+           Before(status.st_mtim, kStart);
+}
+
+bool ProcessEnded(unsigned long pid) {
+    const auto process = static_cast<pid_t>(pid);
+    return static_cast<unsigned long>(process) == pid && process > 0 && kill(process, 0) != 0 && errno == ESRCH;
+}
+
 }  // namespace files
 
 namespace {
@@ -74,12 +104,45 @@ constexpr int kSignalCount = 65;
 #endif
 struct sigaction previousActions[kSignalCount];
 
+// Writes in place going on, and a signal that came meanwhile: it ends the
+// process once they are done, so that a file is never left half new.
+std::atomic<int> writesInPlace{0};
+std::atomic<int> signalHeldOff{0};
+
+// The signals sent to end a process (not the faults it raises itself).
+constexpr int kEndingSignals[] = {SIGHUP,
+                                  SIGINT,
+                                  SIGQUIT,
+                                  SIGUSR1,
+                                  SIGUSR2,
+                                  SIGPIPE,
+                                  SIGALRM,
+                                  SIGTERM,
+                                  SIGXCPU,
+                                  SIGVTALRM,
+                                  SIGPROF,
+                                  SIGIO
+#ifdef SIGSTKFLT
+                                  ,
+                                  SIGSTKFLT
+#endif
+#ifdef SIGPWR
+                                  ,
+                                  SIGPWR
+#endif
+};
+
 bool IsFault(int signal) {
     return signal == SIGSEGV || signal == SIGBUS || signal == SIGILL || signal == SIGFPE || signal == SIGTRAP;
 }
 
 extern "C" void RemoveTempFilesAndEnd(int signal, siginfo_t* info, void*) {
     const int savedErrno = errno;
+    if (!IsFault(signal) && writesInPlace.load() > 0) {
+        signalHeldOff.store(signal);
+        errno = savedErrno;
+        return;
+    }
     RemoveRegisteredTemps();
     sigaction(signal, &previousActions[signal], nullptr);
     errno = savedErrno;
@@ -194,14 +257,41 @@ bool CopyAttributes(const char* from, int fd) {
     return true;
 }
 
-// A symbolic link stays in place: the file it points to is written.
-std::string ResolveLink(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(path, ec)))
-        return path;
-    const fs::path target = fs::weakly_canonical(path, ec);
-    return ec ? path : target.string();
+// A new file in a folder with a default ACL is made with that ACL; a file
+// that had none must not gain it by being replaced. False when the ACL is
+// there and cannot be taken off.
+bool DropInheritedAcl(const char* from, int fd) {
+    constexpr const char* kAcl = "system.posix_acl_access";
+    if (getxattr(from, kAcl, nullptr, 0) >= 0 || errno != ENODATA)
+        return true;  // the old file's own ACL was copied (or none can be told)
+    return fremovexattr(fd, kAcl) == 0 || errno == ENODATA || errno == ENOTSUP;
 }
+
+// A symbolic link stays in place: the file it points to is written, and
+// made when it is not there yet (a dangling link), as a shell's ">" does.
+// The chain is followed link by link, so that a missing target keeps its
+// name; error is ELOOP for a chain that does not end.
+std::string ResolveLink(const std::string& path, int& error) {
+    std::string at = path;
+    for (int links = 0; links < 40; ++links) {
+        std::error_code ec;
+        const fs::path link = fs::read_symlink(at, ec);
+        if (ec)
+            return at;  // not a link (or not there): the name itself
+        at = link.is_absolute() ? link.string() : (fs::path(at).parent_path() / link).string();
+    }
+    error = ELOOP;
+    return at;
+}
+
+}  // namespace
+
+std::string files::WrittenPath(const std::string& path) {
+    int loop = 0;
+    return ResolveLink(path, loop);
+}
+
+namespace {
 
 bool MayNotReplace(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
@@ -236,7 +326,10 @@ bool FileWriter::Open(const std::string& path) {
         OpenDescriptor(*fd);
         return true;
     }
-    target_ = ResolveLink(path);
+    int loop = 0;
+    target_ = ResolveLink(path, loop);
+    if (loop)
+        return Fail(loop);
     struct stat old {};
     if (stat(target_.c_str(), &old) != 0) {
         if (errno != ENOENT)
@@ -265,6 +358,7 @@ bool FileWriter::Open(const std::string& path) {
     }
     // More than one link: replacing would cut the others off. Someone else's
     // file: a replacement could not keep its owner.
+    RemoveStaleTempsBeside(target_);
     const bool root = geteuid() == 0;
     if (!haveOld_ || (old.st_nlink <= 1 && (root || old.st_uid == geteuid()))) {
         const int error = OpenReplacement();
@@ -301,7 +395,7 @@ int FileWriter::OpenReplacement() {
     // another group. An ACL or attribute the new file cannot take would be
     // lost. Either way the file is written in place.
     if ((oldGid_ != static_cast<gid_t>(-1) && fchown(fd_, root ? oldUid_ : static_cast<uid_t>(-1), oldGid_) != 0) ||
-        !CopyAttributes(target_.c_str(), fd_)) {
+        !CopyAttributes(target_.c_str(), fd_) || !DropInheritedAcl(target_.c_str(), fd_)) {
         Discard();
         return -1;
     }
@@ -385,6 +479,56 @@ bool PutBack(int fd, const std::string& old) {
     return WriteFully(fd, old.data(), old.size(), 0, true) == 0 && ftruncate(fd, static_cast<off_t>(old.size())) == 0;
 }
 
+// Writes old into a temporary file beside target, registered for removal
+// on a signal: its path, or nothing when it cannot be made (a folder the
+// user cannot write, a full disk).
+std::string WriteOldCopy(const std::string& target, const std::string& old, bool sync, int& slot) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string temp = TempPathBeside(target);
+        slot = RegisterTemp(temp);
+        const int fd = OpenFile(temp.c_str(), kCreateFlags, 0600);
+        if (fd < 0) {
+            UnregisterTemp(slot);
+            if (errno == EEXIST)
+                continue;
+            return {};
+        }
+        const bool written = WriteFully(fd, old.data(), old.size(), 0, false) == 0 && (!sync || SyncFile(fd) == 0);
+        if (CloseFile(fd) == 0 && written)
+            return temp;
+        unlink(temp.c_str());
+        UnregisterTemp(slot);
+        return {};
+    }
+    return {};
+}
+
+// While a file is rewritten in place, the signals that end a process wait:
+// blocked on this thread, held off by the handler on the others, and sent
+// again once every write in place is done.
+class SignalsHeldOff {
+public:
+    SignalsHeldOff() {
+        ++writesInPlace;
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (int signal : kEndingSignals)
+            sigaddset(&ending, signal);
+        pthread_sigmask(SIG_BLOCK, &ending, &previous_);
+    }
+    ~SignalsHeldOff() {
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+        if (--writesInPlace == 0)
+            if (const int signal = signalHeldOff.exchange(0))
+                RemoveTempFilesAndEnd(signal, nullptr, nullptr);
+    }
+    SignalsHeldOff(const SignalsHeldOff&) = delete;
+    SignalsHeldOff& operator=(const SignalsHeldOff&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
 }  // namespace
 
 bool FileWriter::CommitInPlace() {
@@ -394,19 +538,36 @@ bool FileWriter::CommitInPlace() {
     if (const int error = CheckRoom(fd_, now, buffer_.size()))
         return Fail(error);
     // Kept until the new content is whole: a write that still fails (a
-    // quota, a device error) puts it back, so the file is old or new.
+    // quota, a device error) puts it back, so the file is old or new. A
+    // copy beside the file keeps it should the process be killed meanwhile.
     const std::optional<std::string> old = ReadContent(fd_, now);
-    int error = WriteFully(fd_, buffer_.data(), buffer_.size(), 0, true);
-    if (!error && ftruncate(fd_, static_cast<off_t>(buffer_.size())) != 0)
-        error = errno;
-    if (error) {
-        if (old)
-            PutBack(fd_, *old);
-        return Fail(error);
+    const std::string temp = old ? WriteOldCopy(target_, *old, sync_, tempSlot_) : std::string();
+    int error = 0;
+    {
+        const SignalsHeldOff held;
+        std::string copy;
+        if (!temp.empty()) {
+            copy = OldCopyPath(temp);
+            if (rename(temp.c_str(), copy.c_str()) != 0) {
+                unlink(temp.c_str());
+                copy.clear();
+            }
+            UnregisterTemp(tempSlot_);
+        }
+        error = WriteFully(fd_, buffer_.data(), buffer_.size(), 0, true);
+        if (!error && ftruncate(fd_, static_cast<off_t>(buffer_.size())) != 0)
+            error = errno;
+        // Put back whole, the file needs the copy no more; else the copy
+        // stays, to be told of.
+        const bool whole = !error || (old && PutBack(fd_, *old));
+        if (!error && sync_ && SyncFile(fd_) != 0 && errno != EINVAL)
+            error = errno;
+        if (!copy.empty() && whole)
+            unlink(copy.c_str());
     }
+    if (error)
+        return Fail(error);
     std::string().swap(buffer_);
-    if (sync_ && SyncFile(fd_) != 0 && errno != EINVAL)
-        return Fail(errno);
     const int fd = fd_;
     fd_ = -1;
     if (CloseFile(fd) != 0 && errno != EINTR)
@@ -418,34 +579,9 @@ namespace {
 
 void InstallSignalHandlers() {
     std::signal(SIGXFSZ, SIG_IGN);
-    for (int signal : {SIGHUP,
-                       SIGINT,
-                       SIGQUIT,
-                       SIGILL,
-                       SIGTRAP,
-                       SIGABRT,
-                       SIGBUS,
-                       SIGFPE,
-                       SIGUSR1,
-                       SIGSEGV,
-                       SIGUSR2,
-                       SIGPIPE,
-                       SIGALRM,
-                       SIGTERM,
-                       SIGXCPU,
-                       SIGVTALRM,
-                       SIGPROF,
-                       SIGIO,
-                       SIGSYS
-#ifdef SIGSTKFLT
-                       ,
-                       SIGSTKFLT
-#endif
-#ifdef SIGPWR
-                       ,
-                       SIGPWR
-#endif
-         })
+    for (int signal : {SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGSYS})
+        HandleUnlessIgnored(signal);
+    for (int signal : kEndingSignals)
         HandleUnlessIgnored(signal);
 #ifdef SIGRTMIN
     for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)

@@ -18,10 +18,26 @@ int WriteFully(int fd, const char* data, std::size_t size, std::int64_t offset, 
 // folder's file system takes, in bytes of UTF-8.
 std::size_t FolderLength(const std::string& path);
 std::size_t NameMax(const std::string& folder);
+// This process's id, which the temporary names carry.
+unsigned long ProcessId();
+// Whether process pid has ended (false while it runs, or cannot be told).
+bool ProcessEnded(unsigned long pid);
+// Whether path is a regular file of the user's own, last written before
+// this process started.
+bool OwnFileFromBefore(const std::string& path);
+// The file a write of path writes: where a chain of symbolic links ends.
+std::string WrittenPath(const std::string& path);
 
 // ---- Provided by safe_file.cpp ----------------------------------------------
-// A name in target's folder that no other run or thread picks.
+// A name in target's folder that no other run or thread picks:
+// ".NAME.PID-N.tmp", NAME cut to stay within the folder's limit.
 std::string TempPathBeside(const std::string& target);
+// The name a copy of target's old content is kept under while target is
+// rewritten in place: its temporary name ending in ".old".
+std::string OldCopyPath(const std::string& temp);
+// Removes, once per folder and process, the temporary files of this naming
+// scheme in target's folder that writers now gone left behind (killed).
+void RemoveStaleTempsBeside(const std::string& target);
 
 // Temporary files being written, for removal when the process is ended. The
 // registry is a fixed set of slots, which a signal handler may read.

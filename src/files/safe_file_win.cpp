@@ -166,6 +166,39 @@ std::size_t NameMax(const std::string&) {
     return 255;
 }
 
+unsigned long ProcessId() { return GetCurrentProcessId(); }
+
+namespace {
+
+// When this process started, as the files it finds are dated.
+const FILETIME kStart = [] {
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    return now;
+}();
+
+}  // namespace
+
+bool OwnFileFromBefore(const std::string& path) {
+    // Only files the user may remove are removed: no owner to compare.
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    return GetFileAttributesExW(WideFromUtf8(path).c_str(), GetFileExInfoStandard, &data) &&
+           !(data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
+           CompareFileTime(&data.ftLastWriteTime, &kStart) < 0;
+}
+
+bool ProcessEnded(unsigned long pid) {
+    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (!process)
+        return GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
+    const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return ended;
+}
+
+// Links are written as the names they are.
+std::string WrittenPath(const std::string& path) { return path; }
+
 }  // namespace files
 
 using namespace files;
@@ -267,6 +300,7 @@ bool FileWriter::Open(const std::string& path) {
             return Fail(error);
         oldMode_ = old.dwFileAttributes;
     }
+    RemoveStaleTempsBeside(target_);
     // More than one link: replacing would cut the others off.
     if (!haveOld_ || old.nNumberOfLinks <= 1) {
         const int error = OpenReplacement();

@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "documents_fixture.h"
 #include "support/mru.h"
@@ -408,6 +410,8 @@ TEST_F(DocumentsTest, LoadsEveryLineEndingEncodingAndTheTextUpToItsFirstNul) {
         {"UTF-16 with its mark", QByteArray("\xFF\xFEu\0n\0\r\0\n\0\xE9\0", 12), Lines({"un", "\xC3\xA9"})},
         {"UTF-8 with its mark", "\xEF\xBB\xBF// caf\xC3\xA9\n", Lines({"// caf\xC3\xA9"})},
         {"Windows-1252", "// caf\xE9 \x80\n", Lines({"// caf\xC3\xA9 \xE2\x82\xAC"})},
+        // The mark is no part of the text, whatever the text is read as.
+        {"UTF-8 mark, then Windows-1252", "\xEF\xBB\xBF// caf\xE9\n", Lines({"// caf\xC3\xA9"})},
     };
     auto form = Start();
     for (const auto& c : cases) {
@@ -432,6 +436,28 @@ TEST_F(DocumentsTest, LoadsEveryLineEndingEncodingAndTheTextUpToItsFirstNul) {
         EXPECT_FALSE(EditorOf(*form)->isModified());
         EXPECT_TRUE(Action(*form, "ActionEditConvertToHtml")->isEnabled());
     }
+}
+
+// A save killed while it rewrote the file in place kept the old content
+// beside it: opening the file says where. A copy whose writer still runs is
+// a save in progress, not a leftover.
+TEST_F(DocumentsTest, OpeningAFileTellsWhereAKilledSaveKeptItsOldContent) {
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    waitpid(gone, nullptr, 0);
+    const QString path = WriteFile(QStringLiteral("a.pas"), "unit A;\r\n");
+    const QString copy = WriteFile(QStringLiteral(".a.pas.%1-0.old").arg(gone), "unit Old;\r\n");
+    WriteFile(QStringLiteral(".a.pas.%1-1.old").arg(getpid()), "unit Saving;\r\n");
+    auto form = Start();
+
+    Open(*form, path);
+
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_EQ(ui.errors[0].message,
+              QStringLiteral("%1 was being rewritten when its writer was stopped; its old content is kept in %2.")
+                  .arg(path, copy));
+    EXPECT_EQ(EditorText(*form), QStringLiteral("unit A;\n"));
 }
 
 TEST_F(DocumentsTest, AnEmptyFileLoadsAsItsOwnEmptyDocument) {

@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "converter_program.h"
 
@@ -174,6 +176,170 @@ TEST_F(ConverterProgram, FullDiskKeepsTheOldPage) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "veltrano-convert: Cannot create file disk/big.htm: No space left on device\n");
     EXPECT_EQ(page, "old page");
+}
+
+// Started with standard input and error closed, the program keeps its files
+// off descriptors 0 and 2 (the null device takes them), so that a message
+// can never go into a page.
+TEST_F(ConverterProgram, ClosedStandardDescriptorsAreTheNullDevice) {
+    std::string source;
+    while (source.size() < (1u << 20))
+        source += kProgram;
+    AddFile("big.pas", source);
+    const std::string program = ConverterPath();
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (chdir(work_.c_str()) != 0)
+            _exit(127);
+        close(0);
+        close(2);
+        execl(program.c_str(), program.c_str(), "big.pas", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string input, error;
+    std::optional<int> exitCode;
+    while (!(exitCode = ExitCodeIfEnded(pid))) {
+        if (TempFileIn(work_)) {
+            input = fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/0").string();
+            error = fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/2").string();
+            exitCode = WaitForExit(pid);
+            break;
+        }
+    }
+    EXPECT_EQ(*exitCode, 0);
+    ASSERT_FALSE(input.empty()) << "the page was never written";
+    EXPECT_EQ(input, "/dev/null");
+    EXPECT_EQ(error, "/dev/null");
+    ExpectPage({"big.htm", source, "big.pas"}, {});
+}
+
+// Whether dir holds a file whose name ends with ending.
+bool EntryEndingWith(const fs::path& dir, const std::string& ending) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+        if (entry.path().filename().string().ends_with(ending))
+            return true;
+    return false;
+}
+
+std::vector<fs::path> OldCopiesIn(const fs::path& dir) {
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() == ".old")
+            copies.push_back(entry.path());
+    return copies;
+}
+
+// Killed while it writes a page, by a signal it can catch or by SIGKILL, the
+// converter leaves the old page, the new one, or the old page's content
+// beside it; nothing else. A page with a second hard link is written in
+// place (the copy kept meanwhile), any other is replaced. A catchable signal
+// waits for a write in place to end. The next run removes what a killed one
+// left (its temporary files) and says where a kept copy is.
+TEST_F(ConverterProgram, KilledWhileWritingLeavesOldNewOrTheOldBeside) {
+    std::string source;
+    while (source.size() < (1u << 20))
+        source += kProgram;
+    AddFile("big.pas", source);
+    const std::string fresh = ExpectedPage({"big.htm", source, "big.pas"});
+    // Larger than the new page, so that its copy takes a while to write.
+    std::string old;
+    while (old.size() < 4 * fresh.size())
+        old += "an old page line\r\n";
+    const struct Case {
+        const char* name;
+        bool linked;
+        int signal;
+        const char* moment;  // the end of the name whose file appearing is the moment
+    } cases[] = {
+        {"plain, SIGKILL, page written", false, SIGKILL, ".tmp"},
+        {"plain, SIGTERM, page written", false, SIGTERM, ".tmp"},
+        {"linked, SIGKILL, copy written", true, SIGKILL, ".tmp"},
+        {"linked, SIGKILL, page rewritten", true, SIGKILL, ".old"},
+        {"linked, SIGTERM, copy written", true, SIGTERM, ".tmp"},
+        {"linked, SIGTERM, page rewritten", true, SIGTERM, ".old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int hits = 0;
+        for (int run = 0; run < 4 && hits < 1; ++run) {
+            fs::remove(work_ / "published.htm");
+            WriteFileBytes(work_ / "big.htm", old);
+            if (c.linked)
+                fs::create_hard_link(work_ / "big.htm", work_ / "published.htm");
+            const int pid = StartConverter(work_, {"big.pas"});
+            std::optional<int> exitCode;
+            while (!(exitCode = ExitCodeIfEnded(pid))) {
+                if (EntryEndingWith(work_, c.moment)) {
+                    kill(pid, c.signal);
+                    exitCode = WaitForExit(pid);
+                    ++hits;
+                    break;
+                }
+                usleep(100);
+            }
+            const std::string page = ReadFileBytes(work_ / "big.htm");
+            const std::vector<fs::path> copies = OldCopiesIn(work_);
+            EXPECT_TRUE(page == old || page == fresh || (copies.size() == 1 && ReadFileBytes(copies[0]) == old))
+                << "a page of " << page.size() << " bytes, " << copies.size() << " copies";
+            if (c.linked) {
+                EXPECT_EQ(ReadFileBytes(work_ / "published.htm"), page) << "still one file";
+            }
+            if (c.signal != SIGKILL) {
+                EXPECT_TRUE(*exitCode == 0 || *exitCode == 128 + c.signal) << *exitCode;
+                EXPECT_TRUE(copies.empty());
+                ExpectNoTempFiles();
+                if (std::string(c.moment) == ".old") {
+                    EXPECT_EQ(page, fresh) << "the write in place went on to its end";
+                }
+            }
+            // The next run: no temporary file left, the copy told of and kept.
+            const ProgramRun next = Run({"big.pas"});
+            EXPECT_EQ(next.exitCode, 0);
+            EXPECT_EQ(ReadFileBytes(work_ / "big.htm"), fresh);
+            for (const fs::path& copy : copies) {
+                EXPECT_EQ(next.err,
+                          "veltrano-convert: warning: big.htm was being rewritten when its writer was "
+                          "stopped; its old content is kept in " +
+                              copy.filename().string() + "\n");
+                EXPECT_TRUE(fs::exists(copy));
+                fs::remove(copy);
+            }
+        }
+        EXPECT_GE(hits, 1) << c.name << ": never caught at that moment";
+    }
+}
+
+// A source written to while it is converted (no marks, so read once) may
+// give a page of a text that never was: the run says so and keeps the old
+// page.
+TEST_F(ConverterProgram, SourceChangedWhileConvertedWritesNoPage) {
+    std::string source;
+    while (source.size() < (1u << 20))
+        source += kProgram;
+    source += "// a\n";
+    WriteFileBytes(work_ / "big.pas", source);
+    WriteFileBytes(work_ / "big.htm", "old page");
+    const int fd = open((work_ / "big.pas").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (char c = 'a'; !done; c = c == 'a' ? 'b' : 'a') {
+            if (pwrite(fd, &c, 1, static_cast<off_t>(source.size() - 2)) != 1)
+                break;
+            usleep(200);
+        }
+    });
+    const ProgramRun changed = RunConverter(work_, scratch_, {"big.pas"});
+    done = true;
+    writer.join();
+    close(fd);
+    EXPECT_EQ(changed.exitCode, 1);
+    EXPECT_EQ(changed.err, "veltrano-convert: big.pas changed while it was converted; the page was not written.\n");
+    EXPECT_TRUE(ReadFileBytes(work_ / "big.htm") == "old page") << "the old page kept";
+    ExpectNoTempFiles();
+    EXPECT_EQ(Run({"big.pas"}).exitCode, 0) << "left alone, it converts";
 }
 
 }  // namespace

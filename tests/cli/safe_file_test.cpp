@@ -161,6 +161,41 @@ TEST_F(SafeFile, SymbolicLinkStaysAndItsTargetIsWritten) {
     ExpectNoTempFile(dir_ / "site");
 }
 
+// A link whose file is not there yet is written through, as a shell's ">"
+// writes: its file is made where the folder exists, the system's reason is
+// given where not, and the link stays a link either way.
+TEST_F(SafeFile, DanglingSymbolicLinkMakesItsFile) {
+    fs::create_directory(dir_ / "site");
+    const struct {
+        const char* link;
+        fs::path target;  // what the link holds
+        fs::path made;    // the file written, empty when none
+        int error;
+    } cases[] = {
+        {"missing-folder.htm", "zz/x.htm", {}, ENOENT},
+        {"beside.htm", "new.htm", dir_ / "new.htm", 0},
+        {"into-folder.htm", "site/n.htm", dir_ / "site" / "n.htm", 0},
+        {"absolute.htm", dir_ / "abs.htm", dir_ / "abs.htm", 0},
+        {"chain.htm", "into-folder2.htm", dir_ / "site" / "m.htm", 0},
+        {"loop.htm", "loop2.htm", {}, ELOOP},
+    };
+    fs::create_symlink("site/m.htm", dir_ / "into-folder2.htm");
+    fs::create_symlink("loop.htm", dir_ / "loop2.htm");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        fs::create_symlink(c.target, dir_ / c.link);
+        EXPECT_EQ(Write(dir_ / c.link, "page"), c.error);
+        EXPECT_TRUE(fs::is_symlink(dir_ / c.link));
+        EXPECT_EQ(fs::read_symlink(dir_ / c.link), c.target);
+        if (!c.made.empty()) {
+            EXPECT_EQ(ReadFileBytes(c.made), "page");
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "zz"));
+    ExpectNoTempFile(dir_);
+    ExpectNoTempFile(dir_ / "site");
+}
+
 TEST_F(SafeFile, NamesUpToTheLimitAndFolders) {
     const fs::path longName = dir_ / (std::string(246, 'n') + ".htm");
     EXPECT_EQ(Write(longName, "old"), 0);
@@ -254,6 +289,30 @@ TEST_F(SafeFile, ReplacementKeepsTheAclAndUserAttributes) {
     ExpectNoTempFile(dir_);
 }
 
+// A replaced file keeps exactly the ACL it had: in a folder with a default
+// ACL, one that had none does not gain the folder's.
+TEST_F(SafeFile, ReplacementDoesNotGainTheFoldersDefaultAcl) {
+    const fs::path folder = dir_ / "d", page = folder / "page.htm", fresh = folder / "fresh.htm";
+    fs::create_directory(folder);
+    WriteFileBytes(page, "old");
+    ASSERT_EQ(chmod(page.c_str(), 0644), 0);
+    const std::string quoted = "'" + page.string() + "'";
+    if (std::system(("setfacl -d -m u:nobody:rwx '" + folder.string() + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "setfacl missing, or no ACLs on " << dir_;
+    const std::string before = Output("getfacl -c " + quoted);
+    EXPECT_EQ(before.find("nobody"), std::string::npos) << before;
+
+    EXPECT_EQ(Write(page, "new"), 0);
+
+    EXPECT_EQ(ReadFileBytes(page), "new");
+    EXPECT_EQ(Output("getfacl -c " + quoted), before);
+    EXPECT_EQ(Stat(page).st_mode & 07777, 0644u);
+    // A new file takes the folder's default, as any program's would.
+    EXPECT_EQ(Write(fresh, "x"), 0);
+    EXPECT_NE(Output("getfacl -c '" + fresh.string() + "'").find("user:nobody:rwx"), std::string::npos);
+    ExpectNoTempFile(folder);
+}
+
 // A name for an open descriptor writes through it: an append stays an append
 // and the file behind it keeps its inode.
 TEST_F(SafeFile, DescriptorNamesWriteThroughTheDescriptor) {
@@ -345,6 +404,70 @@ TEST_F(SafeFile, PermissionsOfAnotherUser) {
     // A new file where the user may not create one.
     EXPECT_EQ(WriteAsNobody([&] { return Write(closed / "new.htm", "x"); }), EACCES);
     EXPECT_EQ(ErrorText(EACCES), "Permission denied");
+}
+
+// The window's saves (synced, whole files) killed in a child process at the
+// moment a temporary file or the old content's copy appears: the file is old,
+// new, or its old content lies beside it, where LeftoverOldContent finds it.
+// A signal that can be caught waits for a write in place to end.
+TEST_F(SafeFile, KilledSaveLeavesOldNewOrTheOldBeside) {
+    const std::string fresh(2 << 20, 'n'), old(6 << 20, 'o');
+    const fs::path page = dir_ / "page.pas", link = dir_ / "link.pas";
+    const struct Case {
+        const char* name;
+        bool linked;
+        int signal;
+        const char* moment;  // the end of the name whose file appearing is the moment
+    } cases[] = {
+        {"plain, SIGKILL, written", false, SIGKILL, ".tmp"}, {"plain, SIGTERM, written", false, SIGTERM, ".tmp"},
+        {"linked, SIGKILL, copy", true, SIGKILL, ".tmp"},    {"linked, SIGKILL, in place", true, SIGKILL, ".old"},
+        {"linked, SIGTERM, copy", true, SIGTERM, ".tmp"},    {"linked, SIGTERM, in place", true, SIGTERM, ".old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int hits = 0;
+        for (int run = 0; run < 4 && hits < 1; ++run) {
+            fs::remove(link);
+            WriteFileBytes(page, old);
+            if (c.linked)
+                fs::create_hard_link(page, link);
+            const pid_t pid = fork();
+            if (pid == 0) {
+                RemoveTempFilesOnSignals();
+                _exit(WriteFileSafely(page.string(), fresh, nullptr, true) ? 0 : 1);
+            }
+            int status = 0;
+            for (;;) {
+                if (waitpid(pid, &status, WNOHANG) == pid)
+                    break;
+                bool seen = false;
+                for (const auto& entry : fs::directory_iterator(dir_))
+                    seen = seen || entry.path().filename().string().ends_with(c.moment);
+                if (seen) {
+                    kill(pid, c.signal);
+                    waitpid(pid, &status, 0);
+                    ++hits;
+                    break;
+                }
+                usleep(50);
+            }
+            const std::string now = ReadFileBytes(page);
+            const std::vector<std::string> copies = LeftoverOldContent(page.string());
+            EXPECT_TRUE(now == old || now == fresh || (copies.size() == 1 && ReadFileBytes(copies[0]) == old))
+                << now.size() << " bytes, " << copies.size() << " copies";
+            if (c.signal != SIGKILL) {
+                EXPECT_TRUE(copies.empty());
+                ExpectNoTempFile(dir_);
+                if (std::string(c.moment) == ".old") {
+                    EXPECT_TRUE(now == fresh) << "the write in place went on to its end";
+                }
+            }
+            for (const auto& entry : fs::directory_iterator(dir_))
+                if (entry.path().filename().string().starts_with(".page.pas."))
+                    fs::remove(entry.path());
+        }
+        EXPECT_GE(hits, 1) << c.name << ": never caught at that moment";
+    }
 }
 
 }  // namespace

@@ -265,8 +265,9 @@ TEST(SurveyedInput, ASecondReadOfOtherBytesIsTold) {
 
 #ifndef _WIN32
 // A file rewritten over and over while it is converted, between UTF-8 and
-// Windows-1252 text of the same length: every page is valid UTF-8, whichever
-// state of the file each read caught.
+// Windows-1252 text of the same length: every page written is valid UTF-8,
+// whichever state of the file each read caught; a run that saw the file
+// written to says so and writes no page.
 TEST(SurveyedInput, AFileChangingWhileConvertedGivesValidPages) {
     const fs::path dir = fs::temp_directory_path() / ("veltrano-changing-" + std::to_string(getpid()));
     fs::create_directories(dir);
@@ -288,13 +289,20 @@ TEST(SurveyedInput, AFileChangingWhileConvertedGivesValidPages) {
     });
     cli::JobOptions options;
     options.blockSize = 512;
+    const std::string changed =
+        (dir / "in.pas").string() + " changed while it was converted; the page was not written.";
     for (int run = 0; run < 200; ++run) {
+        fs::remove(dir / "in.htm");
         const cli::JobOutcome outcome =
             RunJob({(dir / "in.pas").string(), (dir / "in.htm").string(), "in.pas", ""}, options);
-        ASSERT_TRUE(outcome.ok) << outcome.message;
+        if (!outcome.ok) {
+            EXPECT_EQ(outcome.message, changed);
+            EXPECT_FALSE(fs::exists(dir / "in.htm"));
+            continue;
+        }
         Utf8Validator page;
         page.Feed(ReadFileBytes(dir / "in.htm"));
-        ASSERT_TRUE(page.Complete()) << "run " << run;
+        EXPECT_TRUE(page.Complete()) << "run " << run;
     }
     stop = true;
     rewriter.join();

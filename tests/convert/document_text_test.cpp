@@ -42,9 +42,10 @@ TEST(DecodeText, Utf8WhenValidElseWindows1252) {
     };
     const Case cases[] = {
         {"plain", "plain"},
-        {"caf\xC3\xA9", "caf\xC3\xA9"},  // valid UTF-8 kept
-        {"\xEF\xBB\xBFunit", "unit"},    // byte-order mark dropped
-        {"caf\xE9", "caf\xC3\xA9"},      // é in Windows-1252
+        {"caf\xC3\xA9", "caf\xC3\xA9"},          // valid UTF-8 kept
+        {"\xEF\xBB\xBFunit", "unit"},            // byte-order mark dropped
+        {"\xEF\xBB\xBF// \xE9", "// \xC3\xA9"},  // also before Windows-1252
+        {"caf\xE9", "caf\xC3\xA9"},              // é in Windows-1252
         {"\x80 \x93q\x94 \xAB"
          "x\xBB",
          "\xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D \xC2\xAB"

@@ -119,6 +119,8 @@ TEST(PageStyle, ClassicTabsBecomeBlanksToTheNextStop) {
         {"\xC3\xA9\tb", false, "\xC3\xA9   b"},   // a character, not a byte
         {"{\t}", false, "<font color=\"navy\"><i>{   }</i></font>"},
         {"\tx", true, "0         x"},  // from the number on, not counted
+        {"a&\t\t&", false, "a&amp;      &amp;"},
+        {std::string_view("\t\t\t\t\t\t\t\t"), false, std::string(32, ' ')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.line));
@@ -127,6 +129,15 @@ TEST(PageStyle, ClassicTabsBecomeBlanksToTheNextStop) {
         AppendPageLines(Lines{c.line}, {.numbering = c.numbering, .tabWidth = 4}, MarkTexts{}, state, body);
         EXPECT_EQ(body, c.markup + "\r\n");
     }
+}
+
+// Each line's tabs count from that line's start, whatever the page holds
+// before it.
+TEST(PageStyle, ClassicTabsOfLaterLinesCountFromTheirLine) {
+    CommentState state;
+    std::string body = "before";
+    AppendPageLines(Lines{"x\ty", "\t\tz"}, {.tabWidth = 4}, MarkTexts{}, state, body);
+    EXPECT_EQ(body, "beforex   y\r\n        z\r\n");
 }
 
 TEST(PageStyle, FirstNumberCountsOnFromThePartsFirstLine) {

@@ -106,11 +106,11 @@ TEST(TextFormat, TheFirstLineBreakAndTheLastLineDecide) {
         {"", {TextEncoding::Utf8, LineBreak::CrLf, true}, ""},
         {"\xEF\xBB\xBF", {TextEncoding::Utf8WithBom, LineBreak::CrLf, true}, "\xEF\xBB\xBF"},
         {"\xFF\xFE", {TextEncoding::Utf16Le, LineBreak::CrLf, true}, "\xFF\xFE"},
-        // A byte-order mark before bytes that are no UTF-8 is three characters of Windows-1252.
+        // A byte-order mark before bytes that are no UTF-8 is no text either:
+        // the rest is Windows-1252, written back without the mark.
         {"\xEF\xBB\xBF"
          "caf\xE9\n",
          {TextEncoding::Windows1252, LineBreak::Lf, true},
-         "\xEF\xBB\xBF"
          "caf\xE9\n"},
         // The text ends at a NUL: what stands before it decides.
         {std::string("a\rb\0\n", 5), {TextEncoding::Utf8, LineBreak::Cr, false}, "a\rb"},
