@@ -113,7 +113,7 @@ bool PageSink::MarkedLines(std::string_view text, const MarkTexts& marks) {
 
 bool PageSink::Finish() {
     AppendPageFoot(options_, out_);
-    out_ += "\r\n";
+    out_ += PageLineBreak(options_);
     return Send(out_) && writer_.Commit();
 }
 

@@ -18,40 +18,89 @@ constexpr std::array<std::pair<std::string_view, PageStyle>, 3> kStyleNames = {{
     {"inline", PageStyle::Inline},
 }};
 
+constexpr std::array<std::pair<std::string_view, ColorScheme>, 3> kSchemeNames = {{
+    {"auto", ColorScheme::Auto},
+    {"light", ColorScheme::Light},
+    {"dark", ColorScheme::Dark},
+}};
+
+struct Colours {
+    std::string_view text, background, number, target, comment, mark;
+};
+constexpr Colours kLight = {"black", "white", "gray", "#ffff99", "navy", "red"};
+constexpr Colours kDark = {"#d4d4d4", "#1e1e1e", "#858585", "#4b4b18", "#8fb0ff", "#ff7070"};
+
+const Colours& ColoursOf(ColorScheme scheme) { return scheme == ColorScheme::Dark ? kDark : kLight; }
+
 // The classes of the modern page. A character's look is one of few
 // combinations: a reserved word is bold (k), a comment navy italic (c), a
 // marked passage red (m), a mark in a comment red italic (c m). Where the
 // classic page's tags nest badly, a comment's italics or its colour can go
 // on alone (i, n), and the page shows that too.
-constexpr std::string_view kStyleSheet =
-    "<style>\r\n"
-    "pre.veltrano { color: black; background: white; font-family: \"Courier New\", Courier, monospace; }\r\n"
-    "pre.veltrano.numbered { padding-left: 7ch; }\r\n"
-    "pre.veltrano [data-n]::before { content: attr(data-n); display: inline-block; min-width: 6ch;"
-    " margin: 0 1ch 0 -7ch; color: gray; }\r\n"
-    "pre.veltrano :target { background: #ffff99; }\r\n"
-    ".veltrano .k { font-weight: bold; }\r\n"
-    ".veltrano .c { color: navy; font-style: italic; }\r\n"
-    ".veltrano .i { font-style: italic; }\r\n"
-    ".veltrano .n { color: navy; }\r\n"
-    ".veltrano .m { color: red; }\r\n"
-    "@media (prefers-color-scheme: dark) {\r\n"
-    "  pre.veltrano { color: #d4d4d4; background: #1e1e1e; }\r\n"
-    "  pre.veltrano [data-n]::before { color: #858585; }\r\n"
-    "  pre.veltrano :target { background: #4b4b18; }\r\n"
-    "  .veltrano .c, .veltrano .n { color: #8fb0ff; }\r\n"
-    "  .veltrano .m { color: #ff7070; }\r\n"
-    "}\r\n";
-constexpr std::string_view kPageStyleSheet =
-    "body { color: black; background: white; }\r\n"
-    "@media (prefers-color-scheme: dark) { body { color: #d4d4d4; background: #1e1e1e; } }\r\n"
-    "</style>\r\n";
+std::string ClassRules(const Colours& colours) {
+    const std::string number(colours.number), comment(colours.comment);
+    return "pre.veltrano { color: " + std::string(colours.text) + "; background: " + std::string(colours.background) +
+           "; font-family: \"Courier New\", Courier, monospace; }\n"
+           "pre.veltrano.numbered { padding-left: 7ch; }\n"
+           "pre.veltrano [data-n]::before { content: attr(data-n); display: inline-block; min-width: 6ch;"
+           " margin: 0 1ch 0 -7ch; color: " +
+           number +
+           "; }\n"
+           "pre.veltrano :target { background: " +
+           std::string(colours.target) +
+           "; }\n"
+           ".veltrano .k { font-weight: bold; }\n"
+           ".veltrano .c { color: " +
+           comment +
+           "; font-style: italic; }\n"
+           ".veltrano .i { font-style: italic; }\n"
+           ".veltrano .n { color: " +
+           comment + "; }\n.veltrano .m { color: " + std::string(colours.mark) + "; }\n";
+}
 
-constexpr std::string_view kInlinePre =
-    "color: black; background: white; font-family: 'Courier New', Courier, monospace;";
-constexpr std::string_view kInlineNumber =
-    "display: inline-block; min-width: 6ch; margin: 0 1ch 0 -7ch; color: gray;"
-    " user-select: none; -webkit-user-select: none;";
+// Under auto, the light colours and the dark ones where the reader's system prefers dark.
+constexpr std::string_view kDarkClassRules =
+    "@media (prefers-color-scheme: dark) {\n"
+    "  pre.veltrano { color: #d4d4d4; background: #1e1e1e; }\n"
+    "  pre.veltrano [data-n]::before { color: #858585; }\n"
+    "  pre.veltrano :target { background: #4b4b18; }\n"
+    "  .veltrano .c, .veltrano .n { color: #8fb0ff; }\n"
+    "  .veltrano .m { color: #ff7070; }\n"
+    "}\n";
+
+std::string BodyRules(ColorScheme scheme) {
+    const Colours& colours = ColoursOf(scheme);
+    std::string rules =
+        "body { color: " + std::string(colours.text) + "; background: " + std::string(colours.background) + "; }\n";
+    if (scheme == ColorScheme::Auto)
+        rules += "@media (prefers-color-scheme: dark) { body { color: #d4d4d4; background: #1e1e1e; } }\n";
+    return rules;
+}
+
+// An attribute's value: its quotes and markup characters as references.
+std::string AttributeText(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '"')
+            out += "&quot;";
+        else if (c == '\'')
+            out += "&#39;";
+        else
+            out += EscapeTitle(std::string_view(&c, 1));
+    }
+    return out;
+}
+
+// The inline page's looks, in its scheme's colours (auto: the light ones,
+// as a style attribute cannot follow the reader's system).
+std::string InlinePre(const Colours& colours) {
+    return "color: " + std::string(colours.text) + "; background: " + std::string(colours.background) +
+           "; font-family: 'Courier New', Courier, monospace;";
+}
+std::string InlineNumber(const Colours& colours) {
+    return "display: inline-block; min-width: 6ch; margin: 0 1ch 0 -7ch; color: " + std::string(colours.number) +
+           "; text-decoration: none; user-select: none; -webkit-user-select: none;";
+}
 
 void AppendClasses(const CharStyle& style, std::string& page) {
     std::size_t before = page.size();
@@ -70,22 +119,22 @@ void AppendClasses(const CharStyle& style, std::string& page) {
         add("n");
 }
 
-void AppendDeclarations(const CharStyle& style, std::string& page) {
+void AppendDeclarations(const CharStyle& style, const Colours& colours, std::string& page) {
     if (style.bold)
         page += "font-weight: bold; ";
     if (style.italic)
         page += "font-style: italic; ";
     if (style.colour == StyleColour::Navy)
-        page += "color: navy; ";
+        page += "color: " + std::string(colours.comment) + "; ";
     if (style.colour == StyleColour::Red)
-        page += "color: red; ";
+        page += "color: " + std::string(colours.mark) + "; ";
     page.pop_back();
 }
 
 void AppendPreTag(const PageOptions& options, std::string& page) {
     if (options.style == PageStyle::Inline) {
         page += "<pre style=\"";
-        page += kInlinePre;
+        page += InlinePre(ColoursOf(options.colorScheme));
         if (options.numbering)
             page += " padding-left: 7ch;";
     } else {
@@ -96,39 +145,73 @@ void AppendPreTag(const PageOptions& options, std::string& page) {
         page += options.style == PageStyle::Inline ? " " : "\" style=\"";
         page += "tab-size: " + width + "; -moz-tab-size: " + width + ";";
     }
-    page += "\">\r\n";
+    page += "\">\n";
+}
+
+// Where the modern page's looks come from: its <style> block, or the style
+// sheet it links.
+void AppendStyleSheet(const PageOptions& options, std::string& page) {
+    if (options.styleSheetLink.empty())
+        page += "<style>\n" + ModernStyleSheet(options) + "</style>\n";
+    else if (!options.fragment)
+        page += "<link rel=\"stylesheet\" href=\"" + AttributeText(options.styleSheetLink) + "\">\n";
+}
+
+// A line's number, a link to the line.
+void AppendNumber(const PageOptions& options, const std::string& anchor, const std::string& shown,
+                  std::string& page) {
+    if (options.style == PageStyle::Modern) {
+        page += "<a href=\"#" + anchor + "\" data-n=\"" + shown + "\"></a>";
+    } else {
+        page += "<a href=\"#" + anchor + "\" style=\"";
+        page += InlineNumber(ColoursOf(options.colorScheme));
+        page += "\">" + shown + "</a>";
+    }
 }
 
 }  // namespace
 
+std::string ModernStyleSheet(const PageOptions& options) {
+    std::string sheet = ClassRules(ColoursOf(options.colorScheme));
+    if (options.colorScheme == ColorScheme::Auto)
+        sheet += kDarkClassRules;
+    if (!options.fragment)
+        sheet += BodyRules(options.colorScheme);
+    return sheet;
+}
+
 void AppendStyledHead(std::string_view title, const PageOptions& options, std::string& page) {
     if (!options.fragment) {
-        page += "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title>";
+        page += "<!DOCTYPE html>\n<html lang=\"" + AttributeText(options.language) +
+                "\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
         page += EscapeTitle(title);
-        page += "</title>\r\n<meta name=\"generator\" content=\"";
+        page += "</title>\n<meta name=\"generator\" content=\"";
         page += kGenerator;
-        page += "\">\r\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n";
-        if (options.style == PageStyle::Modern) {
-            page += kStyleSheet;
-            page += kPageStyleSheet;
+        page += "\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+        if (options.style == PageStyle::Modern)
+            AppendStyleSheet(options, page);
+        page += "</head>\n";
+        if (options.style == PageStyle::Inline) {
+            const Colours& colours = ColoursOf(options.colorScheme);
+            page += "<body style=\"color: " + std::string(colours.text) + "; background: " +
+                    std::string(colours.background) + ";\">\n";
+        } else {
+            page += "<body>\n";
         }
-        page += "</head>\r\n";
-        page +=
-            options.style == PageStyle::Inline ? "<body style=\"color: black; background: white;\">\r\n" : "<body>\r\n";
     } else if (options.style == PageStyle::Modern) {
-        page += kStyleSheet;
-        page += "</style>\r\n";
+        AppendStyleSheet(options, page);
     }
     AppendPreTag(options, page);
 }
 
 void AppendStyledFoot(const PageOptions& options, std::string& page) {
-    page += options.fragment ? "</pre>" : "</pre>\r\n</body>\r\n</html>";
+    page += options.fragment ? "</pre>" : "</pre>\n</body>\n</html>";
 }
 
 void AppendStyledLines(std::string_view markup, const PageOptions& options, std::int64_t firstNumber, StyleState& look,
                        std::string& page) {
     std::vector<ShownRun> runs;
+    const Colours& colours = ColoursOf(options.colorScheme);
     std::int64_t number = firstNumber;
     for (std::size_t start = 0; start < markup.size(); ++number) {
         std::size_t end = markup.find("\r\n", start);
@@ -138,15 +221,10 @@ void AppendStyledLines(std::string_view markup, const PageOptions& options, std:
         start = end + 2;
 
         const std::string shown = std::to_string(number);
-        page += "<span id=\"L" + shown + "\"";
-        if (options.numbering && options.style == PageStyle::Modern)
-            page += " data-n=\"" + shown + "\"";
-        page += '>';
-        if (options.numbering && options.style == PageStyle::Inline) {
-            page += "<span style=\"";
-            page += kInlineNumber;
-            page += "\">" + shown + "</span>";
-        }
+        const std::string anchor = options.anchorPrefix + shown;
+        page += "<span id=\"" + anchor + "\">";
+        if (options.numbering)
+            AppendNumber(options, anchor, shown, page);
         // Runs split by the classic page's tags are one span when their looks are equal.
         for (std::size_t i = 0; i < runs.size();) {
             const CharStyle& style = runs[i].style;
@@ -156,7 +234,7 @@ void AppendStyledLines(std::string_view markup, const PageOptions& options, std:
                 if (options.style == PageStyle::Modern)
                     AppendClasses(style, page);
                 else
-                    AppendDeclarations(style, page);
+                    AppendDeclarations(style, colours, page);
                 page += "\">";
             }
             for (; i < runs.size() && runs[i].style == style; ++i)
@@ -164,7 +242,7 @@ void AppendStyledLines(std::string_view markup, const PageOptions& options, std:
             if (!plain)
                 page += "</span>";
         }
-        page += "</span>\r\n";
+        page += "</span>\n";
     }
 }
 
@@ -197,6 +275,13 @@ void ExpandTabs(std::string& markup, std::size_t from, int width) {
             ++column;
     }
     markup.replace(from, markup.size() - from, expanded);
+}
+
+std::optional<ColorScheme> ColorSchemeNamed(std::string_view name) {
+    for (const auto& [schemeName, scheme] : kSchemeNames)
+        if (schemeName == name)
+            return scheme;
+    return std::nullopt;
 }
 
 std::optional<PageStyle> PageStyleNamed(std::string_view name) {
