@@ -13,6 +13,7 @@
 #include <set>
 #include <system_error>
 
+#include "cli/folder_files.h"
 #include "cli/input_file.h"
 #include "cli/page_sink.h"
 #include "convert/byte_scan.h"
@@ -29,16 +30,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string OutputPathFor(const std::string& input, const CommandLine& commandLine) {
+// A page's name: the file's name with its extension replaced by the
+// suffix, or with a suffix that starts with "+" added to it.
+fs::path PageName(fs::path page, const std::string& suffix) {
+    if (suffix.starts_with('+'))
+        page += PathFromUtf8(std::string_view(suffix).substr(1));
+    else
+        page.replace_extension(PathFromUtf8(suffix));
+    return page;
+}
+
+// relativeFolder: where a file found in a folder lies under it, the same
+// under -d.
+std::string OutputPathFor(const std::string& input, const CommandLine& commandLine,
+                          const std::string& relativeFolder = {}) {
     if (commandLine.outputFile)
         return *commandLine.outputFile;
     if (input == kStandardStream)
         return kStandardStream;
     fs::path page = PathFromUtf8(input);
     if (commandLine.outputDir)
-        page = PathFromUtf8(*commandLine.outputDir) / page.filename();
-    page.replace_extension(".htm");
-    return Utf8FromPath(page);
+        page = PathFromUtf8(*commandLine.outputDir) / PathFromUtf8(relativeFolder) / page.filename();
+    return Utf8FromPath(PageName(page, commandLine.suffix));
 }
 
 // The path as a key: two keys are equal when the file system takes them for
@@ -224,17 +237,27 @@ std::string MarksWarning(const FileJob& job) {
 }  // namespace
 
 std::vector<FileJob> PlanJobs(const CommandLine& commandLine) {
+    std::vector<FolderFile> files;
+    for (const auto& input : commandLine.inputs) {
+        if (commandLine.recursive && input != kStandardStream && IsFolder(input)) {
+            std::vector<FolderFile> found = PascalFilesIn(input);
+            files.insert(files.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+        } else {
+            files.push_back({input, {}});
+        }
+    }
     std::set<fs::path> inputs;
-    for (const auto& input : commandLine.inputs)
-        if (input != kStandardStream)
-            inputs.insert(Canonical(input));
+    for (const auto& file : files)
+        if (file.path != kStandardStream)
+            inputs.insert(Canonical(file.path));
 
     std::vector<FileJob> jobs;
     std::map<fs::path, std::string> outputs;  // page, input it is the page of
-    for (const auto& input : commandLine.inputs) {
+    for (const auto& [input, relativeFolder] : files) {
         FileJob job;
         job.input = input;
-        job.output = OutputPathFor(input, commandLine);
+        job.output = OutputPathFor(input, commandLine, relativeFolder);
+        job.makeFolder = commandLine.outputDir && !relativeFolder.empty();
         if (commandLine.title)
             job.title = NameAsText(*commandLine.title);
         else
@@ -293,9 +316,14 @@ std::optional<WrittenPage> WriteWholeTextPage(InputFile& input, const TextSurvey
     WrittenPage page;
     page.nulLine = LineOfFirstNul(decoded);
     const std::string_view shown = TextBeforeNul(decoded);
-    const bool marksGiven = AnyMark(options.marks);
+    const bool marksGiven = AnyMark(options.marks) || !options.markLines.empty();
     page.marksUnused = marksGiven && HoldsMarkers(shown);
-    page.written = marksGiven && !page.marksUnused ? sink.MarkedLines(shown, options.marks) : sink.Lines(shown);
+    if (options.lineRange || (!options.markLines.empty() && !page.marksUnused))
+        page.written = sink.SelectedLines(shown, page.marksUnused ? std::vector<std::string>() : options.marks);
+    else if (marksGiven && !page.marksUnused)
+        page.written = sink.MarkedLines(shown, options.marks);
+    else
+        page.written = sink.Lines(shown);
     return page;
 }
 
@@ -336,15 +364,22 @@ Attempt ConvertJob(const FileJob& job, const JobOptions& options, Reading readin
     try {
         if (!input.Open(job.input))
             return fail(OpenError(job.input, input.Error()));
+        if (job.makeFolder) {
+            // When it cannot be made, opening the page says why.
+            std::error_code ec;
+            fs::create_directories(PathFromUtf8(job.output).parent_path(), ec);
+        }
         if (job.output == kStandardStream)
             writer.OpenDescriptor(STDOUT_FILENO);
         else if (!writer.Open(job.output))
             return fail(CreateError(job.output, writer.Error()));
 
-        const bool marksGiven = AnyMark(options.marks);
+        const bool marksGiven = AnyMark(options.marks) || !options.markLines.empty();
+        // A part of the text is cut from the whole.
+        const bool wholeText = marksGiven || options.lineRange;
         // Read once, the page is only kept when the guess held.
         const bool once =
-            reading == Reading::Once && input.Regular() && !options.encoding && !marksGiven && !writer.WritesAsItGoes();
+            reading == Reading::Once && input.Regular() && !options.encoding && !wholeText && !writer.WritesAsItGoes();
         const bool surveyed = !once && reading != Reading::Whole && input.Regular() && !options.encoding;
         TextSurvey survey;
         // The survey's block is the stream's block after it: one buffer read
@@ -358,7 +393,8 @@ Attempt ConvertJob(const FileJob& job, const JobOptions& options, Reading readin
             if (!survey.utf16)
                 input.Expect(survey);
         }
-        const bool stream = once || (surveyed && !survey.utf16 && (!marksGiven || survey.holdsMarkers));
+        const bool stream =
+            once || (surveyed && !survey.utf16 && !options.lineRange && (!marksGiven || survey.holdsMarkers));
 
         PageSink sink(writer, options);
         if (!sink.Head(job.title))

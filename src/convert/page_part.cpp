@@ -23,8 +23,7 @@ void AppendPartOfPage(std::span<const std::string_view> lines, std::size_t first
         page.append(markup, from);
     } else {
         AppendStyledLines(std::string_view(markup).substr(from), options,
-                          std::int64_t(options.firstNumber) + options.firstLineIndex + std::int64_t(first), open,
-                          page);
+                          std::int64_t(options.firstNumber) + options.firstLineIndex + std::int64_t(first), open, page);
     }
 }
 

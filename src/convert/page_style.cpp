@@ -158,8 +158,7 @@ void AppendStyleSheet(const PageOptions& options, std::string& page) {
 }
 
 // A line's number, a link to the line.
-void AppendNumber(const PageOptions& options, const std::string& anchor, const std::string& shown,
-                  std::string& page) {
+void AppendNumber(const PageOptions& options, const std::string& anchor, const std::string& shown, std::string& page) {
     if (options.style == PageStyle::Modern) {
         page += "<a href=\"#" + anchor + "\" data-n=\"" + shown + "\"></a>";
     } else {
@@ -193,8 +192,8 @@ void AppendStyledHead(std::string_view title, const PageOptions& options, std::s
         page += "</head>\n";
         if (options.style == PageStyle::Inline) {
             const Colours& colours = ColoursOf(options.colorScheme);
-            page += "<body style=\"color: " + std::string(colours.text) + "; background: " +
-                    std::string(colours.background) + ";\">\n";
+            page += "<body style=\"color: " + std::string(colours.text) +
+                    "; background: " + std::string(colours.background) + ";\">\n";
         } else {
             page += "<body>\n";
         }

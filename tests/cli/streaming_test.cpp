@@ -45,7 +45,7 @@ std::string ExpectedPage(const std::string& bytes, const cli::JobOptions& option
     CommentState state;
     std::string out;
     BuildPage(lines, "in.pas", page, MarkTexts(options.marks), state, out);
-    out += "\r\n";
+    out += PageLineBreak(page);
     return out;
 }
 

@@ -47,14 +47,14 @@ TEST(LineRanges, MarkersMarkWholeLinesByTheirNumbers) {
         std::int64_t firstNumber;
         std::vector<MarkerRun> runs;
     } cases[] = {
-        {{{1, 1}}, 0, {}},                           // an empty line alone: nothing to mark
+        {{{1, 1}}, 0, {}},                            // an empty line alone: nothing to mark
         {{{2, 3}}, 1, {{1, 0, 0, 1}, {2, 3, 1, 0}}},  // numbered from 1
         {{{4, 4}, {0, 1}, {1, 2}}, 0, {{0, 0, 0, 1}, {2, 3, 1, 0}, {4, 0, 0, 1}, {4, 2, 1, 0}}},  // joined, in order
-        {{{2, 2}, {3, 3}}, 0, {{2, 0, 0, 1}, {3, 1, 1, 0}}},  // touching: one
+        {{{2, 2}, {3, 3}}, 0, {{2, 0, 0, 1}, {3, 1, 1, 0}}},                                      // touching: one
         {{{3, kLastLine}}, 0, {{3, 0, 0, 1}, {4, 2, 1, 0}}},
         {{{4, 9}}, 0, {{4, 0, 0, 1}, {4, 2, 1, 0}}},  // cut at the last line
-        {{{5, 9}}, 0, {}},                           // none there
-        {{{0, 0}}, 1, {}},                           // before the first number
+        {{{5, 9}}, 0, {}},                            // none there
+        {{{0, 0}}, 1, {}},                            // before the first number
     };
     for (const auto& c : cases) {
         std::vector<MarkerRun> markers;

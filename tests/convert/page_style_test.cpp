@@ -97,7 +97,9 @@ TEST(PageStyle, PublishingOptions) {
         {{.style = PageStyle::Modern, .styleSheetLink = "a \"b\".css"},
          {"</title>\n", "<link rel=\"stylesheet\" href=\"a &quot;b&quot;.css\">\n</head>\n"},
          {"<style>"}},
-        {{.fragment = true, .style = PageStyle::Modern, .styleSheetLink = "a.css"}, {"<pre class"}, {"<link", "<style"}},
+        {{.fragment = true, .style = PageStyle::Modern, .styleSheetLink = "a.css"},
+         {"<pre class"},
+         {"<link", "<style"}},
     };
     for (const auto& c : cases) {
         const std::string page = Page({c.options.numbering ? "begin" : "x"}, c.options);
@@ -122,11 +124,12 @@ TEST(PageStyle, LinesLookAsInTheClassicPage) {
     const PageOptions modern{.numbering = true, .style = PageStyle::Modern};
     const std::string page = Page({"{ a { b } begin", "end", "\xC2\xAB(* x\xC2\xBB", "y *) z"}, modern);
     EXPECT_NE(
-        page.find("<pre class=\"veltrano numbered\">\n"
-                  "<span id=\"L0\"><a href=\"#L0\" data-n=\"0\"></a><span class=\"c\">{ a { b } begin</span></span>\n"
-                  "<span id=\"L1\"><a href=\"#L1\" data-n=\"1\"></a><span class=\"k c\">end</span></span>\n"
-                  "<span id=\"L2\"><a href=\"#L2\" data-n=\"2\"></a><span class=\"c\">(* x</span></span>\n"
-                  "<span id=\"L3\"><a href=\"#L3\" data-n=\"3\"></a><span class=\"c m\">y *)</span><span class=\"c\"> z</span></span>\n"),
+        page.find(
+            "<pre class=\"veltrano numbered\">\n"
+            "<span id=\"L0\"><a href=\"#L0\" data-n=\"0\"></a><span class=\"c\">{ a { b } begin</span></span>\n"
+            "<span id=\"L1\"><a href=\"#L1\" data-n=\"1\"></a><span class=\"k c\">end</span></span>\n"
+            "<span id=\"L2\"><a href=\"#L2\" data-n=\"2\"></a><span class=\"c\">(* x</span></span>\n"
+            "<span id=\"L3\"><a href=\"#L3\" data-n=\"3\"></a><span class=\"c m\">y *)</span><span class=\"c\"> z</span></span>\n"),
         std::string::npos)
         << page;
 }
