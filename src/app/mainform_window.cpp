@@ -323,7 +323,7 @@ void TMainForm::createMenus() {
     MenuEdit->addSeparator();
     MenuEdit->addActions({ActionEditSelectAll, ActionEditDelete});
     MenuEdit->addSeparator();
-    MenuEdit->addActions({ActionEditMark, MenuConvertToHtml});
+    MenuEdit->addActions({ActionEditMark, createMarkLinesItem(), MenuConvertToHtml});
 
     MenuSearch = addMenuNamed(QStringLiteral("MenuSearch"), QStringLiteral("&Search"));
     MenuSearch->addActions({ActionFind, MenuFindNext});
