@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/page_style.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -36,45 +37,49 @@ const Colours& ColoursOf(ColorScheme scheme) { return scheme == ColorScheme::Dar
 // combinations: a reserved word is bold (k), a comment navy italic (c), a
 // marked passage red (m), a mark in a comment red italic (c m). Where the
 // classic page's tags nest badly, a comment's italics or its colour can go
-// on alone (i, n), and the page shows that too.
-std::string ClassRules(const Colours& colours) {
-    const std::string number(colours.number), comment(colours.comment);
-    return "pre.veltrano { color: " + std::string(colours.text) + "; background: " + std::string(colours.background) +
-           "; font-family: \"Courier New\", Courier, monospace; }\n"
-           "pre.veltrano.numbered { padding-left: 7ch; }\n"
-           "pre.veltrano [data-n]::before { content: attr(data-n); display: inline-block; min-width: 6ch;"
-           " margin: 0 1ch 0 -7ch; color: " +
-           number +
-           "; }\n"
-           "pre.veltrano :target { background: " +
-           std::string(colours.target) +
-           "; }\n"
-           ".veltrano .k { font-weight: bold; }\n"
-           ".veltrano .c { color: " +
-           comment +
-           "; font-style: italic; }\n"
-           ".veltrano .i { font-style: italic; }\n"
-           ".veltrano .n { color: " +
-           comment + "; }\n.veltrano .m { color: " + std::string(colours.mark) + "; }\n";
-}
-
-// Under auto, the light colours and the dark ones where the reader's system prefers dark.
+// on alone (i, n), and the page shows that too. $names stand for a scheme's
+// colours.
+constexpr std::string_view kClassRules =
+    "pre.veltrano { color: $text; background: $background; font-family: \"Courier New\", Courier, monospace; }\n"
+    "pre.veltrano.numbered { padding-left: 7ch; }\n"
+    "pre.veltrano [data-n]::before { content: attr(data-n); display: inline-block; min-width: 6ch;"
+    " margin: 0 1ch 0 -7ch; color: $number; }\n"
+    "pre.veltrano :target { background: $target; }\n"
+    ".veltrano .k { font-weight: bold; }\n"
+    ".veltrano .c { color: $comment; font-style: italic; }\n"
+    ".veltrano .i { font-style: italic; }\n"
+    ".veltrano .n { color: $comment; }\n"
+    ".veltrano .m { color: $mark; }\n";
+// Under auto, the dark colours where the reader's system prefers dark.
 constexpr std::string_view kDarkClassRules =
     "@media (prefers-color-scheme: dark) {\n"
-    "  pre.veltrano { color: #d4d4d4; background: #1e1e1e; }\n"
-    "  pre.veltrano [data-n]::before { color: #858585; }\n"
-    "  pre.veltrano :target { background: #4b4b18; }\n"
-    "  .veltrano .c, .veltrano .n { color: #8fb0ff; }\n"
-    "  .veltrano .m { color: #ff7070; }\n"
+    "  pre.veltrano { color: $text; background: $background; }\n"
+    "  pre.veltrano [data-n]::before { color: $number; }\n"
+    "  pre.veltrano :target { background: $target; }\n"
+    "  .veltrano .c, .veltrano .n { color: $comment; }\n"
+    "  .veltrano .m { color: $mark; }\n"
     "}\n";
+constexpr std::string_view kBodyRule = "body { color: $text; background: $background; }";
 
-std::string BodyRules(ColorScheme scheme) {
-    const Colours& colours = ColoursOf(scheme);
-    std::string rules =
-        "body { color: " + std::string(colours.text) + "; background: " + std::string(colours.background) + "; }\n";
-    if (scheme == ColorScheme::Auto)
-        rules += "@media (prefers-color-scheme: dark) { body { color: #d4d4d4; background: #1e1e1e; } }\n";
-    return rules;
+std::string WithColours(std::string_view rules, const Colours& colours) {
+    const std::pair<std::string_view, std::string_view> names[] = {
+        {"$text", colours.text},     {"$background", colours.background}, {"$number", colours.number},
+        {"$target", colours.target}, {"$comment", colours.comment},       {"$mark", colours.mark},
+    };
+    std::string out;
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        const auto* name = std::end(names);
+        if (rules[i] == '$')
+            name = std::find_if(std::begin(names), std::end(names),
+                                [&](const auto& n) { return rules.substr(i).starts_with(n.first); });
+        if (name == std::end(names)) {
+            out += rules[i];
+            continue;
+        }
+        out += name->second;
+        i += name->first.size() - 1;
+    }
+    return out;
 }
 
 // An attribute's value: its quotes and markup characters as references.
@@ -171,11 +176,15 @@ void AppendNumber(const PageOptions& options, const std::string& anchor, const s
 }  // namespace
 
 std::string ModernStyleSheet(const PageOptions& options) {
-    std::string sheet = ClassRules(ColoursOf(options.colorScheme));
+    const Colours& colours = ColoursOf(options.colorScheme);
+    std::string sheet = WithColours(kClassRules, colours);
     if (options.colorScheme == ColorScheme::Auto)
-        sheet += kDarkClassRules;
-    if (!options.fragment)
-        sheet += BodyRules(options.colorScheme);
+        sheet += WithColours(kDarkClassRules, kDark);
+    if (!options.fragment) {
+        sheet += WithColours(kBodyRule, colours) + "\n";
+        if (options.colorScheme == ColorScheme::Auto)
+            sheet += "@media (prefers-color-scheme: dark) { " + WithColours(kBodyRule, kDark) + " }\n";
+    }
     return sheet;
 }
 

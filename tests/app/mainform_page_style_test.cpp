@@ -67,7 +67,7 @@ TEST_F(DocumentsTest, CopyAsHtmlOfAModernPageHasItsStylesInline) {
     Action(*form, "ActionOptionsNumberFromOne")->trigger();
 
     Action(*form, "ActionEditCopyAsHtml")->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->html().toStdString() + "\r\n", CorePage(PageStyle::Inline, 1));
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->html().toStdString() + "\n", CorePage(PageStyle::Inline, 1));
 
     // The selected lines keep their numbers, and the comment open before them.
     const QString text = EditorText(*form);
@@ -100,7 +100,7 @@ TEST_F(DocumentsTest, CopyAsHtmlOfAConvertedModernPageHasItsStylesInline) {
     Action(*form, "ActionEditCopyAsHtml")->trigger();
 
     const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
-    EXPECT_EQ(copied->html().toStdString() + "\r\n", CorePage(PageStyle::Inline, 1));
+    EXPECT_EQ(copied->html().toStdString() + "\n", CorePage(PageStyle::Inline, 1));
     EXPECT_EQ(copied->text(), EditorText(*form));
 }
 
