@@ -84,6 +84,9 @@ bool AnyMark(const std::vector<std::string>& marks) {
     return std::any_of(marks.begin(), marks.end(), [](const std::string& mark) { return !mark.empty(); });
 }
 
+// Marks by text or lines marked by number: either is placed in the whole text.
+bool MarksGiven(const JobOptions& options) { return AnyMark(options.marks) || !options.markLines.empty(); }
+
 bool IsBreak(char c) { return c == '\r' || c == '\n'; }
 
 struct ReadFailure {
@@ -316,7 +319,7 @@ std::optional<WrittenPage> WriteWholeTextPage(InputFile& input, const TextSurvey
     WrittenPage page;
     page.nulLine = LineOfFirstNul(decoded);
     const std::string_view shown = TextBeforeNul(decoded);
-    const bool marksGiven = AnyMark(options.marks) || !options.markLines.empty();
+    const bool marksGiven = MarksGiven(options);
     page.marksUnused = marksGiven && HoldsMarkers(shown);
     if (options.lineRange || (!options.markLines.empty() && !page.marksUnused))
         page.written = sink.SelectedLines(shown, page.marksUnused ? std::vector<std::string>() : options.marks);
@@ -325,6 +328,13 @@ std::optional<WrittenPage> WriteWholeTextPage(InputFile& input, const TextSurvey
     else
         page.written = sink.Lines(shown);
     return page;
+}
+
+// The folder of a page in a tree kept under -d; when it cannot be made,
+// opening the page says why.
+void MakePageFolder(const std::string& page) {
+    std::error_code ec;
+    fs::create_directories(PathFromUtf8(page).parent_path(), ec);
 }
 
 // The ways a file is read, in the order they are tried.
@@ -364,22 +374,17 @@ Attempt ConvertJob(const FileJob& job, const JobOptions& options, Reading readin
     try {
         if (!input.Open(job.input))
             return fail(OpenError(job.input, input.Error()));
-        if (job.makeFolder) {
-            // When it cannot be made, opening the page says why.
-            std::error_code ec;
-            fs::create_directories(PathFromUtf8(job.output).parent_path(), ec);
-        }
+        if (job.makeFolder)
+            MakePageFolder(job.output);
         if (job.output == kStandardStream)
             writer.OpenDescriptor(STDOUT_FILENO);
         else if (!writer.Open(job.output))
             return fail(CreateError(job.output, writer.Error()));
 
-        const bool marksGiven = AnyMark(options.marks) || !options.markLines.empty();
-        // A part of the text is cut from the whole.
-        const bool wholeText = marksGiven || options.lineRange;
-        // Read once, the page is only kept when the guess held.
-        const bool once =
-            reading == Reading::Once && input.Regular() && !options.encoding && !wholeText && !writer.WritesAsItGoes();
+        const bool marksGiven = MarksGiven(options);
+        // Read once, the page is only kept when the guess held; a part of the text is cut from the whole.
+        const bool once = reading == Reading::Once && input.Regular() && !options.encoding && !marksGiven &&
+                          !options.lineRange && !writer.WritesAsItGoes();
         const bool surveyed = !once && reading != Reading::Whole && input.Regular() && !options.encoding;
         TextSurvey survey;
         // The survey's block is the stream's block after it: one buffer read

@@ -41,7 +41,7 @@ TEST_F(MarkLinesTest, LinesByTheMarginsNumbersAreMarkedWhole) {
     } cases[] = {
         {"1-2", false, {{4, 15}}},             // "  two" and "three", the indent too
         {"1-2", true, {{0, 9}}},               // "one" and "  two"
-        {"0,4-9", false, {{0, 3}, {22, 26}}},  // the empty line 3 alone marks nothing; cut at the end
+        {"0,4-9", false, {{0, 3}, {17, 21}}},  // the empty line 3 alone marks nothing; cut at the end
         {"3", false, {}},
     };
     for (const auto& c : cases) {

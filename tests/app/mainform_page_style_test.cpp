@@ -77,9 +77,9 @@ TEST_F(DocumentsTest, CopyAsHtmlOfAModernPageHasItsStylesInline) {
     EXPECT_FALSE(part.contains(QStringLiteral("<style")));
     EXPECT_FALSE(part.contains(QStringLiteral("id=\"L1\"")));
     EXPECT_TRUE(
-        part.contains(QStringLiteral("<span id=\"L2\"><span style=\"display: inline-block; min-width: 6ch; "
-                                     "margin: 0 1ch 0 -7ch; color: gray; user-select: none; "
-                                     "-webkit-user-select: none;\">2</span><span style=\"font-style: italic; "
+        part.contains(QStringLiteral("<span id=\"L2\"><a href=\"#L2\" style=\"display: inline-block; min-width: 6ch; "
+                                     "margin: 0 1ch 0 -7ch; color: gray; text-decoration: none; user-select: none; "
+                                     "-webkit-user-select: none;\">2</a><span style=\"font-style: italic; "
                                      "color: navy;\">that goes on }</span> begin</span>")))
         << part.toStdString();
     EXPECT_TRUE(part.contains(QStringLiteral("id=\"L3\"")));
