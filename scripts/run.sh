@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, builds in Release, converts the examples with the
-# command-line converter and starts the window on an example.
+# Installs what building and running need (not the tests' tools), builds in
+# Release, converts the examples with the command-line converter and starts
+# the window on an example.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --run
 cmake --preset release >/dev/null
 cmake --build --preset release
 mkdir -p build/pages

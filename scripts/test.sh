@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, checks the format, builds with the sanitizers (the benchmarks are
-# built too, not run), makes the Debian packages that the package test
+# Installs what is missing (the tests' tools too), checks the format, builds
+# with the sanitizers (the benchmarks are built too, not run), makes the Debian packages that the package test
 # checks, fuzzes the conversion for a short while and runs every test
 # through CTest.
 set -euo pipefail

@@ -7,6 +7,7 @@
 
 #include "convert/line_styles.h"
 #include "convert/markers.h"
+#include "convert/page_part.h"
 
 namespace veltrano {
 namespace {
@@ -54,8 +55,6 @@ std::string CopiedPage(const HtmlCopySource& source, std::optional<LineSpan> spa
     options.numbering = source.numbering;
     options.firstNumber = source.firstNumber;
     options.style = source.style;
-    // The other styles are made from the classic page's lines without numbers.
-    const PageOptions markupOptions = options.style == PageStyle::Classic ? options : PageOptions{};
     const bool ownMarkers = HoldsMarkers(lines);
     const Marks allMarks = ownMarkers ? MarkRanges{} : source.marks;
     std::string page;
@@ -66,29 +65,9 @@ std::string CopiedPage(const HtmlCopySource& source, std::optional<LineSpan> spa
     }
     const std::size_t last = std::min(span->last, lines.size() - 1);
     const std::size_t first = std::min(span->first, last);
-
-    // The lines after the span change nothing in it: the page's lines up to
-    // its end are those of the whole page, the marks going on past it closed
-    // at its end.
-    std::string markup;
-    AppendPageLines(std::span(lines).first(last + 1), markupOptions,
-                    ownMarkers ? MarkRanges{} : MarksUpTo(source, last), comment, markup);
-
-    // The page's own lines from the first in the span on; those before it
-    // only for what they leave open.
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < first; ++i)
-        from = markup.find("\r\n", from) + 2;
-    StyleState open;
-    ReadPageLines(std::string_view(markup).substr(0, from), open);
     AppendPageHead(source.title, options, page);
-    if (options.style == PageStyle::Classic) {
-        page += OpenTags(open);
-        page.append(markup, from);
-    } else {
-        AppendStyledLines(std::string_view(markup).substr(from), options,
-                          std::int64_t(options.firstNumber) + std::int64_t(first), open, page);
-    }
+    AppendPartOfPage(std::span(lines).first(last + 1), first, options,
+                     ownMarkers ? MarkRanges{} : MarksUpTo(source, last), page);
     AppendPageFoot(options, page);
     return page;
 }

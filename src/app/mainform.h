@@ -22,7 +22,7 @@
 //                          the editor's change event and the enabled state of
 //                          every action
 //   mainform_undo.cpp      Undo, of a conversion or of an edit
-//   mainform_marks.cpp     Mark and Unmark Selection
+//   mainform_marks.cpp     Mark and Unmark Selection, Mark Lines…
 //   mainform_convert.cpp   Convert to HTML
 //   mainform_find.cpp      Find, Find Next and the keys of find mode
 //   mainform_view.cpp      ToolBar, Wrap Text, Colour Source and View as webpage
@@ -45,6 +45,7 @@
 #include "app/html_clipboard.h"
 #include "app/source_editor.h"
 #include "app/user_interface.h"
+#include "convert/line_ranges.h"
 #include "convert/page_builder.h"
 #include "convert/text_format.h"
 #include "convert/version.h"
@@ -154,6 +155,7 @@ private:
 
     // Plain menu items with handlers of their own.
     QAction* MenuFindNext = nullptr;
+    QAction* MenuMarkLines = nullptr;
     QAction* MenuToolBar = nullptr;
     QAction* MenuWordWrap = nullptr;
     QAction* MenuLineNumbers = nullptr;
@@ -232,6 +234,8 @@ private:
     // Switches ActionEditMark to unmarking when the selection begins in red
     // text (for an empty selection: the text at the caret), else to marking.
     void EditorSelectionChange();
+    // Edit > Mark Lines…: asks for lines by number, then marks them whole.
+    void MenuMarkLinesClick();
 
     // ---- mainform_convert.cpp ----
     void ActionEditConvertToHtmlExecute();
@@ -377,6 +381,11 @@ private:
     void updateActionStates();
 
     // ---- mainform_marks.cpp ----
+    // The Mark Lines… item, enabled as ActionEditMark is.
+    QAction* createMarkLinesItem();
+    // Marks the lines of ranges (by the margin's numbers) whole, as Mark
+    // Selection marks each; the selection stays as it was.
+    void markLines(const std::vector<LineNumberRange>& ranges);
     // What ActionEditMark does; the values are its tag.
     enum class MarkMode { Mark = 1, Unmark = 2 };
     MarkMode CurrentMarkMode() const;

@@ -109,7 +109,7 @@ void TMainForm::ActionEditConvertToHtmlExecute() {
         AbortConversion();
         throw;
     }
-    page += "\r\n";
+    page += PageLineBreak(options);
     FileError error;
     if (!WriteWholeFile(FDocument->codeHtmPath(), QByteArray::fromRawData(page.data(), qsizetype(page.size())),
                         &error)) {

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Marking passages that the page is to show red, unmarking them, and the Mark
-// command's switch between the two.
+// Marking passages that the page is to show red, unmarking them, the Mark
+// command's switch between the two, and marking lines by number.
 #include <QAction>
 #include <algorithm>
 
+#include "app/mark_lines_dialog.h"
 #include "app/glyphs.h"
 #include "app/mainform.h"
 #include "app/source_editor.h"
@@ -95,6 +96,58 @@ void TMainForm::EditorSelectionChange() {
                             ? Editor->IsMarked(Editor->SelectionStart())
                             : Editor->CaretPosition() > 0 && Editor->IsMarked(Editor->CaretPosition() - 1);
     SetMarkMode(marked ? MarkMode::Unmark : MarkMode::Mark);
+}
+
+QAction* TMainForm::createMarkLinesItem() {
+    MenuMarkLines = new QAction(tr("Mark &Lines\u2026"), this);
+    MenuMarkLines->setObjectName(QStringLiteral("MenuMarkLines"));
+    MenuMarkLines->setToolTip(tr("Mark Lines"));
+    MenuMarkLines->setStatusTip(tr("Make whole lines, given by number, appear red when converted to HTML"));
+    MenuMarkLines->setEnabled(ActionEditMark->isEnabled());
+    connect(ActionEditMark, &QAction::enabledChanged, MenuMarkLines, &QAction::setEnabled);
+    connect(MenuMarkLines, &QAction::triggered, this, [this] { RunCommand([this] { MenuMarkLinesClick(); }); });
+    return MenuMarkLines;
+}
+
+void TMainForm::MenuMarkLinesClick() {
+    // Open, not exec: the window goes on answering, and the dialog goes when closed.
+    auto* dialog = new MarkLinesDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        const std::vector<LineNumberRange> ranges = dialog->ranges();
+        RunCommand([this, ranges] { markLines(ranges); });
+    });
+    dialog->open();
+}
+
+void TMainForm::markLines(const std::vector<LineNumberRange>& ranges) {
+    if (!ActionEditMark->isEnabled())
+        return;
+    // The ranges joined and cut to the lines there are, as the converter's
+    // --mark-lines takes them: from each first line's start (its indent too)
+    // to the last one's end, so that the page is the converter's.
+    const std::string_view text = Editor->TextView();
+    std::vector<std::string_view> lines;
+    for (std::size_t line = 0; line < Editor->LineCount(); ++line) {
+        const std::size_t start = Editor->LineStart(line);
+        const std::size_t end = line + 1 < Editor->LineCount() ? Editor->LineStart(line + 1) : text.size();
+        std::string_view shown = text.substr(start, end - start);
+        while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r'))
+            shown.remove_suffix(1);
+        lines.push_back(shown);
+    }
+    std::vector<MarkerRun> markers;
+    AddLineMarkers(lines, ranges, Editor->FirstLineNumber(), markers);
+    std::vector<std::string> marks;
+    for (std::size_t i = 0; i + 1 < markers.size(); i += 2) {
+        const std::size_t start = Editor->LineStart(markers[i].line);
+        const std::size_t end = Editor->LineStart(markers[i + 1].line) + markers[i + 1].offset;
+        marks.push_back(MarkText(text.substr(start, end - start)));
+        Editor->SetMarked(start, end, true);
+    }
+    for (const std::string& mark : marks)
+        FDocument->addMark(mark);
+    EditorSelectionChange();
 }
 
 }  // namespace veltrano

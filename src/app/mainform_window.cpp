@@ -331,7 +331,7 @@ void TMainForm::createMenus() {
     MenuEdit->addSeparator();
     MenuEdit->addActions({ActionEditSelectAll, ActionEditDelete});
     MenuEdit->addSeparator();
-    MenuEdit->addActions({ActionEditMark, MenuConvertToHtml});
+    MenuEdit->addActions({ActionEditMark, createMarkLinesItem(), MenuConvertToHtml});
 
     MenuSearch = addMenuNamed(QStringLiteral("MenuSearch"), tr("&Search"));
     MenuSearch->addActions({ActionFind, MenuFindNext});

@@ -25,6 +25,15 @@ enum Option {
     kStyle,
     kTabWidth,
     kEncoding,
+    kMarkLines,
+    kLineRange,
+    kAnchorPrefix,
+    kLanguage,
+    kColorScheme,
+    kStyleSheetLink,
+    kPrintStyleSheet,
+    kRecursive,
+    kSuffix,
     kHelp,
     kVersion,
 };
@@ -41,6 +50,15 @@ constexpr OptionSpec kOptions[] = {
     {'s', "style", true, kStyle},
     {0, "tab-width", true, kTabWidth},
     {'e', "encoding", true, kEncoding},
+    {0, "mark-lines", true, kMarkLines},
+    {0, "line-range", true, kLineRange},
+    {0, "anchor-prefix", true, kAnchorPrefix},
+    {0, "lang", true, kLanguage},
+    {0, "color-scheme", true, kColorScheme},
+    {0, "css", true, kStyleSheetLink},
+    {0, "print-css", false, kPrintStyleSheet},
+    {'r', "recursive", false, kRecursive},
+    {0, "suffix", true, kSuffix},
     {'h', "help", false, kHelp},
     {0, "version", false, kVersion},
 };
@@ -67,6 +85,62 @@ std::string InvalidValue(std::string_view what, std::string_view value, std::str
            std::string(allowed) + ")";
 }
 
+// Characters that an id, a URL fragment and an attribute take as they are.
+bool IsNameText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+               c == '.' || c == ':';
+    });
+}
+
+// A page's name ends in it: no folder, and something besides the "+".
+bool IsSuffix(std::string_view suffix) {
+    const std::string_view added = suffix.starts_with('+') ? suffix.substr(1) : suffix;
+    return !added.empty() && added.find_first_of("/\\") == std::string_view::npos && added != "." && added != "..";
+}
+
+std::string TakePageOption(CommandLine& cl, int id, std::string_view name, std::string value) {
+    switch (id) {
+        case kMarkLines:
+            if (const auto ranges = ParseLineRanges(value))
+                cl.markLines.insert(cl.markLines.end(), ranges->begin(), ranges->end());
+            else
+                return InvalidValue("line numbers", value, name, "as 3-5,12");
+            break;
+        case kLineRange:
+            if (const auto range = ParseLineRange(value))
+                cl.lineRange = range;
+            else
+                return InvalidValue("line range", value, name, "as 10-20 or 10-");
+            break;
+        case kAnchorPrefix:
+            if (!IsNameText(value))
+                return InvalidValue("anchor prefix", value, name, "letters, digits, - _ . :");
+            cl.anchorPrefix = std::move(value);
+            break;
+        case kLanguage:
+            if (value.empty() || value.size() > 35 || !IsNameText(value) || value.find_first_of("_.:") != value.npos)
+                return InvalidValue("language", value, name, "a language tag as en or de-CH");
+            cl.language = std::move(value);
+            break;
+        case kColorScheme:
+            if (const auto scheme = ColorSchemeNamed(value))
+                cl.colorScheme = *scheme;
+            else
+                return InvalidValue("colour scheme", value, name, "light, dark or auto");
+            break;
+        case kStyleSheetLink:
+            cl.styleSheetLink = std::move(value);
+            break;
+        case kSuffix:
+            if (!IsSuffix(value))
+                return InvalidValue("suffix", value, name, "as .html or +.htm");
+            cl.suffix = std::move(value);
+            break;
+    }
+    return {};
+}
+
 std::string TakeOption(CommandLine& cl, int id, std::string_view name, std::string value) {
     switch (id) {
         case kLineNumbers:
@@ -90,7 +164,7 @@ std::string TakeOption(CommandLine& cl, int id, std::string_view name, std::stri
             break;
         case kFirstNumber:
             if (const auto number = NumberIn(value, 0, kMaxFirstNumber))
-                cl.firstNumber = static_cast<std::int32_t>(*number);
+                cl.firstNumber = static_cast<std::int32_t>(*number), cl.firstNumberGiven = true;
             else
                 return InvalidValue("line number", value, name, "0 to " + std::to_string(kMaxFirstNumber));
             break;
@@ -109,19 +183,43 @@ std::string TakeOption(CommandLine& cl, int id, std::string_view name, std::stri
         case kEncoding:
             cl.encoding = std::move(value);
             break;
+        case kRecursive:
+            cl.recursive = true;
+            break;
+        case kPrintStyleSheet:
+            cl.printStyleSheet = true;
+            break;
         case kHelp:
             cl.help = true;
             break;
         case kVersion:
             cl.version = true;
             break;
+        default:
+            return TakePageOption(cl, id, name, std::move(value));
     }
     return {};
 }
 
+// Lines that the page has no number for.
+std::string CheckLineNumbers(const CommandLine& cl) {
+    std::vector<LineNumberRange> ranges = cl.markLines;
+    if (cl.lineRange)
+        ranges.push_back(*cl.lineRange);
+    for (const LineNumberRange& range : ranges)
+        if (range.first < cl.firstNumber)
+            return "line " + std::to_string(range.first) + " is not on the page: its lines are numbered from " +
+                   std::to_string(cl.firstNumber);
+    return {};
+}
+
 std::string CheckConsistency(const CommandLine& cl) {
-    if (cl.help || cl.version)
+    if (cl.help || cl.version || cl.printStyleSheet)
         return {};
+    if (cl.styleSheetLink && cl.style != PageStyle::Modern)
+        return "option '--css' is for the modern style (-s modern)";
+    if (cl.outputFile && cl.recursive)
+        return "options '-o' and '-r' exclude each other";
     if (cl.outputFile && cl.outputDir)
         return "options '-o' and '-d' exclude each other";
     if (cl.outputFile && cl.inputs.size() != 1)
@@ -131,7 +229,7 @@ std::string CheckConsistency(const CommandLine& cl) {
     });
     if (std::count(cl.inputs.begin(), cl.inputs.end(), kStandardStream) + marksFromStdin > 1)
         return "standard input '-' can be read only once";
-    return {};
+    return CheckLineNumbers(cl);
 }
 
 }  // namespace
@@ -155,6 +253,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, FileNames fil
     // As other highlighters do: no file, a filter from standard input to standard output.
     if (cl.inputs.empty())
         cl.inputs.emplace_back(kStandardStream);
+    if (!cl.firstNumberGiven && cl.style != PageStyle::Classic)
+        cl.firstNumber = 1;
     result.error = CheckConsistency(cl);
     return result;
 }
@@ -168,9 +268,14 @@ std::string UsageText() {
            "\n"
            "Mandatory arguments to long options are mandatory for short options too.\n"
            "  -n, --line-numbers     put the line number in front of every line\n"
-           "      --first-number=N   number the first line N (default 0)\n"
+           "      --first-number=N   number the first line N (default 0 on the classic\n"
+           "                         page, 1 on the modern and inline pages)\n"
            "  -m, --mark=TEXT        show the first occurrence of TEXT in red (repeatable)\n"
            "      --marks-file=FILE  read marks from FILE, one per line (-: standard input)\n"
+           "      --mark-lines=LINES show lines LINES (as 3-5,12) in red, by the numbers\n"
+           "                         the page gives them (repeatable)\n"
+           "      --line-range=A-B   convert lines A to B only (A-: to the end), numbered\n"
+           "                         as in the whole file\n"
            "  -t, --title=TEXT       the page's title (default: the file's name)\n"
            "  -s, --style=STYLE      classic (HTML 3.2, the default), modern (HTML5 with\n"
            "                         CSS classes) or inline (HTML5 with style attributes)\n"
@@ -178,7 +283,23 @@ std::string UsageText() {
            "  -e, --encoding=NAME    read the input in encoding NAME (default: UTF-8 when\n"
            "                         valid, else Windows-1252; UTF-16 by its mark)\n"
            "      --fragment         write only the <pre> block, for pasting into a page\n"
-           "  -d, --directory=DIR    write the pages into DIR\n"
+           "\n"
+           "Modern and inline pages:\n"
+           "      --anchor-prefix=P  name the line anchors P<n> (default L: #L12)\n"
+           "      --color-scheme=SCHEME  light, dark, or auto (the default: the reader's)\n"
+           "      --lang=TAG         the page's language (default en)\n"
+           "      --css=URL          link the style sheet URL instead of the <style>\n"
+           "                         block (modern style)\n"
+           "      --print-css        print the modern style sheet and exit\n"
+           "\n"
+           "Files and folders:\n"
+           "  -d, --directory=DIR    write the pages into DIR, made when missing\n"
+           "  -r, --recursive        convert the Pascal files (*.pas *.pp *.inc *.dpr\n"
+           "                         *.lpr) of the folders named and of those in them,\n"
+           "                         keeping their tree under DIR\n"
+           "      --suffix=SUFFIX    end the pages' names in SUFFIX instead of the\n"
+           "                         extension (default .htm); +SUFFIX keeps the\n"
+           "                         extension: --suffix=+.htm gives a.pas.htm\n"
            "  -o, --output=OUT       write the page of the single FILE to OUT\n"
            "                         (-: standard output)\n"
            "  -h, --help             display this help and exit\n"

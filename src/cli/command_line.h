@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/line_ranges.h"
 #include "convert/page_style.h"
 
 namespace veltrano::cli {
@@ -28,12 +29,28 @@ struct CommandLine {
     std::optional<std::string> outputDir;
     std::vector<std::string> inputs;  // none named: standard input
     std::optional<std::string> title;
+    // Not given: 0 on the classic page, 1 on the others (as publishers count).
     std::int32_t firstNumber = 0;
+    bool firstNumberGiven = false;
     PageStyle style = PageStyle::Classic;
     int tabWidth = 0;  // 0: tabs left as they are
     std::optional<std::string> encoding;
+    // Lines by the numbers the page shows: marked whole, and the part converted.
+    std::vector<LineNumberRange> markLines;
+    std::optional<LineNumberRange> lineRange;
+    // The modern and inline pages' anchors, language, colours and linked sheet.
+    std::string anchorPrefix = "L";
+    std::string language = "en";
+    ColorScheme colorScheme = ColorScheme::Auto;
+    std::optional<std::string> styleSheetLink;
+    // The Pascal files in the folders named, their tree kept under -d.
+    bool recursive = false;
+    // Replaces a file's extension in its page's name; one that starts with
+    // "+" is added to the whole name instead (a.pas.htm beside a.inc.htm).
+    std::string suffix = ".htm";
     bool help = false;
     bool version = false;
+    bool printStyleSheet = false;
 };
 
 struct ParseResult {

@@ -13,6 +13,7 @@
 #include <set>
 #include <system_error>
 
+#include "cli/folder_files.h"
 #include "cli/input_file.h"
 #include "cli/page_sink.h"
 #include "convert/byte_scan.h"
@@ -29,16 +30,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string OutputPathFor(const std::string& input, const CommandLine& commandLine) {
+// A page's name: the file's name with its extension replaced by the
+// suffix, or with a suffix that starts with "+" added to it.
+fs::path PageName(fs::path page, const std::string& suffix) {
+    if (suffix.starts_with('+'))
+        page += PathFromUtf8(std::string_view(suffix).substr(1));
+    else
+        page.replace_extension(PathFromUtf8(suffix));
+    return page;
+}
+
+// relativeFolder: where a file found in a folder lies under it, the same
+// under -d.
+std::string OutputPathFor(const std::string& input, const CommandLine& commandLine,
+                          const std::string& relativeFolder = {}) {
     if (commandLine.outputFile)
         return *commandLine.outputFile;
     if (input == kStandardStream)
         return kStandardStream;
     fs::path page = PathFromUtf8(input);
     if (commandLine.outputDir)
-        page = PathFromUtf8(*commandLine.outputDir) / page.filename();
-    page.replace_extension(".htm");
-    return Utf8FromPath(page);
+        page = PathFromUtf8(*commandLine.outputDir) / PathFromUtf8(relativeFolder) / page.filename();
+    return Utf8FromPath(PageName(page, commandLine.suffix));
 }
 
 // The path as a key: two keys are equal when the file system takes them for
@@ -70,6 +83,9 @@ std::string NameAsText(std::string_view name) {
 bool AnyMark(const std::vector<std::string>& marks) {
     return std::any_of(marks.begin(), marks.end(), [](const std::string& mark) { return !mark.empty(); });
 }
+
+// Marks by text or lines marked by number: either is placed in the whole text.
+bool MarksGiven(const JobOptions& options) { return AnyMark(options.marks) || !options.markLines.empty(); }
 
 bool IsBreak(char c) { return c == '\r' || c == '\n'; }
 
@@ -225,17 +241,27 @@ std::string MarksWarning(const FileJob& job) {
 }  // namespace
 
 std::vector<FileJob> PlanJobs(const CommandLine& commandLine) {
+    std::vector<FolderFile> files;
+    for (const auto& input : commandLine.inputs) {
+        if (commandLine.recursive && input != kStandardStream && IsFolder(input)) {
+            std::vector<FolderFile> found = PascalFilesIn(input);
+            files.insert(files.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+        } else {
+            files.push_back({input, {}});
+        }
+    }
     std::set<fs::path> inputs;
-    for (const auto& input : commandLine.inputs)
-        if (input != kStandardStream)
-            inputs.insert(Canonical(input));
+    for (const auto& file : files)
+        if (file.path != kStandardStream)
+            inputs.insert(Canonical(file.path));
 
     std::vector<FileJob> jobs;
     std::map<fs::path, std::string> outputs;  // page, input it is the page of
-    for (const auto& input : commandLine.inputs) {
+    for (const auto& [input, relativeFolder] : files) {
         FileJob job;
         job.input = input;
-        job.output = OutputPathFor(input, commandLine);
+        job.output = OutputPathFor(input, commandLine, relativeFolder);
+        job.makeFolder = commandLine.outputDir && !relativeFolder.empty();
         if (commandLine.title)
             job.title = NameAsText(*commandLine.title);
         else
@@ -294,10 +320,22 @@ std::optional<WrittenPage> WriteWholeTextPage(InputFile& input, const TextSurvey
     WrittenPage page;
     page.nulLine = LineOfFirstNul(decoded);
     const std::string_view shown = TextBeforeNul(decoded);
-    const bool marksGiven = AnyMark(options.marks);
+    const bool marksGiven = MarksGiven(options);
     page.marksUnused = marksGiven && HoldsMarkers(shown);
-    page.written = marksGiven && !page.marksUnused ? sink.MarkedLines(shown, options.marks) : sink.Lines(shown);
+    if (options.lineRange || (!options.markLines.empty() && !page.marksUnused))
+        page.written = sink.SelectedLines(shown, page.marksUnused ? std::vector<std::string>() : options.marks);
+    else if (marksGiven && !page.marksUnused)
+        page.written = sink.MarkedLines(shown, options.marks);
+    else
+        page.written = sink.Lines(shown);
     return page;
+}
+
+// The folder of a page in a tree kept under -d; when it cannot be made,
+// opening the page says why.
+void MakePageFolder(const std::string& page) {
+    std::error_code ec;
+    fs::create_directories(PathFromUtf8(page).parent_path(), ec);
 }
 
 // The ways a file is read, in the order they are tried.
@@ -362,15 +400,17 @@ Attempt ConvertJob(const FileJob& job, const JobOptions& options, Reading readin
     try {
         if (!input.Open(job.input))
             return fail(OpenError(job.input, input.Error()));
+        if (job.makeFolder)
+            MakePageFolder(job.output);
         if (job.output == kStandardStream)
             writer.OpenDescriptor(STDOUT_FILENO);
         else if (!writer.Open(job.output))
             return fail(CreateError(job.output, writer.Error()));
 
-        const bool marksGiven = AnyMark(options.marks);
-        // Read once, the page is only kept when the guess held.
-        const bool once =
-            reading == Reading::Once && input.Regular() && !options.encoding && !marksGiven && !writer.WritesAsItGoes();
+        const bool marksGiven = MarksGiven(options);
+        // Read once, the page is only kept when the guess held; a part of the text is cut from the whole.
+        const bool once = reading == Reading::Once && input.Regular() && !options.encoding && !marksGiven &&
+                          !options.lineRange && !writer.WritesAsItGoes();
         const bool surveyed = !once && reading != Reading::Whole && input.Regular() && !options.encoding;
         TextSurvey survey;
         // The survey's block is the stream's block after it: one buffer read
@@ -384,7 +424,8 @@ Attempt ConvertJob(const FileJob& job, const JobOptions& options, Reading readin
             if (!survey.utf16)
                 input.Expect(survey);
         }
-        const bool stream = once || (surveyed && !survey.utf16 && (!marksGiven || survey.holdsMarkers));
+        const bool stream =
+            once || (surveyed && !survey.utf16 && !options.lineRange && (!marksGiven || survey.holdsMarkers));
 
         PageSink sink(writer, options);
         if (!sink.Head(job.title))

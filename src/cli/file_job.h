@@ -19,9 +19,12 @@ struct FileJob {
     // Not empty: why output may not be written (it would replace an input or
     // another job's page).
     std::string refusal;
+    // The page's folder is made first (a tree kept under -d).
+    bool makeFolder = false;
 };
 
-// A job for every input of the command line, in order.
+// A job for every input of the command line, in order; with --recursive, a
+// folder stands for its Pascal files and those of the folders under it.
 std::vector<FileJob> PlanJobs(const CommandLine& commandLine);
 
 struct JobOptions {
@@ -30,6 +33,14 @@ struct JobOptions {
     std::int32_t firstNumber = 0;
     PageStyle style = PageStyle::Classic;
     int tabWidth = 0;
+    std::string anchorPrefix = "L";
+    std::string language = "en";
+    ColorScheme colorScheme = ColorScheme::Auto;
+    std::string styleSheetLink;
+    // Lines marked whole, and the part of the text converted, by the
+    // numbers the page shows; either needs the whole text.
+    std::vector<LineNumberRange> markLines;
+    std::optional<LineNumberRange> lineRange;
     // Given: the input's encoding, read whole and decoded by it. Otherwise
     // UTF-8 when valid, else Windows-1252, UTF-16 by its byte-order mark.
     std::optional<SourceEncoding> encoding;

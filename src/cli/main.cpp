@@ -13,6 +13,7 @@
 #include "cli/command_line.h"
 #include "cli/marks.h"
 #include "cli/process_io.h"
+#include "convert/page_builder.h"
 #include "files/file_error.h"
 #include "files/safe_file.h"
 #include "files/standard_descriptors.h"
@@ -29,14 +30,32 @@ constexpr std::size_t kProgressMinFiles = 20;
 // Temporary files are registered for removal on a signal in a fixed number of slots.
 constexpr unsigned kMaxWorkers = veltrano::kMaxTrackedTempFiles;
 
-// Whether path names a folder (a link to one too); error is the errno when not.
-bool IsFolder(const std::string& path, int& error) {
+// Makes the folder pages go into, with its parents, as mkdir -p does; error
+// is the errno when it cannot be made, or is there but not a folder.
+bool MakeFolder(const std::string& path, int& error) {
     std::error_code ec;
-    const auto status = std::filesystem::status(veltrano::PathFromUtf8(path), ec);
-    if (std::filesystem::is_directory(status))
+    const std::filesystem::path folder = veltrano::PathFromUtf8(path);
+    std::filesystem::create_directories(folder, ec);
+    if (std::filesystem::is_directory(folder))
         return true;
-    error = std::filesystem::exists(status) ? ENOTDIR : ENOENT;
+    error = ec && ec.value() != EEXIST ? ec.value() : ENOTDIR;
     return false;
+}
+
+JobOptions OptionsOf(const CommandLine& commandLine) {
+    JobOptions options;
+    options.numbering = commandLine.numbering;
+    options.fragment = commandLine.fragment;
+    options.firstNumber = commandLine.firstNumber;
+    options.style = commandLine.style;
+    options.tabWidth = commandLine.tabWidth;
+    options.anchorPrefix = commandLine.anchorPrefix;
+    options.language = commandLine.language;
+    options.colorScheme = commandLine.colorScheme;
+    options.styleSheetLink = commandLine.styleSheetLink.value_or("");
+    options.markLines = commandLine.markLines;
+    options.lineRange = commandLine.lineRange;
+    return options;
 }
 
 unsigned WorkerCount() {
@@ -64,17 +83,20 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    JobOptions options;
+    if (commandLine.printStyleSheet) {
+        veltrano::PageOptions page;
+        page.fragment = commandLine.fragment;
+        page.colorScheme = commandLine.colorScheme;
+        WriteMessage(stdout, veltrano::ModernStyleSheet(page));
+        return 0;
+    }
+
+    JobOptions options = OptionsOf(commandLine);
     if (commandLine.encoding && !(options.encoding = SourceEncoding::Named(*commandLine.encoding))) {
         WriteMessage(stderr, "veltrano-convert: unknown encoding '" +
                                  veltrano::EscapedForMessage(*commandLine.encoding) + "'\n" + TryHelpText());
         return 2;
     }
-    options.numbering = commandLine.numbering;
-    options.fragment = commandLine.fragment;
-    options.firstNumber = commandLine.firstNumber;
-    options.style = commandLine.style;
-    options.tabWidth = commandLine.tabWidth;
     std::string unreadable;
     int error = 0;
     if (!LoadMarks(commandLine.marks, options.marks, unreadable, error)) {
@@ -82,7 +104,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Said once, not once for each page that could not go there.
-    if (commandLine.outputDir && !IsFolder(*commandLine.outputDir, error)) {
+    if (commandLine.outputDir && !MakeFolder(*commandLine.outputDir, error)) {
         WriteMessage(stderr, "veltrano-convert: Cannot write into folder " +
                                  veltrano::EscapedForMessage(*commandLine.outputDir) + ": " +
                                  veltrano::ErrorText(error) + "\n");

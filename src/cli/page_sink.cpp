@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "convert/document_text.h"
+#include "convert/line_ranges.h"
+#include "convert/page_part.h"
 #include "convert/markers.h"
 #include "files/safe_file.h"
 
@@ -48,6 +50,12 @@ PageSink::PageSink(FileWriter& writer, const JobOptions& options)
     options_.firstNumber = options.firstNumber;
     options_.style = options.style;
     options_.tabWidth = options.tabWidth;
+    options_.anchorPrefix = options.anchorPrefix;
+    options_.language = options.language;
+    options_.colorScheme = options.colorScheme;
+    options_.styleSheetLink = options.styleSheetLink;
+    markLines_ = options.markLines;
+    lineRange_ = options.lineRange;
     if (split_)
         second_thread_.Prepare();
 }
@@ -111,9 +119,40 @@ bool PageSink::MarkedLines(std::string_view text, const MarkTexts& marks) {
     return LineBlocks(marked);
 }
 
+bool PageSink::SelectedLines(std::string_view text, const MarkTexts& marks) {
+    std::vector<std::string_view> lines;
+    Collect(text, lines);
+    std::string withMarkers;  // the text, for marks that hold « or »
+    std::vector<MarkerRun> markers;
+    if (!HoldsMarkers(lines)) {
+        if (!FindMarkerRuns(lines, marks, markers)) {
+            for (std::string_view line : lines)
+                withMarkers.append(line).append("\r\n");
+            withMarkers = InsertMarkers(std::move(withMarkers), marks);
+            Collect(withMarkers, lines);
+        }
+        AddLineMarkers(lines, markLines_, options_.firstNumber, markers);
+    }
+    std::string storage;
+    const std::vector<std::string_view> marked =
+        LinesWithMarkers(lines, CollectMarkerRuns(std::move(markers)), storage);
+    if (!lineRange_)
+        return LineBlocks(marked);
+    const auto first = static_cast<std::size_t>(lineRange_->first - options_.firstNumber);
+    if (first >= marked.size())
+        return true;
+    const auto last = static_cast<std::size_t>(
+        std::min<std::int64_t>(lineRange_->last - options_.firstNumber, static_cast<std::int64_t>(marked.size()) - 1));
+    AppendPartOfPage(std::span(marked).first(last + 1), first, options_, kNoMarks, out_);
+    done_ = last + 1;
+    const bool sent = Send(out_);
+    out_.clear();
+    return sent;
+}
+
 bool PageSink::Finish() {
     AppendPageFoot(options_, out_);
-    out_ += "\r\n";
+    out_ += PageLineBreak(options_);
     return Send(out_) && writer_.Commit();
 }
 

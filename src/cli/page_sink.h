@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,6 +44,9 @@ public:
     // the lines with their markers go on a block at a time, as unmarked
     // lines do.
     bool MarkedLines(std::string_view text, const MarkTexts& marks);
+    // Every line of text with marks by text and lines marked whole by
+    // number, or of these the part asked for: from the whole text.
+    bool SelectedLines(std::string_view text, const MarkTexts& marks);
     bool Finish();
 
     std::size_t LinesDone() const { return done_; }
@@ -81,6 +85,8 @@ private:
     bool split_;
     bool twoCores_;  // for what does not depend on the style
     PageOptions options_;
+    std::vector<LineNumberRange> markLines_;
+    std::optional<LineNumberRange> lineRange_;
     CommentState state_;
     StyleState look_;  // what the classic page's lines left open, for the other styles
     std::string out_;

@@ -46,7 +46,7 @@ std::string ConvertDocument(std::string_view text, const ConversionOptions& opti
         AppendPageFoot(block, page);
         state = look.comment;
     }
-    page += "\r\n";
+    page += PageLineBreak(block);
     return page;
 }
 

@@ -60,7 +60,20 @@ struct PageOptions {
     // Tabs shown this many columns wide (blanks on the classic page, the
     // tab-size property on the others); 0: as the browser shows a tab.
     int tabWidth = 0;
+    // The modern and inline pages: the prefix of the lines' anchors (id
+    // "L12"), the page's language, its colours, and a style sheet linked
+    // instead of the modern page's <style> block.
+    std::string anchorPrefix = "L";
+    std::string language = "en";
+    ColorScheme colorScheme = ColorScheme::Auto;
+    std::string styleSheetLink{};
 };
+
+// The line break a page's lines end with: CR LF on the classic page, as its
+// program wrote it, LF on the others, as published pages have.
+inline std::string_view PageLineBreak(const PageOptions& options) {
+    return options.style == PageStyle::Classic ? "\r\n" : "\n";
+}
 
 // The highest first number: with it, a page's numbers stay within 32 bits
 // for any file of fewer than a billion lines.

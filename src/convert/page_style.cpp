@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/page_style.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -20,40 +21,93 @@ constexpr std::array<std::pair<std::string_view, PageStyle>, 3> kStyleNames = {{
     {"inline", PageStyle::Inline},
 }};
 
+constexpr std::array<std::pair<std::string_view, ColorScheme>, 3> kSchemeNames = {{
+    {"auto", ColorScheme::Auto},
+    {"light", ColorScheme::Light},
+    {"dark", ColorScheme::Dark},
+}};
+
+struct Colours {
+    std::string_view text, background, number, target, comment, mark;
+};
+constexpr Colours kLight = {"black", "white", "gray", "#ffff99", "navy", "red"};
+constexpr Colours kDark = {"#d4d4d4", "#1e1e1e", "#858585", "#4b4b18", "#8fb0ff", "#ff7070"};
+
+const Colours& ColoursOf(ColorScheme scheme) { return scheme == ColorScheme::Dark ? kDark : kLight; }
+
 // The classes of the modern page. A character's look is one of few
 // combinations: a reserved word is bold (k), a comment navy italic (c), a
 // marked passage red (m), a mark in a comment red italic (c m). Where the
 // classic page's tags nest badly, a comment's italics or its colour can go
-// on alone (i, n), and the page shows that too.
-constexpr std::string_view kStyleSheet =
-    "<style>\r\n"
-    "pre.veltrano { color: black; background: white; font-family: \"Courier New\", Courier, monospace; }\r\n"
-    "pre.veltrano.numbered { padding-left: 7ch; }\r\n"
+// on alone (i, n), and the page shows that too. $names stand for a scheme's
+// colours.
+constexpr std::string_view kClassRules =
+    "pre.veltrano { color: $text; background: $background; font-family: \"Courier New\", Courier, monospace; }\n"
+    "pre.veltrano.numbered { padding-left: 7ch; }\n"
     "pre.veltrano [data-n]::before { content: attr(data-n); display: inline-block; min-width: 6ch;"
-    " margin: 0 1ch 0 -7ch; color: gray; }\r\n"
-    "pre.veltrano :target { background: #ffff99; }\r\n"
-    ".veltrano .k { font-weight: bold; }\r\n"
-    ".veltrano .c { color: navy; font-style: italic; }\r\n"
-    ".veltrano .i { font-style: italic; }\r\n"
-    ".veltrano .n { color: navy; }\r\n"
-    ".veltrano .m { color: red; }\r\n"
-    "@media (prefers-color-scheme: dark) {\r\n"
-    "  pre.veltrano { color: #d4d4d4; background: #1e1e1e; }\r\n"
-    "  pre.veltrano [data-n]::before { color: #858585; }\r\n"
-    "  pre.veltrano :target { background: #4b4b18; }\r\n"
-    "  .veltrano .c, .veltrano .n { color: #8fb0ff; }\r\n"
-    "  .veltrano .m { color: #ff7070; }\r\n"
-    "}\r\n";
-constexpr std::string_view kPageStyleSheet =
-    "body { color: black; background: white; }\r\n"
-    "@media (prefers-color-scheme: dark) { body { color: #d4d4d4; background: #1e1e1e; } }\r\n"
-    "</style>\r\n";
+    " margin: 0 1ch 0 -7ch; color: $number; }\n"
+    "pre.veltrano :target { background: $target; }\n"
+    ".veltrano .k { font-weight: bold; }\n"
+    ".veltrano .c { color: $comment; font-style: italic; }\n"
+    ".veltrano .i { font-style: italic; }\n"
+    ".veltrano .n { color: $comment; }\n"
+    ".veltrano .m { color: $mark; }\n";
+// Under auto, the dark colours where the reader's system prefers dark.
+constexpr std::string_view kDarkClassRules =
+    "@media (prefers-color-scheme: dark) {\n"
+    "  pre.veltrano { color: $text; background: $background; }\n"
+    "  pre.veltrano [data-n]::before { color: $number; }\n"
+    "  pre.veltrano :target { background: $target; }\n"
+    "  .veltrano .c, .veltrano .n { color: $comment; }\n"
+    "  .veltrano .m { color: $mark; }\n"
+    "}\n";
+constexpr std::string_view kBodyRule = "body { color: $text; background: $background; }";
 
-constexpr std::string_view kInlinePre =
-    "color: black; background: white; font-family: 'Courier New', Courier, monospace;";
-constexpr std::string_view kInlineNumber =
-    "display: inline-block; min-width: 6ch; margin: 0 1ch 0 -7ch; color: gray;"
-    " user-select: none; -webkit-user-select: none;";
+std::string WithColours(std::string_view rules, const Colours& colours) {
+    const std::pair<std::string_view, std::string_view> names[] = {
+        {"$text", colours.text},     {"$background", colours.background}, {"$number", colours.number},
+        {"$target", colours.target}, {"$comment", colours.comment},       {"$mark", colours.mark},
+    };
+    std::string out;
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        const auto* name = std::end(names);
+        if (rules[i] == '$')
+            name = std::find_if(std::begin(names), std::end(names),
+                                [&](const auto& n) { return rules.substr(i).starts_with(n.first); });
+        if (name == std::end(names)) {
+            out += rules[i];
+            continue;
+        }
+        out += name->second;
+        i += name->first.size() - 1;
+    }
+    return out;
+}
+
+// An attribute's value: its quotes and markup characters as references.
+std::string AttributeText(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '"')
+            out += "&quot;";
+        else if (c == '\'')
+            out += "&#39;";
+        else
+            out += EscapeTitle(std::string_view(&c, 1));
+    }
+    return out;
+}
+
+// The inline page's looks, in its scheme's colours (auto: the light ones,
+// as a style attribute cannot follow the reader's system).
+std::string InlinePre(const Colours& colours) {
+    return "color: " + std::string(colours.text) + "; background: " + std::string(colours.background) +
+           "; font-family: 'Courier New', Courier, monospace;";
+}
+std::string InlineNumber(const Colours& colours) {
+    return "display: inline-block; min-width: 6ch; margin: 0 1ch 0 -7ch; color: " + std::string(colours.number) +
+           "; text-decoration: none; user-select: none; -webkit-user-select: none;";
+}
 
 void AppendClasses(const CharStyle& style, std::string& page) {
     std::size_t before = page.size();
@@ -72,22 +126,22 @@ void AppendClasses(const CharStyle& style, std::string& page) {
         add("n");
 }
 
-void AppendDeclarations(const CharStyle& style, std::string& page) {
+void AppendDeclarations(const CharStyle& style, const Colours& colours, std::string& page) {
     if (style.bold)
         page += "font-weight: bold; ";
     if (style.italic)
         page += "font-style: italic; ";
     if (style.colour == StyleColour::Navy)
-        page += "color: navy; ";
+        page += "color: " + std::string(colours.comment) + "; ";
     if (style.colour == StyleColour::Red)
-        page += "color: red; ";
+        page += "color: " + std::string(colours.mark) + "; ";
     page.pop_back();
 }
 
 void AppendPreTag(const PageOptions& options, std::string& page) {
     if (options.style == PageStyle::Inline) {
         page += "<pre style=\"";
-        page += kInlinePre;
+        page += InlinePre(ColoursOf(options.colorScheme));
         if (options.numbering)
             page += " padding-left: 7ch;";
     } else {
@@ -98,39 +152,76 @@ void AppendPreTag(const PageOptions& options, std::string& page) {
         page += options.style == PageStyle::Inline ? " " : "\" style=\"";
         page += "tab-size: " + width + "; -moz-tab-size: " + width + ";";
     }
-    page += "\">\r\n";
+    page += "\">\n";
+}
+
+// Where the modern page's looks come from: its <style> block, or the style
+// sheet it links.
+void AppendStyleSheet(const PageOptions& options, std::string& page) {
+    if (options.styleSheetLink.empty())
+        page += "<style>\n" + ModernStyleSheet(options) + "</style>\n";
+    else if (!options.fragment)
+        page += "<link rel=\"stylesheet\" href=\"" + AttributeText(options.styleSheetLink) + "\">\n";
+}
+
+// A line's number, a link to the line.
+void AppendNumber(const PageOptions& options, const std::string& anchor, const std::string& shown, std::string& page) {
+    if (options.style == PageStyle::Modern) {
+        page += "<a href=\"#" + anchor + "\" data-n=\"" + shown + "\"></a>";
+    } else {
+        page += "<a href=\"#" + anchor + "\" style=\"";
+        page += InlineNumber(ColoursOf(options.colorScheme));
+        page += "\">" + shown + "</a>";
+    }
 }
 
 }  // namespace
 
+std::string ModernStyleSheet(const PageOptions& options) {
+    const Colours& colours = ColoursOf(options.colorScheme);
+    std::string sheet = WithColours(kClassRules, colours);
+    if (options.colorScheme == ColorScheme::Auto)
+        sheet += WithColours(kDarkClassRules, kDark);
+    if (!options.fragment) {
+        sheet += WithColours(kBodyRule, colours) + "\n";
+        if (options.colorScheme == ColorScheme::Auto)
+            sheet += "@media (prefers-color-scheme: dark) { " + WithColours(kBodyRule, kDark) + " }\n";
+    }
+    return sheet;
+}
+
 void AppendStyledHead(std::string_view title, const PageOptions& options, std::string& page) {
     if (!options.fragment) {
-        page += "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title>";
+        page += "<!DOCTYPE html>\n<html lang=\"" + AttributeText(options.language) +
+                "\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
         page += EscapeTitle(title);
-        page += "</title>\r\n<meta name=\"generator\" content=\"";
+        page += "</title>\n<meta name=\"generator\" content=\"";
         page += kGenerator;
-        page += "\">\r\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n";
-        if (options.style == PageStyle::Modern) {
-            page += kStyleSheet;
-            page += kPageStyleSheet;
+        page += "\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+        if (options.style == PageStyle::Modern)
+            AppendStyleSheet(options, page);
+        page += "</head>\n";
+        if (options.style == PageStyle::Inline) {
+            const Colours& colours = ColoursOf(options.colorScheme);
+            page += "<body style=\"color: " + std::string(colours.text) +
+                    "; background: " + std::string(colours.background) + ";\">\n";
+        } else {
+            page += "<body>\n";
         }
-        page += "</head>\r\n";
-        page +=
-            options.style == PageStyle::Inline ? "<body style=\"color: black; background: white;\">\r\n" : "<body>\r\n";
     } else if (options.style == PageStyle::Modern) {
-        page += kStyleSheet;
-        page += "</style>\r\n";
+        AppendStyleSheet(options, page);
     }
     AppendPreTag(options, page);
 }
 
 void AppendStyledFoot(const PageOptions& options, std::string& page) {
-    page += options.fragment ? "</pre>" : "</pre>\r\n</body>\r\n</html>";
+    page += options.fragment ? "</pre>" : "</pre>\n</body>\n</html>";
 }
 
 void AppendStyledLines(std::string_view markup, const PageOptions& options, std::int64_t firstNumber, StyleState& look,
                        std::string& page) {
     std::vector<ShownRun> runs;
+    const Colours& colours = ColoursOf(options.colorScheme);
     std::int64_t number = firstNumber;
     for (std::size_t start = 0; start < markup.size(); ++number) {
         std::size_t end = markup.find("\r\n", start);
@@ -140,15 +231,10 @@ void AppendStyledLines(std::string_view markup, const PageOptions& options, std:
         start = end + 2;
 
         const std::string shown = std::to_string(number);
-        page += "<span id=\"L" + shown + "\"";
-        if (options.numbering && options.style == PageStyle::Modern)
-            page += " data-n=\"" + shown + "\"";
-        page += '>';
-        if (options.numbering && options.style == PageStyle::Inline) {
-            page += "<span style=\"";
-            page += kInlineNumber;
-            page += "\">" + shown + "</span>";
-        }
+        const std::string anchor = options.anchorPrefix + shown;
+        page += "<span id=\"" + anchor + "\">";
+        if (options.numbering)
+            AppendNumber(options, anchor, shown, page);
         // Runs split by the classic page's tags are one span when their looks are equal.
         for (std::size_t i = 0; i < runs.size();) {
             const CharStyle& style = runs[i].style;
@@ -158,7 +244,7 @@ void AppendStyledLines(std::string_view markup, const PageOptions& options, std:
                 if (options.style == PageStyle::Modern)
                     AppendClasses(style, page);
                 else
-                    AppendDeclarations(style, page);
+                    AppendDeclarations(style, colours, page);
                 page += "\">";
             }
             for (; i < runs.size() && runs[i].style == style; ++i)
@@ -166,7 +252,7 @@ void AppendStyledLines(std::string_view markup, const PageOptions& options, std:
             if (!plain)
                 page += "</span>";
         }
-        page += "</span>\r\n";
+        page += "</span>\n";
     }
 }
 
@@ -225,6 +311,13 @@ void ExpandTabs(std::string& markup, std::size_t from, int width) {
             std::memset(out, ' ', blanks);
             out += blanks;
         });
+}
+
+std::optional<ColorScheme> ColorSchemeNamed(std::string_view name) {
+    for (const auto& [schemeName, scheme] : kSchemeNames)
+        if (schemeName == name)
+            return scheme;
+    return std::nullopt;
 }
 
 std::optional<PageStyle> PageStyleNamed(std::string_view name) {

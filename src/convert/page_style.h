@@ -20,6 +20,12 @@ enum class PageStyle {
     Inline,   // HTML5, style= attributes only: for mail and sites that drop style sheets
 };
 
+// The colours of the modern and inline pages: those of the reader's system
+// (light, and dark when it prefers dark), or always one of them.
+enum class ColorScheme { Auto, Light, Dark };
+
+std::optional<ColorScheme> ColorSchemeNamed(std::string_view name);
+
 // The style a name stands for: its exact name ("modern") or a prefix of only
 // one ("mod"); none for any other.
 std::optional<PageStyle> PageStyleNamed(std::string_view name);
@@ -27,8 +33,13 @@ std::optional<PageStyle> PageStyleNamed(std::string_view name);
 // The modern and inline pages. Their lines are the classic page's lines
 // (made without numbers, tabs as they are) read back as a browser shows
 // them and written again: the same decisions, other markup. Every line is an
-// element with the id "L" and its number, for links to a line; numbers are
-// shown in front of the line and left out when the reader copies the code.
+// element with the id "L" (the anchor prefix) and its number; a shown number
+// is a link to its line, in front of it, and left out when the reader copies
+// the code. Their lines end with LF.
+
+// What the modern page's <style> block holds (a fragment's: without the
+// page's body), to adapt and link instead.
+std::string ModernStyleSheet(const PageOptions& options);
 
 // Up to and with the <pre> start tag: the whole page's head, or for a
 // fragment the <style> block (modern) and the <pre> start tag.

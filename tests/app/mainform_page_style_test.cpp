@@ -67,7 +67,7 @@ TEST_F(DocumentsTest, CopyAsHtmlOfAModernPageHasItsStylesInline) {
     Action(*form, "ActionOptionsNumberFromOne")->trigger();
 
     Action(*form, "ActionEditCopyAsHtml")->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->html().toStdString() + "\r\n", CorePage(PageStyle::Inline, 1));
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->html().toStdString() + "\n", CorePage(PageStyle::Inline, 1));
 
     // The selected lines keep their numbers, and the comment open before them.
     const QString text = EditorText(*form);
@@ -77,9 +77,9 @@ TEST_F(DocumentsTest, CopyAsHtmlOfAModernPageHasItsStylesInline) {
     EXPECT_FALSE(part.contains(QStringLiteral("<style")));
     EXPECT_FALSE(part.contains(QStringLiteral("id=\"L1\"")));
     EXPECT_TRUE(
-        part.contains(QStringLiteral("<span id=\"L2\"><span style=\"display: inline-block; min-width: 6ch; "
-                                     "margin: 0 1ch 0 -7ch; color: gray; user-select: none; "
-                                     "-webkit-user-select: none;\">2</span><span style=\"font-style: italic; "
+        part.contains(QStringLiteral("<span id=\"L2\"><a href=\"#L2\" style=\"display: inline-block; min-width: 6ch; "
+                                     "margin: 0 1ch 0 -7ch; color: gray; text-decoration: none; user-select: none; "
+                                     "-webkit-user-select: none;\">2</a><span style=\"font-style: italic; "
                                      "color: navy;\">that goes on }</span> begin</span>")))
         << part.toStdString();
     EXPECT_TRUE(part.contains(QStringLiteral("id=\"L3\"")));
@@ -100,7 +100,7 @@ TEST_F(DocumentsTest, CopyAsHtmlOfAConvertedModernPageHasItsStylesInline) {
     Action(*form, "ActionEditCopyAsHtml")->trigger();
 
     const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
-    EXPECT_EQ(copied->html().toStdString() + "\r\n", CorePage(PageStyle::Inline, 1));
+    EXPECT_EQ(copied->html().toStdString() + "\n", CorePage(PageStyle::Inline, 1));
     EXPECT_EQ(copied->text(), EditorText(*form));
 }
 

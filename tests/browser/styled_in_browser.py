@@ -4,7 +4,7 @@
 page of the same source: every character must be drawn in the weight, slant
 and colour the classic page draws it in (the source's own files, the golden
 fixtures and random documents whose tags nest badly), every line must carry
-its anchor and its number, and copying the page's text must give the source
+its anchor and its number (a link to the line), and copying the page's text must give the source
 without the numbers.
 
 Exits 77 (skipped) when no Chromium is installed.
@@ -37,14 +37,18 @@ PROBE = b"""
     result.runs.push([node.data, style.fontWeight, style.fontStyle, style.color]);
   }
   pre.querySelectorAll("[id]").forEach(function (line) {
-    var number = getComputedStyle(line, "::before").content;
+    // The number: generated in front of the line's first element (modern),
+    // or that element's text that cannot be selected (inline); a link to
+    // the line either way.
+    var first = line.firstElementChild;
+    var link = !!first && first.tagName === "A" && first.getAttribute("href") === "#" + line.id;
+    var number = first ? getComputedStyle(first, "::before").content : "none";
     if (number === "none" || number === "normal") {
-      var first = line.firstElementChild;
       number = first && getComputedStyle(first).userSelect === "none" ? first.textContent : "";
     } else {
       number = JSON.parse(number);
     }
-    result.lines.push([line.id, number]);
+    result.lines.push([line.id, number, link && number !== ""]);
   });
   var range = document.createRange();
   range.selectNodeContents(pre);
@@ -67,7 +71,7 @@ PIECES = ["begin", "end", "or", "for", "if", "then", "x", "color", " ", " ", "'"
 # The styles, each with the options it is tried with.
 STYLED = [
     ("modern", ["--style=modern", "-n", "--first-number=1"], 1),
-    ("inline", ["--style=inline", "-n"], 0),
+    ("inline", ["--style=inline", "-n", "--first-number=0"], 0),
     ("modern-plain", ["--style=modern"], None),
 ]
 
@@ -97,13 +101,16 @@ def compare(name: str, classic: dict, styled: dict, first: int | None, line_coun
     text = "".join(c for line in want for c, *_ in line + [("\n",)])
     if styled["copied"].rstrip("\n") != text.rstrip("\n"):
         errors.append(f"{name}: copying gives {styled['copied'][:200]!r}, the code is {text[:200]!r}")
-    ids = [line_id for line_id, _ in styled["lines"]]
-    base = first or 0
+    ids = [line_id for line_id, *_ in styled["lines"]]
+    # Unnumbered, the modern page still counts its anchors from 1.
+    base = first if first is not None else 1
     if ids != [f"L{base + i}" for i in range(line_count)]:
         errors.append(f"{name}: line anchors {ids[:5]}..., expected L{base}, L{base + 1}, ...")
-    numbers = [number for _, number in styled["lines"]]
+    numbers = [number for _, number, _ in styled["lines"]]
     if numbers != ([str(base + i) for i in range(line_count)] if first is not None else [""] * line_count):
         errors.append(f"{name}: numbers shown {numbers[:5]}...")
+    if any(link != (first is not None) for *_, link in styled["lines"]):
+        errors.append(f"{name}: a shown number is not a link to its line, or a link shows no number")
     return errors
 
 

@@ -41,7 +41,7 @@ const AcceptedCase kAccepted[] = {
     {{"-nm", "Foo", "a.pas"}, true, {{Kind::Text, "Foo"}}, {}, {}, {"a.pas"}},
     {{"-nmFoo", "a.pas"}, true, {{Kind::Text, "Foo"}}, {}, {}, {"a.pas"}},
     {{"-nd", "pages", "a.pas"}, true, {}, {}, "pages", {"a.pas"}},
-    {{"--line", "--marks=m.txt", "--dir", "p", "a.pas"}, true, {{Kind::File, "m.txt"}}, {}, "p", {"a.pas"}},
+    {{"--line-n", "--marks=m.txt", "--dir", "p", "a.pas"}, true, {{Kind::File, "m.txt"}}, {}, "p", {"a.pas"}},
     {{"--out=o", "--", "-a.pas"}, false, {}, "o", {}, {"-a.pas"}},
     {{"--mark=", "a.pas"}, false, {{Kind::Text, ""}}, {}, {}, {"a.pas"}},
     // No FILE: standard input.

@@ -144,9 +144,9 @@ const RunCase kRunCases[] = {
      "",
      0,
      "",
-     {{"a.htm", kProgram, "a.pas", true, {"Foo"}, 0, PageStyle::Modern}},
-     {"<!DOCTYPE html>\r\n", "<meta charset=\"utf-8\">", "prefers-color-scheme: dark",
-      "<span id=\"L0\" data-n=\"0\"><span class=\"k\">program</span> Demo;</span>\r\n",
+     {{"a.htm", kProgram, "a.pas", true, {"Foo"}, 1, PageStyle::Modern}},
+     {"<!DOCTYPE html>\n<html lang=\"en\">\n", "<meta charset=\"utf-8\">", "prefers-color-scheme: dark",
+      "<span id=\"L1\"><a href=\"#L1\" data-n=\"1\"></a><span class=\"k\">program</span> Demo;</span>\n",
       "x := <span class=\"m\">Foo</span> + Bar; <span class=\"c\">// end</span></span>"},
      {}},
     {"InlineStyle",
@@ -156,8 +156,8 @@ const RunCase kRunCases[] = {
      "",
      0,
      "",
-     {{"a.htm", kProgram, "a.pas", false, {}, 0, PageStyle::Inline}},
-     {"<span id=\"L1\"><span style=\"font-weight: bold;\">begin</span></span>"},
+     {{"a.htm", kProgram, "a.pas", false, {}, 1, PageStyle::Inline}},
+     {"<span id=\"L2\"><span style=\"font-weight: bold;\">begin</span></span>\n"},
      {}},
     {"TabWidth",
      {{"a.pas", "begin\n\tx := 1;\t{ a }\n"}},
@@ -434,16 +434,17 @@ const RunCase kRunCases[] = {
      {},
      {"a.htm"}},
     // Said once, not for every page; nothing is converted.
-    {"MissingOutputDirectory",
+    // As mkdir -p does.
+    {"MissingOutputDirectoryIsMade",
      {{"a.pas", kUnit}, {"b.pas", kUnit}},
      {},
-     {"-d", "nowhere", "a.pas", "b.pas"},
+     {"-d", "nowhere/deep", "a.pas", "b.pas"},
      "",
-     1,
-     "veltrano-convert: Cannot write into folder nowhere: No such file or directory\n",
+     0,
+     "",
+     {{"nowhere/deep/a.htm", kUnit, "a.pas"}, {"nowhere/deep/b.htm", kUnit, "b.pas"}},
      {},
-     {},
-     {"nowhere"}},
+     {}},
     {"OutputDirectoryIsAFile",
      {{"a.pas", kUnit}, {"file", ""}},
      {},
@@ -579,7 +580,7 @@ TEST_F(ConverterProgram, UsageErrorIsOneLineAndAPointerToHelp) {
         {{"a.pas", "-m"}, "option requires an argument -- 'm'"},
         {{"--marks-file", "-", "-"}, "standard input '-' can be read only once"},
         {{"--fragment=yes", "a.pas"}, "option '--fragment' doesn't allow an argument"},
-        {{"--ma", "x", "a.pas"}, "option '--ma' is ambiguous; possibilities: '--mark' '--marks-file'"},
+        {{"--ma", "x", "a.pas"}, "option '--ma' is ambiguous; possibilities: '--mark' '--marks-file' '--mark-lines'"},
         {{"--style", "fancy", "a.pas"}, "invalid style 'fancy' for '--style' (classic, modern or inline)"},
         {{"-e", "NO-SUCH-CODE", "a.pas"}, "unknown encoding 'NO-SUCH-CODE'"},
         {{"--encoding=", "a.pas"}, "unknown encoding ''"},
@@ -614,8 +615,10 @@ TEST_F(ConverterProgram, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(help.err, "");
     // Every option is told, each line within 80 columns.
     for (const char* option :
-         {"--line-numbers", "--first-number", "--mark", "--marks-file", "--title", "--style", "--tab-width",
-          "--encoding", "--fragment", "--directory", "--output", "--help", "--version"})
+         {"--line-numbers", "--first-number", "--mark",       "--marks-file",    "--title",  "--style",
+          "--tab-width",    "--encoding",     "--fragment",   "--directory",     "--output", "--help",
+          "--version",      "--mark-lines",   "--line-range", "--anchor-prefix", "--css",    "--print-css",
+          "--color-scheme", "--lang",         "--recursive",  "--suffix"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     std::size_t start = 0;
     for (std::size_t end; (end = help.out.find('\n', start)) != std::string::npos; start = end + 1)

@@ -20,7 +20,10 @@
 #include "convert/converter.h"
 #include "convert/document_text.h"
 #include "convert/html_document.h"
+#include "convert/line_ranges.h"
+#include "convert/markers.h"
 #include "convert/page_builder.h"
+#include "convert/page_part.h"
 #include "program_runner.h"
 
 namespace veltrano::test {
@@ -44,8 +47,27 @@ std::string ExpectedPage(const std::string& bytes, const cli::JobOptions& option
     page.tabWidth = options.tabWidth;
     CommentState state;
     std::string out;
-    BuildPage(lines, "in.pas", page, MarkTexts(options.marks), state, out);
-    out += "\r\n";
+    if (options.markLines.empty() && !options.lineRange) {
+        BuildPage(lines, "in.pas", page, MarkTexts(options.marks), state, out);
+    } else {
+        // Lines by number: marked in the whole text, then the part cut from it.
+        std::vector<MarkerRun> runs;
+        std::string storage;
+        std::vector<std::string_view> marked = lines;
+        if (!HoldsMarkers(lines)) {
+            EXPECT_TRUE(FindMarkerRuns(lines, options.marks, runs));
+            AddLineMarkers(lines, options.markLines, options.firstNumber, runs);
+            marked = LinesWithMarkers(lines, CollectMarkerRuns(runs), storage);
+        }
+        const LineNumberRange range = options.lineRange.value_or(LineNumberRange{options.firstNumber, kLastLine});
+        const auto first = std::size_t(range.first - options.firstNumber);
+        const auto end = std::min<std::size_t>(std::size_t(range.last - options.firstNumber) + 1, marked.size());
+        AppendPageHead("in.pas", page, out);
+        if (first < end)
+            AppendPartOfPage(std::span(marked).first(end), first, page, MarkTexts{}, out);
+        AppendPageFoot(page, out);
+    }
+    out += PageLineBreak(page);
     return out;
 }
 
@@ -216,6 +238,37 @@ TEST_F(Streaming, StyledPagesGiveTheWholeDocumentsPage) {
         if (round % 6 == 0)
             options.marks = {"x", "begin"};
         Check(bytes, options, {1, 3, 16});
+    }
+}
+
+// Lines marked and cut by number need the whole text; its page is the one
+// a single pass gives, whatever the blocks and cores.
+TEST_F(Streaming, LinesByNumberGiveTheWholeDocumentsPart) {
+    const std::string documents[] = {
+        "{ open\r\nbegin }\r\nx := 1;\r\n(* y\r\n*) end.\r\nz",
+        "begin\n\tx\n\n{ a {\n}} end\n",
+    };
+    const struct {
+        std::vector<LineNumberRange> markLines;
+        std::optional<LineNumberRange> lineRange;
+        std::vector<std::string> marks;
+    } cases[] = {
+        {{{1, 2}, {4, kLastLine}}, {}, {}},
+        {{{0, 0}}, LineNumberRange{1, 3}, {"x"}},
+        {{}, LineNumberRange{2, kLastLine}, {}},
+        {{{3, 3}}, LineNumberRange{3, 3}, {"end"}},
+    };
+    int round = 0;
+    for (const std::string& bytes : documents) {
+        for (const auto& c : cases) {
+            cli::JobOptions options;
+            options.markLines = c.markLines;
+            options.lineRange = c.lineRange;
+            options.marks = c.marks;
+            options.numbering = true;
+            options.style = ++round % 2 ? PageStyle::Classic : PageStyle::Modern;
+            Check(bytes, options, {1, 7});
+        }
     }
 }
 

@@ -33,15 +33,15 @@ TEST(PageStyle, NamesAndTheirUnambiguousPrefixes) {
 TEST(PageStyle, ModernPageIsHtml5WithOneStyleSheet) {
     const std::string page = Page({"begin"}, {.style = PageStyle::Modern}, "<a>&.pas");
     EXPECT_TRUE(
-        page.starts_with("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
-                         "<title>&lt;a&gt;&amp;.pas</title>\r\n"
-                         "<meta name=\"generator\" content=\"Veltrano " VELTRANO_VERSION "\">\r\n"))
+        page.starts_with("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+                         "<title>&lt;a&gt;&amp;.pas</title>\n"
+                         "<meta name=\"generator\" content=\"Veltrano " VELTRANO_VERSION "\">\n"))
         << page;
     EXPECT_NE(page.find("<style>"), std::string::npos);
     EXPECT_NE(page.find("@media (prefers-color-scheme: dark)"), std::string::npos);
     EXPECT_TRUE(
-        page.ends_with("<pre class=\"veltrano\">\r\n<span id=\"L0\"><span class=\"k\">begin</span></span>\r\n"
-                       "</pre>\r\n</body>\r\n</html>"))
+        page.ends_with("<pre class=\"veltrano\">\n<span id=\"L0\"><span class=\"k\">begin</span></span>\n"
+                       "</pre>\n</body>\n</html>"))
         << page;
     for (const char* classic : {"<font", "<b>", "<i>", "bgcolor"})
         EXPECT_EQ(page.find(classic), std::string::npos);
@@ -51,23 +51,70 @@ TEST(PageStyle, InlinePageHasNoStyleSheet) {
     const std::string page = Page({"begin // x"}, {.numbering = true, .firstNumber = 1, .style = PageStyle::Inline});
     EXPECT_EQ(page.find("<style"), std::string::npos);
     EXPECT_EQ(page.find("class="), std::string::npos);
-    EXPECT_NE(page.find("<span id=\"L1\"><span style=\"display: inline-block; min-width: 6ch; margin: 0 1ch 0 -7ch; "
-                        "color: gray; user-select: none; -webkit-user-select: none;\">1</span>"
+    EXPECT_NE(page.find("<span id=\"L1\"><a href=\"#L1\" style=\"display: inline-block; min-width: 6ch; "
+                        "margin: 0 1ch 0 -7ch; color: gray; text-decoration: none; user-select: none; "
+                        "-webkit-user-select: none;\">1</a>"
                         "<span style=\"font-weight: bold;\">begin</span> "
-                        "<span style=\"font-style: italic; color: navy;\">// x</span></span>\r\n"),
+                        "<span style=\"font-style: italic; color: navy;\">// x</span></span>\n"),
               std::string::npos)
         << page;
 }
 
 TEST(PageStyle, FragmentsInEveryStyle) {
-    EXPECT_TRUE(Page({"x"}, {.fragment = true, .style = PageStyle::Modern}).starts_with("<style>\r\n"));
+    EXPECT_TRUE(Page({"x"}, {.fragment = true, .style = PageStyle::Modern}).starts_with("<style>\n"));
     EXPECT_TRUE(Page({"x"}, {.fragment = true, .style = PageStyle::Modern})
-                    .ends_with("</style>\r\n<pre class=\"veltrano\">\r\n<span id=\"L0\">x</span>\r\n</pre>"));
+                    .ends_with("</style>\n<pre class=\"veltrano\">\n<span id=\"L0\">x</span>\n</pre>"));
     EXPECT_EQ(Page({"x"}, {.numbering = true, .fragment = true, .style = PageStyle::Inline, .tabWidth = 2}),
               "<pre style=\"color: black; background: white; font-family: 'Courier New', Courier, monospace; "
-              "padding-left: 7ch; tab-size: 2; -moz-tab-size: 2;\">\r\n<span id=\"L0\"><span style=\"display: "
-              "inline-block; min-width: 6ch; margin: 0 1ch 0 -7ch; color: gray; user-select: none; "
-              "-webkit-user-select: none;\">0</span>x</span>\r\n</pre>");
+              "padding-left: 7ch; tab-size: 2; -moz-tab-size: 2;\">\n<span id=\"L0\"><a href=\"#L0\" style=\"display: "
+              "inline-block; min-width: 6ch; margin: 0 1ch 0 -7ch; color: gray; text-decoration: none; "
+              "user-select: none; -webkit-user-select: none;\">0</a>x</span>\n</pre>");
+}
+
+// What a publisher chooses: anchors, language, colours and a linked sheet.
+TEST(PageStyle, PublishingOptions) {
+    const struct {
+        PageOptions options;
+        std::vector<std::string_view> present;
+        std::vector<std::string_view> absent;
+    } cases[] = {
+        {{.numbering = true, .style = PageStyle::Modern, .anchorPrefix = "ex2-"},
+         {"<span id=\"ex2-0\"><a href=\"#ex2-0\" data-n=\"0\"></a>"},
+         {"id=\"L0\""}},
+        {{.style = PageStyle::Inline, .anchorPrefix = ""}, {"<span id=\"0\">x</span>\n"}, {"href"}},
+        {{.style = PageStyle::Modern, .language = "de-CH"}, {"<html lang=\"de-CH\">\n"}, {"lang=\"en\""}},
+        {{.style = PageStyle::Modern, .colorScheme = ColorScheme::Light},
+         {"pre.veltrano { color: black; background: white;", "body { color: black; background: white; }\n"},
+         {"@media", "#1e1e1e"}},
+        {{.style = PageStyle::Modern, .colorScheme = ColorScheme::Dark},
+         {"pre.veltrano { color: #d4d4d4; background: #1e1e1e;", ".veltrano .c { color: #8fb0ff;",
+          "body { color: #d4d4d4; background: #1e1e1e; }\n"},
+         {"@media", "navy", "white"}},
+        {{.numbering = true, .style = PageStyle::Inline, .colorScheme = ColorScheme::Dark},
+         {"<body style=\"color: #d4d4d4; background: #1e1e1e;\">", "color: #858585;",
+          "<span style=\"font-weight: bold;\">begin</span>"},
+         {"white", "gray"}},
+        {{.style = PageStyle::Modern, .styleSheetLink = "a \"b\".css"},
+         {"</title>\n", "<link rel=\"stylesheet\" href=\"a &quot;b&quot;.css\">\n</head>\n"},
+         {"<style>"}},
+        {{.fragment = true, .style = PageStyle::Modern, .styleSheetLink = "a.css"},
+         {"<pre class"},
+         {"<link", "<style"}},
+    };
+    for (const auto& c : cases) {
+        const std::string page = Page({c.options.numbering ? "begin" : "x"}, c.options);
+        for (const std::string_view text : c.present)
+            EXPECT_NE(page.find(text), std::string::npos) << text << " in\n" << page;
+        for (const std::string_view text : c.absent)
+            EXPECT_EQ(page.find(text), std::string::npos) << text << " in\n" << page;
+        EXPECT_EQ(page.find('\r'), std::string::npos);
+    }
+    // The printed sheet is the <style> block's content.
+    const PageOptions modern{.style = PageStyle::Modern};
+    EXPECT_NE(Page({"x"}, modern).find("<style>\n" + ModernStyleSheet(modern) + "</style>\n"), std::string::npos);
+    EXPECT_EQ(ModernStyleSheet({.fragment = true}).find("body"), std::string::npos);
+    EXPECT_EQ(ColorSchemeNamed("dark"), ColorScheme::Dark);
+    EXPECT_EQ(ColorSchemeNamed("d"), std::nullopt);
 }
 
 // Each line shows what it shows in the classic page, as a browser reads its
@@ -77,11 +124,12 @@ TEST(PageStyle, LinesLookAsInTheClassicPage) {
     const PageOptions modern{.numbering = true, .style = PageStyle::Modern};
     const std::string page = Page({"{ a { b } begin", "end", "\xC2\xAB(* x\xC2\xBB", "y *) z"}, modern);
     EXPECT_NE(
-        page.find("<pre class=\"veltrano numbered\">\r\n"
-                  "<span id=\"L0\" data-n=\"0\"><span class=\"c\">{ a { b } begin</span></span>\r\n"
-                  "<span id=\"L1\" data-n=\"1\"><span class=\"k c\">end</span></span>\r\n"
-                  "<span id=\"L2\" data-n=\"2\"><span class=\"c\">(* x</span></span>\r\n"
-                  "<span id=\"L3\" data-n=\"3\"><span class=\"c m\">y *)</span><span class=\"c\"> z</span></span>\r\n"),
+        page.find(
+            "<pre class=\"veltrano numbered\">\n"
+            "<span id=\"L0\"><a href=\"#L0\" data-n=\"0\"></a><span class=\"c\">{ a { b } begin</span></span>\n"
+            "<span id=\"L1\"><a href=\"#L1\" data-n=\"1\"></a><span class=\"k c\">end</span></span>\n"
+            "<span id=\"L2\"><a href=\"#L2\" data-n=\"2\"></a><span class=\"c\">(* x</span></span>\n"
+            "<span id=\"L3\"><a href=\"#L3\" data-n=\"3\"></a><span class=\"c m\">y *)</span><span class=\"c\"> z</span></span>\n"),
         std::string::npos)
         << page;
 }

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
         veltrano::CommentState comment;
         std::string page;
         veltrano::BuildPage(marked, request.title, request.options, veltrano::MarkRanges{}, comment, page);
-        page += "\r\n";
+        page += veltrano::PageLineBreak(request.options);
         std::ofstream out(fs::path(argv[1]) / doc.filename().concat(".htm"), std::ios::binary);
         if (!(out << page) || !out.flush()) {
             std::fprintf(stderr, "range_page: cannot write the page of %s\n", argv[i]);

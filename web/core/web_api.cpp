@@ -65,7 +65,7 @@ EMSCRIPTEN_KEEPALIVE int veltrano_convert(const char* text, std::size_t size, co
     result.clear();
     result.reserve(2 * size + 16 * lines.size() + 4096);
     veltrano::BuildPage(marked, page.title, page.options, veltrano::MarkRanges{}, comment, result, EveryFewLines);
-    result += "\r\n";
+    result += veltrano::PageLineBreak(page.options);
     return 0;
 }
 

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "convert/page_part.h"
+
+#include "convert/line_styles.h"
+
+namespace veltrano {
+
+void AppendPartOfPage(std::span<const std::string_view> lines, std::size_t first, const PageOptions& options,
+                      const Marks& marks, std::string& page) {
+    // The other styles are made from the classic page's lines without numbers.
+    const PageOptions markupOptions = options.style == PageStyle::Classic ? options : PageOptions{};
+    std::string markup;
+    CommentState comment;
+    AppendPageLines(lines, markupOptions, marks, comment, markup);
+
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < first && from < markup.size(); ++i)
+        from = markup.find("\r\n", from) + 2;
+    StyleState open;
+    ReadPageLines(std::string_view(markup).substr(0, from), open);
+    if (options.style == PageStyle::Classic) {
+        page += OpenTags(open);
+        page.append(markup, from);
+    } else {
+        AppendStyledLines(std::string_view(markup).substr(from), options,
+                          std::int64_t(options.firstNumber) + options.firstLineIndex + std::int64_t(first), open, page);
+    }
+}
+
+}  // namespace veltrano
