@@ -28,6 +28,7 @@
 #include "support/get_dirs.h"
 #include "support/mru.h"
 #include "support/progress_form.h"
+#include "support/recovery_store.h"
 #include "support/settings_store.h"
 #include "support/termination_signals.h"
 #include "support/win_zoom.h"
@@ -59,7 +60,9 @@ TMainForm::TMainForm(UserInterface& userInterface, const QString& commandLineFil
     : QMainWindow(parent), FUserInterface(userInterface) {
     setObjectName(QStringLiteral("MainForm"));
     createEditor();
+    createFileWatch();
     createDocument();
+    createRecovery();
     createActions();
     createMenus();
     createToolBar();
@@ -74,6 +77,9 @@ TMainForm::TMainForm(UserInterface& userInterface, const QString& commandLineFil
     move(screen()->availableGeometry().center() - rect().center());
     // Logging out closes the window through the same close request as its close box.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        // Kept first: a session that ends without waiting for the answers
+        // leaves the edits in their recovery copy.
+        WriteRecoveryCopy();
         if (manager.allowsInteraction() && !close())
             manager.cancel();
     });
@@ -98,11 +104,16 @@ void TMainForm::FormCreate(const QString& commandLineFile) {
     FMru->SetCapacity(4);
     ReadRecentFiles();
     ReadWindowPlacement();
+    const bool recovered = OfferRecovery();
     if (!commandLineFile.isEmpty()) {
         // A name as typed holds only from the folder it was typed in; the
         // recent files must find it again from any other.
         const QString path = QDir::toNativeSeparators(QFileInfo(commandLineFile).absoluteFilePath());
-        RunCommand([&] { LoadFile(path); });
+        // The recovered document is offered for saving first.
+        RunCommand([&] {
+            if (!recovered || ResetDocument())
+                LoadFile(path);
+        });
     }
     setAcceptDrops(true);
 }
@@ -120,6 +131,8 @@ void TMainForm::CreateWorkingFolder() {
 }
 
 void TMainForm::OnTerminationSignal(int signalNumber) {
+    // Unsaved edits outlive the program in their recovery copy.
+    WriteRecoveryCopy();
     FDocument->waitForSnapshot();
     FWorkingFolder->remove();
     FUserInterface.EndOnSignal(signalNumber);
@@ -161,6 +174,8 @@ struct TMainForm::ActionDesign {
 void TMainForm::createActions() {
     createFileAndEditActions();
     createSearchViewAndHelpActions();
+    // Ctrl+Y, the editor's own Redo key before, keeps working.
+    ActionEditRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     ActionOptionsLineNumbering->setCheckable(true);
     ActionOptionsLineNumbering->setChecked(true);
     ActionOptionsColourSource->setCheckable(true);
@@ -181,17 +196,16 @@ void TMainForm::createFileAndEditActions() {
          Glyph::Open},
         {&TMainForm::ActionFileSave, "ActionFileSave", "&Save", Qt::CTRL | Qt::Key_S,
          "Save|Save the source text to its file", Glyph::Save},
-        {&TMainForm::ActionFileSaveAs,
-         "ActionFileSaveAs",
-         "Save &As...",
-         {},
-         "Save current file as...|Save current file as html or text file",
-         std::nullopt},
+        {&TMainForm::ActionFileSaveAs, "ActionFileSaveAs", "Save &As...", Qt::CTRL | Qt::SHIFT | Qt::Key_S,
+         "Save current file as...|Save current file as html or text file", std::nullopt},
         {&TMainForm::ActionFilePrint, "ActionFilePrint", "&Print", Qt::CTRL | Qt::Key_P, "Print|Print current text",
          Glyph::Print},
-        {&TMainForm::ActionFileExit, "ActionFileExit", "E&xit", {}, "Exit|Exit Veltrano", std::nullopt},
+        {&TMainForm::ActionFileExit, "ActionFileExit", "E&xit", Qt::CTRL | Qt::Key_Q, "Exit|Exit Veltrano",
+         std::nullopt},
         {&TMainForm::ActionEditUndo, "ActionEditUndo", "&Undo", Qt::CTRL | Qt::Key_Z,
          "Undo|Undo last modifications to the text", Glyph::Undo},
+        {&TMainForm::ActionEditRedo, "ActionEditRedo", "&Redo", Qt::CTRL | Qt::SHIFT | Qt::Key_Z,
+         "Redo|Redo the last modification that was undone", std::nullopt},
         {&TMainForm::ActionEditCut, "ActionEditCut", "Cu&t", Qt::CTRL | Qt::Key_X,
          "Cut|Cuts the selection and puts it on the Clipboard", Glyph::Cut},
         {&TMainForm::ActionEditCopy, "ActionEditCopy", "&Copy", Qt::CTRL | Qt::Key_C,
@@ -240,6 +254,7 @@ void TMainForm::createSearchViewAndHelpActions() {
          "About|Displays program information, version number, and copyright",
          std::nullopt},
         {&TMainForm::MenuFindNext, "MenuFindNext", "Find &Next", QKeyCombination(Qt::Key_F3), "", std::nullopt},
+        {&TMainForm::MenuFindPrevious, "MenuFindPrevious", "Find &Previous", Qt::SHIFT | Qt::Key_F3, "", std::nullopt},
         {&TMainForm::MenuToolBar, "MenuToolBar", "&ToolBar", Qt::CTRL | Qt::Key_T, "Toolbar|Show or hide the toolbar",
          std::nullopt},
         {&TMainForm::MenuWordWrap,
@@ -317,7 +332,7 @@ void TMainForm::createMenus() {
                                           QStringLiteral("Convert to HTML"), QString());
     MenuEdit = addMenuNamed(QStringLiteral("MenuEdit"), QStringLiteral("&Edit"));
     MenuEdit->menuAction()->setStatusTip(QStringLiteral("Edit commands"));
-    MenuEdit->addAction(ActionEditUndo);
+    MenuEdit->addActions({ActionEditUndo, ActionEditRedo});
     MenuEdit->addSeparator();
     MenuEdit->addActions({ActionEditCut, ActionEditCopy, ActionEditCopyAsHtml, ActionEditPaste});
     MenuEdit->addSeparator();
@@ -326,7 +341,7 @@ void TMainForm::createMenus() {
     MenuEdit->addActions({ActionEditMark, MenuConvertToHtml});
 
     MenuSearch = addMenuNamed(QStringLiteral("MenuSearch"), QStringLiteral("&Search"));
-    MenuSearch->addActions({ActionFind, MenuFindNext});
+    MenuSearch->addActions({ActionFind, MenuFindNext, MenuFindPrevious});
 
     MenuView = addMenuNamed(QStringLiteral("MenuView"), QStringLiteral("&View"));
     MenuView->addActions({MenuToolBar, MenuWordWrap, MenuLineNumbers});
@@ -374,6 +389,7 @@ void TMainForm::createStatusBar() {
     // the pointer by itself.
     StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    createPositionStatus();
     createEncodingStatus();
 }
 
@@ -417,6 +433,7 @@ void TMainForm::connectCommands() {
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TMainForm::updateActionStates);
 
     OnTriggered(ActionEditUndo, &TMainForm::ActionEditUndoExecute);
+    connect(ActionEditRedo, &QAction::triggered, Editor, &QsciScintilla::redo);
 
     OnTriggered(ActionEditMark, &TMainForm::ActionEditMarkExecute);
     // Moving the caret changes what is selected as much as selecting does.
@@ -427,6 +444,7 @@ void TMainForm::connectCommands() {
 
     OnTriggered(ActionFind, &TMainForm::ActionFindExecute);
     OnTriggered(MenuFindNext, &TMainForm::MenuFindNextClick);
+    OnTriggered(MenuFindPrevious, &TMainForm::MenuFindPreviousClick);
 
     OnTriggered(MenuToolBar, &TMainForm::MenuToolBarClick);
     OnTriggered(MenuWordWrap, &TMainForm::MenuWordWrapClick);
@@ -439,6 +457,12 @@ void TMainForm::connectCommands() {
     OnTriggered(ActionHelpAbout, &TMainForm::ActionHelpAboutExecute);
     OnTriggered(MenuUninstall, &TMainForm::MenuUninstallClick);
 
+    connect(Editor, &QsciScintilla::modificationChanged, this, [this] {
+        ShowCaption();
+        UpdateUndoRedo();
+    });
+    connect(Editor, &SourceEditor::marksChanged, this, &TMainForm::UpdateUndoRedo);
+    connect(Editor, &QsciScintilla::cursorPositionChanged, this, &TMainForm::ShowCaretPosition);
     connect(FDocument, &Document::stateChanged, this, &TMainForm::ShowDocumentEncoding);
     connect(FDocument, &Document::sourceFormatChanged, this, &TMainForm::ShowDocumentEncoding);
 
@@ -465,8 +489,9 @@ void TMainForm::RunCommand(const std::function<void()>& command) {
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
-    // FormShow: a file opened from the command line starts unmodified.
-    if (!event->spontaneous())
+    // FormShow: a file opened from the command line starts unmodified; a
+    // recovered document stays unsaved.
+    if (!event->spontaneous() && !FRecovered)
         Editor->setModified(false);
     QMainWindow::showEvent(event);
 }

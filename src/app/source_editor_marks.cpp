@@ -101,6 +101,7 @@ void SourceEditor::SetMarked(std::size_t start, std::size_t end, bool marked) {
     FMarkSteps.push_back(std::move(step));
     SendScintilla(SCI_ADDUNDOACTION, static_cast<unsigned long>(FMarkSteps.size() - 1), 0L);
     FillMarks(start, end, marked);
+    ReportModified();
 }
 
 void SourceEditor::KeepingMarksOfSelection(const std::function<void()>& edit) {

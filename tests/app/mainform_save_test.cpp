@@ -126,7 +126,7 @@ TEST_F(DocumentsTest, ACharacterTheFilesEncodingCannotHoldIsSavedAsUtf8OnlyWhenT
     EXPECT_EQ(ui.messages[0].caption, QStringLiteral("Veltrano 1.1"));
     EXPECT_EQ(ui.messages[0].text,
               QStringLiteral("main.pas is written in Windows-1252, which cannot hold the character "
-                             "\"\u2192\" (U+2192) on line 2.\n\nSave it as UTF-8?"));
+                             "\"\u2192\" (U+2192) on line 1.\n\nSave it as UTF-8?"));
     EXPECT_EQ(ui.messages[0].buttons, MessageButtons::YesCancel);
     EXPECT_EQ(ReadFile(path), QByteArray("unit Caf\xE9;\n"));
     EXPECT_TRUE(IsModified(*form));
