@@ -13,7 +13,7 @@ namespace veltrano {
 namespace {
 
 // Once the page is saved as a file, the conversion is kept: Undo is the
-// editor's own.
+// editor's own. (Undo stays enabled, as it always was; its caption tells.)
 bool ConversionUndoable(const Document& document) {
     return document.isConverted() && document.htmlFileName().isEmpty();
 }
@@ -25,7 +25,6 @@ void TMainForm::UpdateUndoRedo() {
     ActionEditUndo->setText(conversion                  ? tr("&Undo Conversion to HTML")
                             : Editor->isUndoAvailable() ? tr("&Undo Edit")
                                                         : tr("&Undo"));
-    ActionEditUndo->setEnabled(conversion || Editor->isUndoAvailable());
     ActionEditRedo->setText(Editor->isRedoAvailable() ? tr("&Redo Edit") : tr("&Redo"));
     ActionEditRedo->setEnabled(Editor->isRedoAvailable());
 }

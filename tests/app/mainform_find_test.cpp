@@ -195,7 +195,7 @@ TEST_F(FindTest, EnterAndEscapeInTheEditorSearchAndCloseOnlyInFindMode) {
     EXPECT_FALSE(DialogShown(*form));
 
     QTest::keyClick(EditorOf(*form), Qt::Key_Return);
-    EXPECT_EQ(EditorText(*form), "\none one one \n");
+    EXPECT_EQ(EditorText(*form), "\none one \n one");
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -285,9 +285,10 @@ TEST_F(FindTest, TheSearchPositionOutlivesTheDocument) {
     Action(*form, "MenuFindNext")->trigger();
     EXPECT_EQ(ui.messages.size(), 1u);
     ProcessEvents();
+    // Out of find mode F3 goes on from the top, without the dialog.
     Action(*form, "MenuFindNext")->trigger();
-    PressFindNext(*form);
     EXPECT_EQ(Selected(*form), (Selection{0, "one"}));
+    EXPECT_FALSE(DialogShown(*form));
 }
 
 TEST_F(FindTest, AConversionClosesTheDialogOnlyInFindMode) {

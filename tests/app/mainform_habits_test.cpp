@@ -22,17 +22,18 @@ protected:
 };
 
 TEST_F(HabitsTest, RedoOnCtrlShiftZAndCtrlYBringsBackWhatUndoTookAway) {
-    for (const QKeyCombination chord : {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y}) {
+    const QKeyCombination chords[] = {QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z),
+                                      QKeyCombination(Qt::ControlModifier, Qt::Key_Y)};
+    for (const QKeyCombination chord : chords) {
         SCOPED_TRACE(QKeySequence(chord).toString().toStdString());
         auto form = StartWithText(QStringLiteral("begin"));
         QAction* undo = Action(*form, "ActionEditUndo");
         QAction* redo = Action(*form, "ActionEditRedo");
-        EXPECT_FALSE(undo->isEnabled());
+        EXPECT_EQ(undo->text(), QStringLiteral("&Undo"));
         EXPECT_FALSE(redo->isEnabled());
         MoveCaretToEnd(*form);
         QTest::keyClicks(EditorOf(*form), QStringLiteral(" end"));
         EXPECT_EQ(undo->text(), QStringLiteral("&Undo Edit"));
-        EXPECT_TRUE(undo->isEnabled());
 
         QTest::keyClick(EditorOf(*form), Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(EditorText(*form), QStringLiteral("begin"));
@@ -55,7 +56,6 @@ TEST_F(HabitsTest, RedoHasItsHintAndTheMenuSaysWhatUndoWouldUndo) {
     Action(*form, "ActionEditConvertToHtml")->trigger();
 
     EXPECT_EQ(Action(*form, "ActionEditUndo")->text(), QStringLiteral("&Undo Conversion to HTML"));
-    EXPECT_TRUE(Action(*form, "ActionEditUndo")->isEnabled());
 }
 
 TEST_F(HabitsTest, CtrlShiftSIsSaveAsAndCtrlQExit) {
@@ -110,8 +110,8 @@ TEST_F(HabitsTest, TheStatusBarShowsTheCaretsLineAsTheMarginNumbersIt) {
         MoveCaretTo(*form, 4 + 1 + 1 + 2);
 
         // The editor tells of caret moves once it has updated its view.
-        QTest::qWaitFor([&] { return CaretPlace(*form) == QLatin1String(c.place); }, 2000);
-        EXPECT_EQ(CaretPlace(*form), QString::fromLatin1(c.place));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return CaretPlace(*form) == QLatin1String(c.place); }, 2000))
+            << CaretPlace(*form).toStdString();
     }
 }
 
