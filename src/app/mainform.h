@@ -236,8 +236,8 @@ private:
     // ---- mainform_undo.cpp ----
     // Undoes the conversion when the user wants that, else the editor's last edit.
     void ActionEditUndoExecute();
-    // The Undo item names the conversion when it would undo that; Undo and
-    // Redo are enabled when there is something to undo or redo.
+    // The Undo item names what it would undo, the conversion or an edit;
+    // Redo is enabled when there is something to redo.
     void UpdateUndoRedo();
 
     // ---- mainform_marks.cpp ----
