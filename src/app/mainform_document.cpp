@@ -97,13 +97,13 @@ bool TMainForm::ResetDocument() {
     updateActionStates();
     ShowCaption();
     WatchDocumentFile(std::nullopt);
-    // A finished run's "Done." is not news about the next document.
-    StatusBar1->clearMessage();
     QApplication::processEvents();
     return true;
 }
 
 void TMainForm::ShowLines(const Document::ReadFile& file, const QString& fileName) {
+    // A finished run's "Done." is not news about the document loaded.
+    StatusBar1->clearMessage();
     FDocument->setFileName(fileName);
     FDocument->addSourceFile(fileName);
     FDocument->setShownUpToLine(file.nulLine);

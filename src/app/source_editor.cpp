@@ -351,8 +351,10 @@ void SourceEditor::keyPressEvent(QKeyEvent* event) {
     QKeyEvent* key = command ? &*command : event;
     FIncomingMarks.reset();
     FReplacedMark.reset();
+    // Judged by the key as pressed: a chord such as Ctrl+X is a command that
+    // takes the selection away, and its Undo brings the marks back.
     RunQuietly([&] {
-        if (TakesSelectionAway(*key))
+        if (TakesSelectionAway(*event))
             KeepingMarksOfSelection([&] { QsciScintilla::keyPressEvent(key); });
         else
             QsciScintilla::keyPressEvent(key);

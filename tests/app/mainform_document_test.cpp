@@ -553,10 +553,11 @@ TEST_F(DocumentsTest, AFileLoadsAsOneChangeAndALargeOneShowsThatTheWindowIsBusy)
         QByteArray bytes;
         std::vector<Shown> shown;
     } cases[] = {
-        {"small.pas", linesOf(2000), {}},
+        // The "Done." of a run before goes as the file comes in.
+        {"small.pas", linesOf(2000), {{QString(), false}}},
         {"large.pas",
          linesOf(17 << 19),
-         {{QStringLiteral("Loading large.pas..."), true}, {QStringLiteral("Done."), false}}},
+         {{QString(), false}, {QStringLiteral("Loading large.pas..."), true}, {QString(), false}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

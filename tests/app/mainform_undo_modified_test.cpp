@@ -20,7 +20,8 @@ TEST_F(UndoModifiedTest, CommandsThatThrowTheSourceAwayAskAfterUndoAsBeforeTheCo
         bool asks;
     } edits[] = {
         {"typed", Edit::Typed, true},
-        {"marked", Edit::Marked, true},
+        // Marks are not saved with the text: a mark alone is no change to save.
+        {"marked", Edit::Marked, false},
         {"typed and marked", Edit::TypedAndMarked, true},
         {"nothing", Edit::Nothing, false},
     };
