@@ -60,6 +60,7 @@ void Document::clear() {
     FMarks.clear();
     FHtmlFileName.clear();
     FFileName = kUntitled;
+    FShownUpToLine = 0;
     setSourceFormat(TextFormat());
     setState(State::Source);
 }

@@ -76,6 +76,12 @@ public:
     bool sourceModified() const { return FSourceModified; }
     void setSourceModified(bool modified) { FSourceModified = modified; }
 
+    // The line (1 first) up to which the source's file was shown, where it
+    // holds a NUL; 0 when the whole file is shown. Saving over that file
+    // would cut what follows.
+    std::size_t shownUpToLine() const { return FShownUpToLine; }
+    void setShownUpToLine(std::size_t line) { FShownUpToLine = line; }
+
     // Every file loaded or saved as source since the window started: no page
     // replaces one of them. Compared as files where both are there: a link to
     // the source, or another spelling of its path, is the source.
@@ -151,6 +157,7 @@ private:
     TextFormat FSourceFormat;
     PageOptions FConvertedOptions;
     bool FSourceModified = false;
+    std::size_t FShownUpToLine = 0;
     std::vector<QString> FSourceFiles;
     std::vector<std::string> FMarks;
     QString FCodeHtmPath;

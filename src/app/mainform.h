@@ -21,7 +21,11 @@
 //   mainform_edit.cpp      Cut, Copy, Copy as HTML, Paste, Delete, Select All,
 //                          the editor's change event and the enabled state of
 //                          every action
-//   mainform_undo.cpp      Undo, of a conversion or of an edit
+//   mainform_undo.cpp      Undo, of a conversion or of an edit, and what
+//                          the Undo and Redo items say they would do
+//   mainform_caption.cpp   the caption, and the caret's place in the status bar
+//   mainform_watch.cpp     the document's file as other programs change it
+//   mainform_recovery.cpp  recovery copies of unsaved documents
 //   mainform_marks.cpp     Mark and Unmark Selection, Mark Lines…
 //   mainform_convert.cpp   Convert to HTML
 //   mainform_find.cpp      Find, Find Next and the keys of find mode
@@ -42,6 +46,7 @@
 #include <vector>
 
 #include "app/document.h"
+#include "app/file_watch.h"
 #include "app/html_clipboard.h"
 #include "app/source_editor.h"
 #include "app/user_interface.h"
@@ -53,6 +58,8 @@
 #include "files/file_error.h"
 
 class QAction;
+class QFrame;
+class QTimer;
 class QLabel;
 class QMenu;
 class QStatusBar;
@@ -64,6 +71,8 @@ class QToolBar;
 namespace veltrano {
 
 class SourceHighlighter;
+class RecoveryStore;
+struct RecoveryCopy;
 class SettingsStore;
 class TFindDialog;
 class TMru;
@@ -138,6 +147,7 @@ private:
     QAction* ActionFilePrint = nullptr;
     QAction* ActionFileExit = nullptr;
     QAction* ActionEditUndo = nullptr;
+    QAction* ActionEditRedo = nullptr;
     QAction* ActionEditCut = nullptr;
     QAction* ActionEditCopy = nullptr;
     QAction* ActionEditCopyAsHtml = nullptr;
@@ -156,6 +166,7 @@ private:
     // Plain menu items with handlers of their own.
     QAction* MenuFindNext = nullptr;
     QAction* MenuMarkLines = nullptr;
+    QAction* MenuFindPrevious = nullptr;
     QAction* MenuToolBar = nullptr;
     QAction* MenuWordWrap = nullptr;
     QAction* MenuLineNumbers = nullptr;
@@ -164,6 +175,8 @@ private:
     // source's encoding (mainform_encoding.cpp).
     QMenu* MenuReopenWithEncoding = nullptr;
     QLabel* StatusEncoding = nullptr;
+    // The status bar's field that shows the caret's line and column.
+    QLabel* StatusPosition = nullptr;
     // Options > Page Style and Number Lines From 1 (mainform_publish.cpp).
     QMenu* MenuPageStyle = nullptr;
     QAction* ActionOptionsPageStyleClassic = nullptr;
@@ -227,6 +240,9 @@ private:
     // ---- mainform_undo.cpp ----
     // Undoes the conversion when the user wants that, else the editor's last edit.
     void ActionEditUndoExecute();
+    // The Undo item names what it would undo, the conversion or an edit;
+    // Redo is enabled when there is something to redo.
+    void UpdateUndoRedo();
 
     // ---- mainform_marks.cpp ----
     // Marks or unmarks the selection, as ActionEditMark's mode says.
@@ -250,6 +266,10 @@ private:
     // Ends find mode and stores the dialog's position and options.
     void FindDialogClose();
     void MenuFindNextClick();
+    void MenuFindPreviousClick();
+    // The last search again from the selection, down or up, without the
+    // dialog; the dialog when nothing was searched yet.
+    void FindAgain(bool down);
 
     // ---- mainform_view.cpp ----
     // Qt switches the check marks as the items are chosen; the handlers make
@@ -268,6 +288,43 @@ private:
     void ActionOptionsNumberFromOneExecute();
     // How Convert to HTML makes the page: numbering, first number, style.
     PageOptions ChosenPageOptions() const;
+
+    // ---- mainform_caption.cpp ----
+    // The caption: the program, and the file's name with a "*" before it
+    // while the document is modified.
+    void ShowCaption();
+    void createPositionStatus();
+    void ShowCaretPosition();
+    // A line of the text (1 first) as the margin numbers it.
+    int MarginLine(std::size_t line) const;
+
+    // ---- mainform_watch.cpp ----
+    // The bar above the editor that tells of a change to the file, and the
+    // watch on the file.
+    void createFileWatch();
+    // Watches the document's file from now, as stamp tells it was; no file,
+    // no watch.
+    void WatchDocumentFile(const std::optional<FileWatch::Stamp>& stamp);
+    void ShowFileChanged(bool removed);
+    // The bar's Reload: the file read again, after asking when there are edits.
+    void ReloadChangedFile();
+    // The bar's Keep Mine: the text stays, unsaved.
+    void KeepMine();
+    // Whether the source may be written to path: asks when path is the
+    // watched file and another program changed it.
+    bool MayWriteOver(const QString& path);
+
+    // ---- mainform_recovery.cpp ----
+    void createRecovery();
+    // The copy is written a few seconds after the last edit; a document with
+    // nothing unsaved has none.
+    void ScheduleRecoveryCopy();
+    void WriteRecoveryCopy();
+    void RemoveRecoveryCopy();
+    // Offers the copies that ended copies of the program left; true when one
+    // was recovered.
+    bool OfferRecovery();
+    void Recover(const RecoveryCopy& copy);
 
     // ---- mainform_shell.cpp ----
     void ActionHelpShowTopicsExecute();
@@ -321,9 +378,9 @@ private:
     void WriteRecentFiles();
 
     // ---- mainform_document.cpp ----
-    // The editor shows lines as the text of the file fileName, unmodified,
-    // named in the caption.
-    void ShowLines(const LineList& lines, const QString& fileName);
+    // The editor shows the lines of file as the text of the file fileName,
+    // unmodified, named in the caption.
+    void ShowLines(const Document::ReadFile& file, const QString& fileName);
     // Tells the user when the file read ends at a NUL.
     void ReportTextEndingAtNul(const QString& fileName, std::size_t nulLine);
     // The folder a file lies in, where the file dialogs start.
@@ -350,6 +407,9 @@ private:
     // Asks for the source's file and writes the source there; false when the
     // user cancelled.
     bool SaveSourceAs();
+    // Says why a file shown only in part is not saved over, and offers Save
+    // As; true when the user takes it.
+    bool OfferSaveAsForPartFile();
     // Writes the editor's text to path as the source's file was read, and
     // makes path the source's file; false when the user cancelled. A failed
     // write raises "Cannot create file".
@@ -425,6 +485,13 @@ private:
 
     // ---- state ----
     UserInterface& FUserInterface;
+    FileWatch* FWatch = nullptr;
+    QFrame* FileChangedBar = nullptr;
+    QLabel* FileChangedText = nullptr;
+    std::unique_ptr<RecoveryStore> FRecovery;
+    QTimer* RecoveryTimer = nullptr;
+    // A recovered document is shown at start: it stays unsaved.
+    bool FRecovered = false;
     FindState FFind;
     // This running copy's own folder for the working files, removed with them
     // at closing: the program's folder may be read-only, and other running

@@ -99,31 +99,41 @@ bool TMainForm::ResetDocument() {
     Editor->setPalette(QPalette());
     Editor->setModified(false);
     updateActionStates();
-    setWindowTitle(AppCaption);
+    ShowCaption();
+    WatchDocumentFile(std::nullopt);
     QApplication::processEvents();
     return true;
 }
 
-void TMainForm::ShowLines(const LineList& lines, const QString& fileName) {
+void TMainForm::ShowLines(const Document::ReadFile& file, const QString& fileName) {
+    // A finished run's "Done." is not news about the document loaded.
+    StatusBar1->clearMessage();
     FDocument->setFileName(fileName);
     FDocument->addSourceFile(fileName);
+    FDocument->setShownUpToLine(file.nulLine);
     // An empty file leaves the (reset) editor alone: emptying it again would
     // reset the document it is being loaded as.
-    const std::string_view text = lines.Text();
+    std::string_view text = file.lines.Text();
+    // A last line without a line break shows as the last line, with no
+    // empty line after it: the caret goes to its end, typing extends it. (A
+    // text cut at a NUL ends where the NUL is, not at a last line.)
+    if (!FDocument->sourceFormat().finalLineBreak && file.nulLine == 0 && !text.empty())
+        text.remove_suffix(1);
     if (!text.empty() || !Editor->IsEmpty()) {
         const BusyLoading busy(StatusBar1, fileName, IsLargeText(text.size()));
         FDocument->setEditorText(text);
     }
     // The text is as its file holds it: nothing to save yet.
     Editor->setModified(false);
-    setWindowTitle(QStringLiteral("%1 [%2]").arg(AppCaption, FileNameOf(fileName)));
+    ShowCaption();
+    WatchDocumentFile(FileWatch::StampOf(fileName));
 }
 
 void TMainForm::LoadFile(const QString& fileName, const std::optional<SourceEncoding>& encoding) {
     FDocument->setInitialDir(FolderOf(fileName));
     FMru->AddFile(fileName);
     const Document::ReadFile file = FDocument->readLinesFrom(fileName, encoding);
-    ShowLines(file.lines, fileName);
+    ShowLines(file, fileName);
     ReportTextEndingAtNul(fileName, file.nulLine);
     ReportInvalidBytes(fileName, file.invalidLines);
     // A save that was killed half-way kept the file's old content beside it.
@@ -138,7 +148,7 @@ void TMainForm::ReportTextEndingAtNul(const QString& fileName, std::size_t nulLi
         FUserInterface.ShowError(this, AppTitle,
                                  tr("%1 holds a NUL character on line %2: the file is shown up to line %2.")
                                      .arg(QDir::toNativeSeparators(fileName))
-                                     .arg(nulLine));
+                                     .arg(MarginLine(nulLine)));
 }
 
 bool TMainForm::FileExists(const QString& path) {

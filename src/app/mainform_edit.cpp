@@ -97,6 +97,7 @@ void TMainForm::updateActionStates() {
     ActionEditCopy->setEnabled(hasSelection);
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
     ActionEditPaste->setEnabled(clipboard && clipboard->hasText() && !clipboard->text().isEmpty());
+    UpdateUndoRedo();
     // Reset, conversion and its undo all pass here.
     ApplySourceColouring();
     ShowDocumentEncoding();

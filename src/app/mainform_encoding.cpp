@@ -74,10 +74,13 @@ void TMainForm::ShowDocumentEncoding() {
 void TMainForm::ReportInvalidBytes(const QString& fileName, const std::vector<std::size_t>& invalidLines) {
     if (invalidLines.empty())
         return;
-    FUserInterface.ShowError(this, AppTitle,
-                             tr("%1 holds bytes that are not %2 text on %3: they are shown as \uFFFD.")
-                                 .arg(QDir::toNativeSeparators(fileName), EncodingLabel(FDocument->sourceFormat()),
-                                      LinesNamed(invalidLines)));
+    std::vector<std::size_t> numbered;
+    for (const std::size_t line : invalidLines)
+        numbered.push_back(std::size_t(MarginLine(line)));
+    FUserInterface.ShowError(
+        this, AppTitle,
+        tr("%1 holds bytes that are not %2 text on %3: they are shown as \uFFFD.")
+            .arg(QDir::toNativeSeparators(fileName), EncodingLabel(FDocument->sourceFormat()), LinesNamed(numbered)));
 }
 
 }  // namespace veltrano

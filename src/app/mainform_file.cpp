@@ -142,7 +142,7 @@ void TMainForm::OpenRecentFile() {
             return;
         const Document::ReadFile file = FDocument->readLinesFrom(name, std::nullopt);
         FMru->AddFile(name);
-        ShowLines(file.lines, name);
+        ShowLines(file, name);
         ReportTextEndingAtNul(name, file.nulLine);
         return;
     }

@@ -66,6 +66,8 @@ void TMainForm::ActionFindExecute() {
         FindDialog->setOptions({});
         connect(FindDialog, &TFindDialog::OnFind, this, &TMainForm::FindDialogFind);
         connect(FindDialog, &TFindDialog::OnClose, this, &TMainForm::FindDialogClose);
+        // F3 and Shift+F3 work while the dialog has the focus, too.
+        FindDialog->addActions({MenuFindNext, MenuFindPrevious});
     }
     FFind.FFindDlgPos = ReadFindDialogPosition(pos());
     FindDialog->setPosition(FFind.FFindDlgPos);
@@ -139,11 +141,35 @@ void TMainForm::FindDialogClose() {
     FSettings->WriteBool(Settings, FindDlgFindDown, options.testFlag(TFindDialog::frDown));
 }
 
-void TMainForm::MenuFindNextClick() {
-    if (FFind.FFindDlgOpen)
+void TMainForm::FindAgain(bool down) {
+    const bool dialogDown = FindDialog && FindDialog->options().testFlag(TFindDialog::frDown);
+    // In find mode, Find Next searches on as the dialog's button does.
+    if (FFind.FFindDlgOpen && down == dialogDown) {
         FindDialogFind();
-    else
+        return;
+    }
+    if (!FindDialog || FindDialog->findText().isEmpty()) {
         ActionFindExecute();
+        return;
+    }
+    // On from the selection, which a match leaves on itself; from the top
+    // (or the end) after a search that found nothing.
+    const int from = FFind.FSearchPos == 0 ? (down ? 0 : int(Editor->TextLength()))
+                                           : int(down ? Editor->SelectionEnd() : Editor->SelectionStart());
+    const TFindDialog::TFindOptions options = FindDialog->options();
+    const std::optional<Match> found =
+        FindIn(*Editor, FindDialog->findText(), from, down, options.testFlag(TFindDialog::frMatchCase),
+               options.testFlag(TFindDialog::frWholeWord));
+    if (!found)
+        ReportNotFound();
+    else  // the dialog's next search goes on past this match, its own way
+        SelectMatch(found->start, found->end, dialogDown ? found->end : found->start);
+}
+
+void TMainForm::MenuFindNextClick() { FindAgain(!FindDialog || FindDialog->options().testFlag(TFindDialog::frDown)); }
+
+void TMainForm::MenuFindPreviousClick() {
+    FindAgain(FindDialog && !FindDialog->options().testFlag(TFindDialog::frDown));
 }
 
 void TMainForm::CloseFindDialog() {

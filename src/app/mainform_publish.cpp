@@ -60,6 +60,7 @@ void TMainForm::ReadPageOptions() {
 void TMainForm::ActionOptionsNumberFromOneExecute() {
     // The margin numbers the lines as the page will.
     Editor->SetFirstLineNumber(ActionOptionsNumberFromOne->isChecked() ? 1 : 0);
+    ShowCaretPosition();
 }
 
 void TMainForm::WritePageOptions() {

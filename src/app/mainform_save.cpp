@@ -9,6 +9,7 @@
 #include "app/mainform.h"
 #include "app/named_encodings.h"
 #include "app/source_editor.h"
+#include "support/mru.h"
 #include "support/whole_file.h"
 
 namespace veltrano {
@@ -21,6 +22,12 @@ QString CharacterShown(char32_t character) {
         .arg(QString::fromUcs4(&character, 1), QString::number(uint(character), 16).toUpper().rightJustified(4, u'0'));
 }
 
+// Both paths name one file: the same spelling, or the same file on disk.
+bool SameFile(const QString& a, const QString& b) {
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return a == b || (!canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath());
+}
+
 }  // namespace
 
 QString TMainForm::SourceFolder() const {
@@ -28,7 +35,20 @@ QString TMainForm::SourceFolder() const {
 }
 
 bool TMainForm::SaveSource() {
+    if (FDocument->shownUpToLine() != 0)
+        return OfferSaveAsForPartFile() && SaveSourceAs();
     return FDocument->hasSourceFile() ? WriteSource(FDocument->fileName()) : SaveSourceAs();
+}
+
+bool TMainForm::OfferSaveAsForPartFile() {
+    MessageRequest question{
+        AppCaption,
+        tr("%1 was shown only up to line %2, where it holds a NUL character. Saving would cut the rest of it.")
+            .arg(QFileInfo(FDocument->fileName()).fileName())
+            .arg(MarginLine(FDocument->shownUpToLine())),
+        MessageIcon::Warning, MessageButtons::YesCancel};
+    question.yesText = tr("Save &As...");
+    return FUserInterface.ShowMessage(this, question) == Answer::Yes;
 }
 
 bool TMainForm::SaveSourceAs() {
@@ -42,10 +62,16 @@ bool TMainForm::SaveSourceAs() {
     if (!choice)
         return false;
     SourceSaveDialog.filterIndex = choice->filterIndex;
-    return WriteSource(QDir::toNativeSeparators(choice->path));
+    const QString path = QDir::toNativeSeparators(choice->path);
+    // Chosen again, the file shown in part is still not to be cut.
+    if (FDocument->shownUpToLine() != 0 && SameFile(path, FDocument->fileName()))
+        return OfferSaveAsForPartFile() && SaveSourceAs();
+    return WriteSource(path);
 }
 
 bool TMainForm::WriteSource(const QString& path) {
+    if (!MayWriteOver(path))
+        return false;
     const QByteArray text = FDocument->editorText();
     const std::string_view utf8(text.constData(), std::size_t(text.size()));
     TextFormat format = FDocument->sourceFormat();
@@ -56,7 +82,7 @@ bool TMainForm::WriteSource(const QString& path) {
             AppCaption,
             tr("%1 is written in %2, which cannot hold the character %3 on line %4.\n\nSave it as UTF-8?")
                 .arg(QFileInfo(path).fileName(), EncodingLabel(format), CharacterShown(encoded.unencodable->character))
-                .arg(encoded.unencodable->line),
+                .arg(MarginLine(encoded.unencodable->line)),
             MessageIcon::Warning, MessageButtons::YesCancel};
         if (FUserInterface.ShowMessage(this, question) != Answer::Yes)
             return false;
@@ -69,11 +95,17 @@ bool TMainForm::WriteSource(const QString& path) {
         throw std::runtime_error(MessageBoxText(error));
     FDocument->setSourceFormat(format);
     FDocument->addSourceFile(path);
+    // The file written holds all of the text.
+    FDocument->setShownUpToLine(0);
     if (path != FDocument->fileName()) {
         FDocument->setFileName(path);
-        setWindowTitle(QStringLiteral("%1 [%2]").arg(AppCaption, QFileInfo(path).fileName()));
+        // The recent files name the file the text is now in.
+        FMru->AddFile(path);
     }
     Editor->setModified(false);
+    ShowCaption();
+    // What is on disk now is what was written.
+    WatchDocumentFile(FileWatch::StampOf(path));
     return true;
 }
 

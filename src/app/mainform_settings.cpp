@@ -111,6 +111,8 @@ bool TMainForm::FormCloseQuery() {
         return false;
     WriteSettings();
     WriteRecentFiles();
+    // Closed as the user chose: saved, or discarded.
+    RemoveRecoveryCopy();
     FDocument->waitForSnapshot();
     FWorkingFolder->remove();
     return true;

@@ -78,17 +78,19 @@ void TMainForm::ActionHelpAboutExecute() {
 // uninstaller is to find the program gone. It asks only for the
 // administrator's password, when it needs one.
 void TMainForm::MenuUninstallClick() {
-    const MessageRequest question{tr("Uninstall Veltrano"),
-                                  tr("Remove Veltrano from this computer?\n"
-                                     "\n"
-                                     "The window closes at once (unsaved changes are offered for saving first), "
-                                     "and the uninstaller removes "
-                                     "Veltrano: the window, the command-line converter veltrano-convert, "
-                                     "their help, manual pages and menu entry. When it needs the "
-                                     "administrator's rights, the system asks for the password first.\n"
-                                     "\n"
-                                     "Your Pascal files, your pages and your settings stay."),
-                                  MessageIcon::Question, MessageButtons::YesNo, true};
+    MessageRequest question{tr("Uninstall Veltrano"),
+                            tr("Remove Veltrano from this computer?\n"
+                               "\n"
+                               "The window closes at once (unsaved changes are offered for saving first), "
+                               "and the uninstaller removes "
+                               "Veltrano: the window, the command-line converter veltrano-convert, "
+                               "their help, manual pages and menu entry. When it needs the "
+                               "administrator's rights, the system asks for the password first.\n"
+                               "\n"
+                               "Your Pascal files, your pages and your settings stay."),
+                            MessageIcon::Question, MessageButtons::YesNo, true};
+    // Enter pressed by habit must not remove the program.
+    question.noIsDefault = true;
     if (FUserInterface.ShowMessage(this, question) != Answer::Yes)
         return;
     if (QuerySaveChanges() == Answer::Cancel)

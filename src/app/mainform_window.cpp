@@ -28,6 +28,7 @@
 #include "support/get_dirs.h"
 #include "support/mru.h"
 #include "support/progress_form.h"
+#include "support/recovery_store.h"
 #include "support/settings_store.h"
 #include "support/termination_signals.h"
 #include "support/win_zoom.h"
@@ -59,7 +60,9 @@ TMainForm::TMainForm(UserInterface& userInterface, const QString& commandLineFil
     : QMainWindow(parent), FUserInterface(userInterface) {
     setObjectName(QStringLiteral("MainForm"));
     createEditor();
+    createFileWatch();
     createDocument();
+    createRecovery();
     createActions();
     createMenus();
     createToolBar();
@@ -74,6 +77,9 @@ TMainForm::TMainForm(UserInterface& userInterface, const QString& commandLineFil
     move(screen()->availableGeometry().center() - rect().center());
     // Logging out closes the window through the same close request as its close box.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        // Kept first: a session that ends without waiting for the answers
+        // leaves the edits in their recovery copy.
+        WriteRecoveryCopy();
         if (manager.allowsInteraction() && !close())
             manager.cancel();
     });
@@ -98,11 +104,16 @@ void TMainForm::FormCreate(const QString& commandLineFile) {
     FMru->SetCapacity(4);
     ReadRecentFiles();
     ReadWindowPlacement();
+    const bool recovered = OfferRecovery();
     if (!commandLineFile.isEmpty()) {
         // A name as typed holds only from the folder it was typed in; the
         // recent files must find it again from any other.
         const QString path = QDir::toNativeSeparators(QFileInfo(commandLineFile).absoluteFilePath());
-        RunCommand([&] { LoadFile(path); });
+        // The recovered document is offered for saving first.
+        RunCommand([&] {
+            if (!recovered || ResetDocument())
+                LoadFile(path);
+        });
     }
     setAcceptDrops(true);
 }
@@ -120,6 +131,8 @@ void TMainForm::CreateWorkingFolder() {
 }
 
 void TMainForm::OnTerminationSignal(int signalNumber) {
+    // Unsaved edits outlive the program in their recovery copy.
+    WriteRecoveryCopy();
     FDocument->waitForSnapshot();
     FWorkingFolder->remove();
     FUserInterface.EndOnSignal(signalNumber);
@@ -161,6 +174,8 @@ struct TMainForm::ActionDesign {
 void TMainForm::createActions() {
     createFileAndEditActions();
     createSearchViewAndHelpActions();
+    // Ctrl+Y, the editor's own Redo key before, keeps working.
+    ActionEditRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     ActionOptionsLineNumbering->setCheckable(true);
     ActionOptionsLineNumbering->setChecked(true);
     ActionOptionsColourSource->setCheckable(true);
@@ -181,22 +196,16 @@ void TMainForm::createFileAndEditActions() {
          QT_TR_NOOP("Open|Open a (Pascal) file"), Glyph::Open},
         {&TMainForm::ActionFileSave, "ActionFileSave", QT_TR_NOOP("&Save"), Qt::CTRL | Qt::Key_S,
          QT_TR_NOOP("Save|Save the source text to its file"), Glyph::Save},
-        {&TMainForm::ActionFileSaveAs,
-         "ActionFileSaveAs",
-         QT_TR_NOOP("Save &As..."),
-         {},
-         QT_TR_NOOP("Save current file as...|Save current file as html or text file"),
-         std::nullopt},
+        {&TMainForm::ActionFileSaveAs, "ActionFileSaveAs", QT_TR_NOOP("Save &As..."), Qt::CTRL | Qt::SHIFT | Qt::Key_S,
+         QT_TR_NOOP("Save current file as...|Save current file as html or text file"), std::nullopt},
         {&TMainForm::ActionFilePrint, "ActionFilePrint", QT_TR_NOOP("&Print"), Qt::CTRL | Qt::Key_P,
          QT_TR_NOOP("Print|Print current text"), Glyph::Print},
-        {&TMainForm::ActionFileExit,
-         "ActionFileExit",
-         QT_TR_NOOP("E&xit"),
-         {},
-         QT_TR_NOOP("Exit|Exit Veltrano"),
-         std::nullopt},
+        {&TMainForm::ActionFileExit, "ActionFileExit", QT_TR_NOOP("E&xit"), Qt::CTRL | Qt::Key_Q,
+         QT_TR_NOOP("Exit|Exit Veltrano"), std::nullopt},
         {&TMainForm::ActionEditUndo, "ActionEditUndo", QT_TR_NOOP("&Undo"), Qt::CTRL | Qt::Key_Z,
          QT_TR_NOOP("Undo|Undo last modifications to the text"), Glyph::Undo},
+        {&TMainForm::ActionEditRedo, "ActionEditRedo", QT_TR_NOOP("&Redo"), Qt::CTRL | Qt::SHIFT | Qt::Key_Z,
+         QT_TR_NOOP("Redo|Redo the last modification that was undone"), std::nullopt},
         {&TMainForm::ActionEditCut, "ActionEditCut", QT_TR_NOOP("Cu&t"), Qt::CTRL | Qt::Key_X,
          QT_TR_NOOP("Cut|Cuts the selection and puts it on the Clipboard"), Glyph::Cut},
         {&TMainForm::ActionEditCopy, "ActionEditCopy", QT_TR_NOOP("&Copy"), Qt::CTRL | Qt::Key_C,
@@ -247,6 +256,8 @@ void TMainForm::createSearchViewAndHelpActions() {
          QT_TR_NOOP("About|Displays program information, version number, and copyright"),
          std::nullopt},
         {&TMainForm::MenuFindNext, "MenuFindNext", QT_TR_NOOP("Find &Next"), QKeyCombination(Qt::Key_F3), "",
+         std::nullopt},
+        {&TMainForm::MenuFindPrevious, "MenuFindPrevious", QT_TR_NOOP("Find &Previous"), Qt::SHIFT | Qt::Key_F3, "",
          std::nullopt},
         {&TMainForm::MenuToolBar, "MenuToolBar", QT_TR_NOOP("&ToolBar"), Qt::CTRL | Qt::Key_T,
          QT_TR_NOOP("Toolbar|Show or hide the toolbar"), std::nullopt},
@@ -325,7 +336,7 @@ void TMainForm::createMenus() {
                                           tr("Convert to HTML"), QString());
     MenuEdit = addMenuNamed(QStringLiteral("MenuEdit"), tr("&Edit"));
     MenuEdit->menuAction()->setStatusTip(tr("Edit commands"));
-    MenuEdit->addAction(ActionEditUndo);
+    MenuEdit->addActions({ActionEditUndo, ActionEditRedo});
     MenuEdit->addSeparator();
     MenuEdit->addActions({ActionEditCut, ActionEditCopy, ActionEditCopyAsHtml, ActionEditPaste});
     MenuEdit->addSeparator();
@@ -334,7 +345,7 @@ void TMainForm::createMenus() {
     MenuEdit->addActions({ActionEditMark, createMarkLinesItem(), MenuConvertToHtml});
 
     MenuSearch = addMenuNamed(QStringLiteral("MenuSearch"), tr("&Search"));
-    MenuSearch->addActions({ActionFind, MenuFindNext});
+    MenuSearch->addActions({ActionFind, MenuFindNext, MenuFindPrevious});
 
     MenuView = addMenuNamed(QStringLiteral("MenuView"), tr("&View"));
     MenuView->addActions({MenuToolBar, MenuWordWrap, MenuLineNumbers});
@@ -381,6 +392,7 @@ void TMainForm::createStatusBar() {
     // the pointer by itself.
     StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    createPositionStatus();
     createEncodingStatus();
 }
 
@@ -424,6 +436,7 @@ void TMainForm::connectCommands() {
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TMainForm::updateActionStates);
 
     OnTriggered(ActionEditUndo, &TMainForm::ActionEditUndoExecute);
+    connect(ActionEditRedo, &QAction::triggered, Editor, &QsciScintilla::redo);
 
     OnTriggered(ActionEditMark, &TMainForm::ActionEditMarkExecute);
     // Moving the caret changes what is selected as much as selecting does.
@@ -434,6 +447,7 @@ void TMainForm::connectCommands() {
 
     OnTriggered(ActionFind, &TMainForm::ActionFindExecute);
     OnTriggered(MenuFindNext, &TMainForm::MenuFindNextClick);
+    OnTriggered(MenuFindPrevious, &TMainForm::MenuFindPreviousClick);
 
     OnTriggered(MenuToolBar, &TMainForm::MenuToolBarClick);
     OnTriggered(MenuWordWrap, &TMainForm::MenuWordWrapClick);
@@ -446,6 +460,12 @@ void TMainForm::connectCommands() {
     OnTriggered(ActionHelpAbout, &TMainForm::ActionHelpAboutExecute);
     OnTriggered(MenuUninstall, &TMainForm::MenuUninstallClick);
 
+    connect(Editor, &QsciScintilla::modificationChanged, this, [this] {
+        ShowCaption();
+        UpdateUndoRedo();
+    });
+    connect(Editor, &SourceEditor::marksChanged, this, &TMainForm::UpdateUndoRedo);
+    connect(Editor, &QsciScintilla::cursorPositionChanged, this, &TMainForm::ShowCaretPosition);
     connect(FDocument, &Document::stateChanged, this, &TMainForm::ShowDocumentEncoding);
     connect(FDocument, &Document::sourceFormatChanged, this, &TMainForm::ShowDocumentEncoding);
 
@@ -472,8 +492,9 @@ void TMainForm::RunCommand(const std::function<void()>& command) {
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
-    // FormShow: a file opened from the command line starts unmodified.
-    if (!event->spontaneous())
+    // FormShow: a file opened from the command line starts unmodified; a
+    // recovered document stays unsaved.
+    if (!event->spontaneous() && !FRecovered)
         Editor->setModified(false);
     QMainWindow::showEvent(event);
 }

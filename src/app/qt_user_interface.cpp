@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -100,6 +101,15 @@ Answer QtUserInterface::ShowMessage(QWidget* owner, const MessageRequest& reques
             box.setEscapeButton(QMessageBox::Cancel);
             break;
     }
+    const auto caption = [&box](QMessageBox::StandardButton button, const QString& text) {
+        if (!text.isEmpty() && box.button(button))
+            box.button(button)->setText(text);
+    };
+    caption(QMessageBox::Yes, request.yesText);
+    caption(QMessageBox::No, request.noText);
+    caption(QMessageBox::Cancel, request.cancelText);
+    if (request.noIsDefault && box.button(QMessageBox::No))
+        box.setDefaultButton(QMessageBox::No);
     box.exec();
     switch (box.standardButton(box.clickedButton())) {
         case QMessageBox::Yes:

@@ -37,6 +37,17 @@ bool TakesSelectionAway(const QKeyEvent& key) {
     }
 }
 
+// Ctrl or Alt held: the key is a command, never text. On Windows AltGr comes
+// as Ctrl+Alt, and types the characters of its layout.
+bool IsChord(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers held = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+#ifdef Q_OS_WIN
+    if (held == (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+#endif
+    return held != Qt::NoModifier;
+}
+
 // The changes someone here listens to: the colouring's changes of styles and
 // line states would otherwise be told line by line.
 constexpr int kChangesToCome = QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE |
@@ -92,6 +103,11 @@ SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
                 Modified(position, type, length, token);
             });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &SourceEditor::TellCaretMoved);
+    // The margin's numbers grow and shrink with the text.
+    connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] {
+        FMarginDigits = 0;
+        UpdateMarginWidth();
+    });
     ApplyPaletteColours();
     UpdateMarginWidth();
 }
@@ -118,6 +134,7 @@ void SourceEditor::Modified(int position, int type, int length, int token) {
     } else if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) {
         TextChanged(type, std::size_t(position), std::size_t(length));
     }
+    ReportModified();
 }
 
 void SourceEditor::TextChanged(int type, std::size_t position, std::size_t length) {
@@ -181,6 +198,7 @@ void SourceEditor::RunQuietly(const std::function<void()>& edit) {
         emit changed();
         UpdateMarginWidth();
     }
+    ReportModified();
 }
 
 void SourceEditor::setKeyHandler(KeyHandler handler) { FKeyHandler = std::move(handler); }
@@ -199,6 +217,17 @@ void SourceEditor::setModified(bool modified) {
     FModified = modified;
     if (!modified)
         QsciScintilla::setModified(false);
+    ReportModified();
+}
+
+// The component tells of its flag's changes only when text moves it off or
+// onto the save point: not for a mark step, nor for the flag set here.
+void SourceEditor::ReportModified() {
+    const bool modified = isModified();
+    if (modified == FReportedModified)
+        return;
+    FReportedModified = modified;
+    emit modificationChanged(modified);
 }
 
 std::string_view SourceEditor::TextView() const {
@@ -309,14 +338,49 @@ bool SourceEditor::event(QEvent* event) {
 void SourceEditor::keyPressEvent(QKeyEvent* event) {
     if (FKeyHandler && FKeyHandler(event))
         return;
+    if (ZoomKey(*event))
+        return;
+    // A chord the component has no command for would type its character:
+    // it goes on without the text, so that only a command of the
+    // component's own acts on it.
+    std::optional<QKeyEvent> command;
+    if (IsChord(*event) && !event->text().isEmpty())
+        command.emplace(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                        event->nativeVirtualKey(), event->nativeModifiers(), QString(), event->isAutoRepeat(),
+                        quint16(event->count()));
+    QKeyEvent* key = command ? &*command : event;
     FIncomingMarks.reset();
     FReplacedMark.reset();
+    // Judged by the key as pressed: a chord such as Ctrl+X is a command that
+    // takes the selection away, and its Undo brings the marks back.
     RunQuietly([&] {
         if (TakesSelectionAway(*event))
-            KeepingMarksOfSelection([&] { QsciScintilla::keyPressEvent(event); });
+            KeepingMarksOfSelection([&] { QsciScintilla::keyPressEvent(key); });
         else
-            QsciScintilla::keyPressEvent(event);
+            QsciScintilla::keyPressEvent(key);
     });
+    if (command)
+        event->setAccepted(command->isAccepted());
+}
+
+bool SourceEditor::ZoomKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers held = key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (held != Qt::ControlModifier)
+        return false;
+    switch (key.key()) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            zoomIn();
+            return true;
+        case Qt::Key_Minus:
+            zoomOut();
+            return true;
+        case Qt::Key_0:
+            zoomTo(0);
+            return true;
+        default:
+            return false;
+    }
 }
 
 void SourceEditor::inputMethodEvent(QInputMethodEvent* event) {
@@ -408,7 +472,7 @@ void SourceEditor::SelectLinesTo(const QPoint& point) {
 bool SourceEditor::IsWindowShortcut(const QKeyEvent& key) const {
     const QKeySequence pressed(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
     for (const QAction* action : window()->actions()) {
-        if (action->shortcut() == pressed)
+        if (action->shortcuts().contains(pressed))
             return true;
     }
     return false;
@@ -471,7 +535,14 @@ void SourceEditor::PaintLineNumbers(QPaintEvent* event) {
     if (width <= 0 || event->rect().left() >= width)
         return;
     QPainter painter(viewport());
-    painter.setFont(font());
+    QFont numbers = font();
+    // Zoomed as the component zooms the text: by points added to its size.
+    if (const int zoom = int(SendScintilla(SCI_GETZOOM)); zoom != 0) {
+        const qreal points =
+            numbers.pixelSize() > 0 ? numbers.pixelSize() * 72.0 / logicalDpiY() : numbers.pointSizeF();
+        numbers.setPointSizeF(std::max<qreal>(1.0, points + zoom));
+    }
+    painter.setFont(numbers);
     painter.setPen(palette().color(QPalette::WindowText));
     const std::size_t lines = LineCount();
     // The empty line after a final line break is no line of the page's.

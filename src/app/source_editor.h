@@ -81,8 +81,11 @@ public:
     void RestoreView(const View& view);
 
     // The modified flag, which the program may also set: a converted page
-    // is unsaved work though nobody typed it.
-    bool isModified() const { return FModified || QsciScintilla::isModified(); }
+    // is unsaved work though nobody typed it. Asked of the editor's undo
+    // history itself: the component's own flag follows only what it is told
+    // of the save point, and a mark step leaves that without a word, so
+    // that typing after a mark went unnoticed.
+    bool isModified() const { return FModified || SendScintilla(SCI_GETMODIFY) != 0; }
     void setModified(bool modified);
 
     // ---- marks ----
@@ -138,6 +141,9 @@ protected:
 
 private:
     bool IsWindowShortcut(const QKeyEvent& key) const;
+    // Ctrl++ and Ctrl+= zoom in, Ctrl+- out, Ctrl+0 back to the normal
+    // size; true when the key was one of them.
+    bool ZoomKey(const QKeyEvent& key);
     // Ignores a drag that brings files; answers whether it did.
     static bool LeaveToWindow(QDropEvent* event);
     void SelectLinesTo(const QPoint& point);
@@ -204,6 +210,9 @@ private:
     bool FReplacing = false;
 
     bool FModified = false;
+    // The modified state last told through modificationChanged.
+    bool FReportedModified = false;
+    void ReportModified();
     KeyHandler FKeyHandler;
     bool FLineNumbers = true;
     int FFirstLineNumber = 0;

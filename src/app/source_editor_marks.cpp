@@ -99,8 +99,14 @@ void SourceEditor::SetMarked(std::size_t start, std::size_t end, bool marked) {
             step.before.push_back({std::max(run.start, start), std::min(run.end, end)});
     }
     FMarkSteps.push_back(std::move(step));
+    const bool textSaved = SendScintilla(SCI_GETMODIFY) == 0;
     SendScintilla(SCI_ADDUNDOACTION, static_cast<unsigned long>(FMarkSteps.size() - 1), 0L);
     FillMarks(start, end, marked);
+    // Marks are not saved with the text: marking alone leaves a saved text
+    // saved, and what is typed after it is an edit as any other.
+    if (textSaved)
+        SendScintilla(SCI_SETSAVEPOINT);
+    ReportModified();
 }
 
 void SourceEditor::KeepingMarksOfSelection(const std::function<void()>& edit) {

@@ -29,6 +29,13 @@ struct MessageRequest {
     // Cancel, or No when there is no Cancel.
     MessageButtons buttons = MessageButtons::Ok;
     bool topmost = false;
+    // Captions in place of the standard ones of Yes, No and Cancel, where
+    // the answers are actions ("Recover", "Discard"); empty: the standard.
+    QString yesText = {};
+    QString noText = {};
+    QString cancelText = {};
+    // No is the default button: for a question whose Yes cannot be undone.
+    bool noIsDefault = false;
 };
 
 struct FileDialogRequest {

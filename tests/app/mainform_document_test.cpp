@@ -430,7 +430,7 @@ TEST_F(DocumentsTest, LoadsEveryLineEndingEncodingAndTheTextUpToItsFirstNul) {
             EXPECT_EQ(ui.errors[0].message,
                       QStringLiteral("%1 holds a NUL character on line %2: the file is shown up to line %2.")
                           .arg(path)
-                          .arg(c.nulLine));
+                          .arg(c.nulLine - 1));  // as the margin numbers it, from 0
         }
         EXPECT_EQ(SplitLines(EditorText(*form).toStdString()), c.lines);
         EXPECT_FALSE(EditorOf(*form)->isModified());
@@ -579,10 +579,11 @@ TEST_F(DocumentsTest, AFileLoadsAsOneChangeAndALargeOneShowsThatTheWindowIsBusy)
         QByteArray bytes;
         std::vector<Shown> shown;
     } cases[] = {
-        {"small.pas", linesOf(2000), {}},
+        // The "Done." of a run before goes as the file comes in.
+        {"small.pas", linesOf(2000), {{QString(), false}}},
         {"large.pas",
          linesOf(17 << 19),
-         {{QStringLiteral("Loading large.pas..."), true}, {QStringLiteral("Done."), false}}},
+         {{QString(), false}, {QStringLiteral("Loading large.pas..."), true}, {QString(), false}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -637,7 +638,7 @@ TEST_F(DocumentsTest, ARecentFileThatEndsAtANulIsReportedAsFromOpen) {
 
     ASSERT_EQ(ui.errors.size(), 1u);
     EXPECT_EQ(ui.errors[0].message,
-              QStringLiteral("%1 holds a NUL character on line 2: the file is shown up to line 2.").arg(path));
+              QStringLiteral("%1 holds a NUL character on line 1: the file is shown up to line 1.").arg(path));
     EXPECT_EQ(EditorText(*form), QStringLiteral("a\nb\n"));
 }
 

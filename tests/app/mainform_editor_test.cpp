@@ -68,7 +68,7 @@ TEST_F(DocumentsTest, TheDocumentsActionsFollowItThroughItsLife) {
 
 TEST_F(DocumentsTest, DeletingTheLastCharacterResetsTheDocument) {
     auto form = Start();
-    const QString path = WriteFile(QStringLiteral("a.pas"), "x");
+    const QString path = WriteFile(QStringLiteral("a.pas"), "x\n");
     Open(*form, path);
     MarkText(*form, QStringLiteral("x"));
     MoveCaretToEnd(*form);

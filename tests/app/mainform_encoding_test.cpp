@@ -80,7 +80,7 @@ TEST_F(EncodingTest, AWindows1251FileReopenedAsSuchShowsItsLettersAndIsSavedBack
     ASSERT_EQ(ui.messages.size(), 3u);
     EXPECT_EQ(ui.messages[2].text,
               QStringLiteral("main.pas is written in Windows-1251, which cannot hold the character "
-                             "\"\u2192\" (U+2192) on line 3.\n\nSave it as UTF-8?"));
+                             "\"\u2192\" (U+2192) on line 2.\n\nSave it as UTF-8?"));
     EXPECT_EQ(ReadFile(path), bytes + kPoka1251 + "\r\n");
     EXPECT_TRUE(IsModified(*form));
 
@@ -97,10 +97,10 @@ TEST_F(EncodingTest, AReopenedFileIsSavedBackByteForByte) {
     const struct {
         const char* label;
         QByteArray bytes;
-        QString shown;   // every line followed by LF
+        QString shown;   // every line followed by LF, but a last one that had none
         QString status;  // the encoding shown in the status bar
     } cases[] = {
-        {"KOI8-R", "\xF0\xD2\xC9\xD7\xC5\xD4\nend.", QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442\nend.\n"),
+        {"KOI8-R", "\xF0\xD2\xC9\xD7\xC5\xD4\nend.", QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442\nend."),
          QStringLiteral("KOI8-R")},
         {"CP866", "\x8F\xE0\xA8\xA2\xA5\xE2\rend.\r", QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442\nend.\n"),
          QStringLiteral("CP866")},
@@ -109,7 +109,7 @@ TEST_F(EncodingTest, AReopenedFileIsSavedBackByteForByte) {
          "d\xBC\r\n",
          QStringLiteral("\u0141\u00F3d\u017A\n"), QStringLiteral("ISO-8859-2")},
         // No byte-order mark: the NUL bytes are no end of the text.
-        {"UTF-16 LE", QByteArray("a\0\r\0\n\0\x1F\x04", 8), QStringLiteral("a\n\u041F\n"), QStringLiteral("UTF-16 LE")},
+        {"UTF-16 LE", QByteArray("a\0\r\0\n\0\x1F\x04", 8), QStringLiteral("a\n\u041F"), QStringLiteral("UTF-16 LE")},
         {"UTF-16 BE", QByteArray("\xFE\xFF\0a\0\n", 6), QStringLiteral("a\n"), QStringLiteral("UTF-16 BE")},
         {"UTF-8", "\xEF\xBB\xBF\xC3\xA9\r", QStringLiteral("\u00E9\n"), QStringLiteral("UTF-8 with BOM")},
     };
@@ -138,7 +138,7 @@ TEST_F(EncodingTest, BytesInvalidInTheEncodingShowAsReplacementsWithANoticeNamin
 
     EXPECT_EQ(EditorText(*form), QStringLiteral("a\nb\uFFFD\nc\nd\uFFFD\n"));
     ASSERT_EQ(ui.errors.size(), 1u);
-    EXPECT_EQ(ui.errors[0].message, QStringLiteral("%1 holds bytes that are not UTF-8 text on lines 2, 4: they are "
+    EXPECT_EQ(ui.errors[0].message, QStringLiteral("%1 holds bytes that are not UTF-8 text on lines 1, 3: they are "
                                                    "shown as \uFFFD.")
                                         .arg(path));
 }

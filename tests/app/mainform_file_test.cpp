@@ -282,7 +282,7 @@ TEST_F(DocumentsTest, AFailedSaveLeavesTheFileThatWasThereIntact) {
 }
 
 // A file is read up to its first NUL and no further: a sparse file of 64 GB
-// whose text ends on line 5 opens as its four lines.
+// whose text ends on line 5 (the margin's 4) opens as its four lines.
 TEST_F(DocumentsTest, AFileIsReadOnlyUpToItsFirstNul) {
     const QString path = WriteFile(QStringLiteral("huge.pas"), "unit A;\r\ninterface\r\nimplementation\r\nend.\r\n");
     ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), off_t(64) << 30), 0);
@@ -291,7 +291,7 @@ TEST_F(DocumentsTest, AFileIsReadOnlyUpToItsFirstNul) {
 
     EXPECT_EQ(EditorText(*form), QStringLiteral("unit A;\ninterface\nimplementation\nend.\n"));
     ASSERT_EQ(ui.errors.size(), 1u);
-    EXPECT_TRUE(ui.errors[0].message.contains(QStringLiteral("on line 5"))) << ui.errors[0].message.toStdString();
+    EXPECT_TRUE(ui.errors[0].message.contains(QStringLiteral("on line 4"))) << ui.errors[0].message.toStdString();
 }
 
 // Save As onto a FIFO or a device is refused at once with the reason: the

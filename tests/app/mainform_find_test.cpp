@@ -41,10 +41,9 @@ TEST_F(FindTest, ThreeOccurrencesInTurnThenNotFoundThenTheFirstAgain) {
     ProcessEvents();
     EXPECT_FALSE(DialogShown(*form));
 
-    // Out of find mode F3 opens the dialog again; its search starts at the top.
+    // Out of find mode F3 searches on without the dialog, from the top.
     Action(*form, "MenuFindNext")->trigger();
-    EXPECT_TRUE(DialogShown(*form));
-    PressFindNext(*form);
+    EXPECT_FALSE(DialogShown(*form));
     EXPECT_EQ(Selected(*form), (Selection{0, "one"}));
     EXPECT_EQ(ui.messages.size(), 1u);
 }
@@ -181,10 +180,13 @@ TEST_F(FindTest, EnterAndEscapeInTheEditorSearchAndCloseOnlyInFindMode) {
     EXPECT_EQ(Selected(*form), (Selection{1, "one"}));
     QTest::keyClick(EditorOf(*form), Qt::Key_Return);
     EXPECT_EQ(Selected(*form), (Selection{5, "one"}));
+    // Shift+F3 is Find Previous.
     QTest::keyClick(EditorOf(*form), Qt::Key_F3, Qt::ShiftModifier);
-    EXPECT_EQ(Selected(*form), (Selection{9, "one"}));
+    EXPECT_EQ(Selected(*form), (Selection{1, "one"}));
+    QTest::keyClick(EditorOf(*form), Qt::Key_F3, Qt::ControlModifier);
+    EXPECT_EQ(Selected(*form), (Selection{5, "one"}));
     QTest::keyClick(EditorOf(*form), Qt::Key_F3);
-    EXPECT_EQ(Selected(*form), (Selection{13, "one"}));
+    EXPECT_EQ(Selected(*form), (Selection{9, "one"}));
     EXPECT_EQ(EditorText(*form), "\none one one one");
 
     QTest::keyClick(EditorOf(*form), Qt::Key_Escape);
@@ -193,7 +195,7 @@ TEST_F(FindTest, EnterAndEscapeInTheEditorSearchAndCloseOnlyInFindMode) {
     EXPECT_FALSE(DialogShown(*form));
 
     QTest::keyClick(EditorOf(*form), Qt::Key_Return);
-    EXPECT_EQ(EditorText(*form), "\none one one \n");
+    EXPECT_EQ(EditorText(*form), "\none one \n one");
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -283,9 +285,10 @@ TEST_F(FindTest, TheSearchPositionOutlivesTheDocument) {
     Action(*form, "MenuFindNext")->trigger();
     EXPECT_EQ(ui.messages.size(), 1u);
     ProcessEvents();
+    // Out of find mode F3 goes on from the top, without the dialog.
     Action(*form, "MenuFindNext")->trigger();
-    PressFindNext(*form);
     EXPECT_EQ(Selected(*form), (Selection{0, "one"}));
+    EXPECT_FALSE(DialogShown(*form));
 }
 
 TEST_F(FindTest, AConversionClosesTheDialogOnlyInFindMode) {

@@ -68,18 +68,18 @@ TEST_F(DocumentsTest, SourceIsWrittenBackAsItsFileWasRead) {
     const struct {
         const char* name;
         QByteArray bytes;
-        QString typed;  // at the end, on the line after the last
+        QString typed;  // at the end; on a line of its own after a last line without a break
         bool saveAs;
         QByteArray written;
     } cases[] = {
         {"Windows-1252, LF, no last break", "unit Caf\xE9;\n\xA0\x80 end.", QString(), false,
          "unit Caf\xE9;\n\xA0\x80 end."},
-        {"Windows-1252, edited", "unit Caf\xE9;\nend.", QStringLiteral("{ \u20AC\u00A0\u00BD }"), false,
+        {"Windows-1252, edited", "unit Caf\xE9;\nend.", QStringLiteral("\n{ \u20AC\u00A0\u00BD }"), false,
          "unit Caf\xE9;\nend.\n{ \x80\xA0\xBD }"},
         {"UTF-8 with its mark, CR LF", "\xEF\xBB\xBFunit A;\r\n", QStringLiteral("\u2192"), false,
          "\xEF\xBB\xBFunit A;\r\n\xE2\x86\x92\r\n"},
         {"UTF-8, CR", "unit A;\r\rend.\r", QStringLiteral("x"), true, "unit A;\r\rend.\rx\r"},
-        {"UTF-16 BE, LF", QByteArray("\xFE\xFF\0a\0\n\0\xE9", 8), QStringLiteral("b"), true,
+        {"UTF-16 BE, LF", QByteArray("\xFE\xFF\0a\0\n\0\xE9", 8), QStringLiteral("\nb"), true,
          QByteArray("\xFE\xFF\0a\0\n\0\xE9\0\n\0b", 12)},
         {"UTF-16 LE, CR LF",
          QByteArray("\xFF\xFE"
@@ -126,7 +126,7 @@ TEST_F(DocumentsTest, ACharacterTheFilesEncodingCannotHoldIsSavedAsUtf8OnlyWhenT
     EXPECT_EQ(ui.messages[0].caption, QStringLiteral("Veltrano 1.1"));
     EXPECT_EQ(ui.messages[0].text,
               QStringLiteral("main.pas is written in Windows-1252, which cannot hold the character "
-                             "\"\u2192\" (U+2192) on line 2.\n\nSave it as UTF-8?"));
+                             "\"\u2192\" (U+2192) on line 1.\n\nSave it as UTF-8?"));
     EXPECT_EQ(ui.messages[0].buttons, MessageButtons::YesCancel);
     EXPECT_EQ(ReadFile(path), QByteArray("unit Caf\xE9;\n"));
     EXPECT_TRUE(IsModified(*form));

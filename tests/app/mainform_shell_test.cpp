@@ -184,6 +184,8 @@ TEST_F(ShellCommandTest, UninstallAsksAndOnYesStartsTheUninstallerAndEndsWithNon
     EXPECT_EQ(ui.messages[0].caption, "Uninstall Veltrano");
     EXPECT_EQ(ui.messages[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(ui.messages[0].icon, MessageIcon::Question);
+    // Enter pressed by habit does not uninstall.
+    EXPECT_TRUE(ui.messages[0].noIsDefault);
     for (const char* told : {"offered for saving", "veltrano-convert", "password", "settings stay"})
         EXPECT_TRUE(ui.messages[0].text.contains(QLatin1String(told))) << told;
     // The installation's lib/veltrano, beside its bin, off the command search

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -76,6 +77,33 @@ TEST(QtUserInterfaceTest, AYesCancelBoxHasThoseTwoButtonsAndEscapeCancels) {
 
     EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::Cancel);
     EXPECT_EQ(answer, Answer::Cancel);
+}
+
+// A question whose answers are actions names them on its buttons; one whose
+// Yes cannot be undone has No as its default.
+TEST(QtUserInterfaceTest, ButtonsTakeTheCaptionsAndTheDefaultAsked) {
+    QStringList captions;
+    QString defaultCaption;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (const QMessageBox::StandardButton button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+            captions << box->button(button)->text();
+        defaultCaption = box->defaultButton()->text();
+        box->reject();
+    });
+    QtUserInterface ui;
+    MessageRequest question{QStringLiteral("Veltrano"), QStringLiteral("Recover them?"), MessageIcon::Question,
+                            MessageButtons::YesNoCancel};
+    question.yesText = QStringLiteral("Recover");
+    question.noText = QStringLiteral("Discard");
+    question.cancelText = QStringLiteral("Later");
+    question.noIsDefault = true;
+
+    EXPECT_EQ(ui.ShowMessage(nullptr, question), Answer::Cancel);
+
+    EXPECT_EQ(captions, (QStringList{"Recover", "Discard", "Later"}));
+    EXPECT_EQ(defaultCaption, QStringLiteral("Discard"));
 }
 
 }  // namespace
