@@ -35,6 +35,17 @@
     </message>
 </context>
 <context>
+    <name>veltrano::MarkLinesDialog</name>
+    <message>
+        <source>Mark Lines</source>
+        <translation>Zeilen markieren</translation>
+    </message>
+    <message>
+        <source>&amp;Lines to show red, as 3-5,12:</source>
+        <translation>&amp;Rot zu zeigende Zeilen, etwa 3-5,12:</translation>
+    </message>
+</context>
+<context>
     <name>veltrano::TFindDialog</name>
     <message>
         <source>Find</source>
@@ -595,6 +606,102 @@ Möchten Sie ihn jetzt umwandeln?</translation>
     <message>
         <source>ToolBar</source>
         <translation>Werkzeugleiste</translation>
+    </message>
+    <message>
+        <source>The caret&apos;s line, as the margin numbers it, and column</source>
+        <translation>Zeile der Schreibmarke, wie der Rand sie zählt, und Spalte</translation>
+    </message>
+    <message>
+        <source>Ln %1, Col %2</source>
+        <translation>Z %1, Sp %2</translation>
+    </message>
+    <message>
+        <source>Mark &amp;Lines…</source>
+        <translation>&amp;Zeilen markieren…</translation>
+    </message>
+    <message>
+        <source>Mark Lines</source>
+        <translation>Zeilen markieren</translation>
+    </message>
+    <message>
+        <source>Make whole lines, given by number, appear red when converted to HTML</source>
+        <translation>Ganze Zeilen, nach Nummer angegeben, bei der Umwandlung in HTML rot zeigen</translation>
+    </message>
+    <message>
+        <source>Veltrano was ended while %1 had unsaved changes. Recover them?</source>
+        <translation>Veltrano wurde beendet, während %1 ungespeicherte Änderungen hatte. Wiederherstellen?</translation>
+    </message>
+    <message>
+        <source>&amp;Recover</source>
+        <translation>&amp;Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>&amp;Discard</source>
+        <translation>&amp;Verwerfen</translation>
+    </message>
+    <message>
+        <source>&amp;Later</source>
+        <translation>&amp;Später</translation>
+    </message>
+    <message>
+        <source>%1 was shown only up to line %2, where it holds a NUL character. Saving would cut the rest of it.</source>
+        <translation>%1 wurde nur bis Zeile %2 angezeigt, wo es ein NUL-Zeichen enthält. Speichern würde den Rest abschneiden.</translation>
+    </message>
+    <message>
+        <source>&amp;Undo Conversion to HTML</source>
+        <translation>Umwandlung in HTML &amp;rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Undo Edit</source>
+        <translation>Bearbeitung &amp;rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo Edit</source>
+        <translation>Bearbeitung &amp;wiederholen</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>&amp;Reload</source>
+        <translation>&amp;Neu laden</translation>
+    </message>
+    <message>
+        <source>Show the file as it is now on disk</source>
+        <translation>Die Datei so zeigen, wie sie jetzt auf dem Datenträger ist</translation>
+    </message>
+    <message>
+        <source>&amp;Keep Mine</source>
+        <translation>&amp;Meine behalten</translation>
+    </message>
+    <message>
+        <source>Keep the text shown; Save writes it over the file</source>
+        <translation>Den gezeigten Text behalten; Speichern schreibt ihn über die Datei</translation>
+    </message>
+    <message>
+        <source>%1 was removed by another program.</source>
+        <translation>%1 wurde von einem anderen Programm entfernt.</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program.</source>
+        <translation>%1 wurde von einem anderen Programm geändert.</translation>
+    </message>
+    <message>
+        <source>Reload %1 as it is now on disk? Your changes to it are lost.</source>
+        <translation>%1 so neu laden, wie es jetzt auf dem Datenträger ist? Ihre Änderungen daran gehen verloren.</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program since it was opened. Overwrite it?</source>
+        <translation>%1 wurde seit dem Öffnen von einem anderen Programm geändert. Überschreiben?</translation>
+    </message>
+    <message>
+        <source>Redo|Redo the last modification that was undone</source>
+        <translation>Wiederholen|Die zuletzt rückgängig gemachte Änderung wiederholen</translation>
+    </message>
+    <message>
+        <source>Find &amp;Previous</source>
+        <translation>&amp;Vorheriges suchen</translation>
     </message>
 </context>
 <context>

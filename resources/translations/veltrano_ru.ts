@@ -35,6 +35,17 @@
     </message>
 </context>
 <context>
+    <name>veltrano::MarkLinesDialog</name>
+    <message>
+        <source>Mark Lines</source>
+        <translation>Отметить строки</translation>
+    </message>
+    <message>
+        <source>&amp;Lines to show red, as 3-5,12:</source>
+        <translation>&amp;Строки, выделяемые красным, например 3-5,12:</translation>
+    </message>
+</context>
+<context>
     <name>veltrano::TFindDialog</name>
     <message>
         <source>Find</source>
@@ -595,6 +606,102 @@ Do you want to convert the text right now?</source>
     <message>
         <source>ToolBar</source>
         <translation>Панель инструментов</translation>
+    </message>
+    <message>
+        <source>The caret&apos;s line, as the margin numbers it, and column</source>
+        <translation>Строка курсора (в нумерации поля) и столбец</translation>
+    </message>
+    <message>
+        <source>Ln %1, Col %2</source>
+        <translation>Стр %1, Стлб %2</translation>
+    </message>
+    <message>
+        <source>Mark &amp;Lines…</source>
+        <translation>Отметить &amp;строки…</translation>
+    </message>
+    <message>
+        <source>Mark Lines</source>
+        <translation>Отметить строки</translation>
+    </message>
+    <message>
+        <source>Make whole lines, given by number, appear red when converted to HTML</source>
+        <translation>Показать целые строки, заданные номерами, красным при преобразовании в HTML</translation>
+    </message>
+    <message>
+        <source>Veltrano was ended while %1 had unsaved changes. Recover them?</source>
+        <translation>Работа Veltrano прервалась, когда в %1 были несохранённые изменения. Восстановить их?</translation>
+    </message>
+    <message>
+        <source>&amp;Recover</source>
+        <translation>&amp;Восстановить</translation>
+    </message>
+    <message>
+        <source>&amp;Discard</source>
+        <translation>&amp;Отбросить</translation>
+    </message>
+    <message>
+        <source>&amp;Later</source>
+        <translation>&amp;Позже</translation>
+    </message>
+    <message>
+        <source>%1 was shown only up to line %2, where it holds a NUL character. Saving would cut the rest of it.</source>
+        <translation>%1 показан только до строки %2, где он содержит символ NUL. Сохранение обрезало бы остальное.</translation>
+    </message>
+    <message>
+        <source>&amp;Undo Conversion to HTML</source>
+        <translation>&amp;Отменить преобразование в HTML</translation>
+    </message>
+    <message>
+        <source>&amp;Undo Edit</source>
+        <translation>&amp;Отменить правку</translation>
+    </message>
+    <message>
+        <source>&amp;Redo Edit</source>
+        <translation>&amp;Повторить правку</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Повторить</translation>
+    </message>
+    <message>
+        <source>&amp;Reload</source>
+        <translation>&amp;Перезагрузить</translation>
+    </message>
+    <message>
+        <source>Show the file as it is now on disk</source>
+        <translation>Показать файл таким, какой он сейчас на диске</translation>
+    </message>
+    <message>
+        <source>&amp;Keep Mine</source>
+        <translation>&amp;Оставить мой</translation>
+    </message>
+    <message>
+        <source>Keep the text shown; Save writes it over the file</source>
+        <translation>Оставить показанный текст; «Сохранить» запишет его поверх файла</translation>
+    </message>
+    <message>
+        <source>%1 was removed by another program.</source>
+        <translation>%1 удалён другой программой.</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program.</source>
+        <translation>%1 изменён другой программой.</translation>
+    </message>
+    <message>
+        <source>Reload %1 as it is now on disk? Your changes to it are lost.</source>
+        <translation>Перезагрузить %1 таким, какой он сейчас на диске? Ваши изменения в нём будут потеряны.</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program since it was opened. Overwrite it?</source>
+        <translation>%1 был изменён другой программой после открытия. Перезаписать его?</translation>
+    </message>
+    <message>
+        <source>Redo|Redo the last modification that was undone</source>
+        <translation>Повторить|Повторить последнее отменённое изменение</translation>
+    </message>
+    <message>
+        <source>Find &amp;Previous</source>
+        <translation>Найти &amp;предыдущее</translation>
     </message>
 </context>
 <context>
