@@ -525,6 +525,7 @@ const std::map<std::string, std::string> kNotOnThisSystem = {
     {"MarkupInFileNameIsEscapedInTitle", "a Windows file name cannot hold < or >"},
     {"Windows1252FileNameInTitle", "Windows file names are UTF-16, never bytes that are not UTF-8"},
     {"Windows1252MarkMatchesWindows1252Text", "a Windows command line is UTF-16, never bytes that are not UTF-8"},
+    {"MissingInputWithControlCharacters", "a Windows command line is UTF-16, never bytes that are not UTF-8"},
 };
 #else
 const std::map<std::string, std::string> kNotOnThisSystem;
@@ -586,7 +587,10 @@ TEST_F(ConverterProgram, UsageErrorIsOneLineAndAPointerToHelp) {
         {{"--encoding=", "a.pas"}, "unknown encoding ''"},
         // Junk names are no names, and the text echoed is escaped.
         {{"-e", "   ", "a.pas"}, "unknown encoding '   '"},
+#ifndef _WIN32
+        // A Windows command line is UTF-16: it never holds bytes that are not UTF-8.
         {{"-e", "\xff\xfe", "a.pas"}, "unknown encoding '\\377\\376'"},
+#endif
         {{"-e", "utf\x1b[2J-8", "a.pas"}, "unknown encoding 'utf\\x1b[2J-8'"},
         {{"--bogus\x1b\x07", "a.pas"}, "unrecognized option '--bogus\\x1b\\x07'"},
         {{"--style", "caf\xc3\xa9\xc2\x9b", "a.pas"},
