@@ -30,7 +30,8 @@ struct CommandLine {
     std::optional<std::string> title;
     std::int32_t firstNumber = 0;
     PageStyle style = PageStyle::Classic;
-    int tabWidth = 0;  // 0: tabs left as they are
+    std::optional<ColouringRules> rules;  // none: the style's default
+    int tabWidth = 0;                     // 0: tabs left as they are
     std::optional<std::string> encoding;
     bool help = false;
     bool version = false;

@@ -29,6 +29,7 @@ struct JobOptions {
     bool fragment = false;
     std::int32_t firstNumber = 0;
     PageStyle style = PageStyle::Classic;
+    ColouringRules rules = ColouringRules::Classic;
     int tabWidth = 0;
     // Given: the input's encoding, read whole and decoded by it. Otherwise
     // UTF-8 when valid, else Windows-1252, UTF-16 by its byte-order mark.

@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
     options.fragment = commandLine.fragment;
     options.firstNumber = commandLine.firstNumber;
     options.style = commandLine.style;
+    options.rules = commandLine.rules.value_or(veltrano::DefaultRules(commandLine.style));
     options.tabWidth = commandLine.tabWidth;
     std::string unreadable;
     int error = 0;

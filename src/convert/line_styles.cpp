@@ -224,6 +224,16 @@ std::string StyleState::Key() const {
     key.reserve(open_.size() + 1);
     key += char((comment.FInComment ? 1 : 0) | (comment.FCommentOpen ? 2 : 0) | (pageFont_ ? 4 : 0));
     key.append(open_.begin(), open_.end());
+    if (pascal != PascalLook{}) {
+        const PascalState& scan = pascal.scan;
+        key += '\xFF';  // no element's code
+        key += char(scan.mode);
+        key += char(scan.open);
+        key += char(scan.directive | scan.inAsm << 1 | scan.typeSection << 2 | scan.caretFollows << 3);
+        key += char(scan.quotes);
+        key.append(reinterpret_cast<const char*>(&scan.depth), sizeof scan.depth);
+        key.append(reinterpret_cast<const char*>(&pascal.marks), sizeof pascal.marks);
+    }
     return key;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "convert/highlighter.h"
+#include "convert/pascal_scanner.h"
 
 namespace veltrano {
 
@@ -42,9 +43,18 @@ struct ShownRun;
 // What a line's look depends on from the lines before it: the comment state
 // the rules carry, and the page's elements still open where the line starts.
 // The first line of a document starts from a default-made state.
+// What a line's look depends on under the Pascal rules: what the scanner
+// carries, and how many marks are open.
+struct PascalLook {
+    PascalState scan;
+    std::uint32_t marks = 0;
+    friend bool operator==(const PascalLook&, const PascalLook&) = default;
+};
+
 class StyleState {
 public:
     CommentState comment;
+    PascalLook pascal;
 
     // A compact encoding, equal exactly when the states are equal: for those
     // that keep a state per line and must tell whether it changed.

@@ -60,6 +60,7 @@ struct PageOptions {
     // Tabs shown this many columns wide (blanks on the classic page, the
     // tab-size property on the others); 0: as the browser shows a tab.
     int tabWidth = 0;
+    ColouringRules rules = ColouringRules::Classic;
 };
 
 // The highest first number: with it, a page's numbers stay within 32 bits

@@ -22,7 +22,8 @@ constexpr std::array<std::pair<std::string_view, PageStyle>, 3> kStyleNames = {{
 // combinations: a reserved word is bold (k), a comment navy italic (c), a
 // marked passage red (m), a mark in a comment red italic (c m). Where the
 // classic page's tags nest badly, a comment's italics or its colour can go
-// on alone (i, n), and the page shows that too.
+// on alone (i, n), and the page shows that too. The Pascal rules add a
+// directive (d), a string (s) and a number (num), each in a quiet colour.
 constexpr std::string_view kStyleSheet =
     "<style>\r\n"
     "pre.veltrano { color: black; background: white; font-family: \"Courier New\", Courier, monospace; }\r\n"
@@ -34,12 +35,18 @@ constexpr std::string_view kStyleSheet =
     ".veltrano .c { color: navy; font-style: italic; }\r\n"
     ".veltrano .i { font-style: italic; }\r\n"
     ".veltrano .n { color: navy; }\r\n"
+    ".veltrano .d { color: #7a3e9d; }\r\n"
+    ".veltrano .s { color: #1a7f37; }\r\n"
+    ".veltrano .num { color: #b35900; }\r\n"
     ".veltrano .m { color: red; }\r\n"
     "@media (prefers-color-scheme: dark) {\r\n"
     "  pre.veltrano { color: #d4d4d4; background: #1e1e1e; }\r\n"
     "  pre.veltrano [data-n]::before { color: #858585; }\r\n"
     "  pre.veltrano :target { background: #4b4b18; }\r\n"
     "  .veltrano .c, .veltrano .n { color: #8fb0ff; }\r\n"
+    "  .veltrano .d { color: #c8a2e8; }\r\n"
+    "  .veltrano .s { color: #8fd19e; }\r\n"
+    "  .veltrano .num { color: #e8a867; }\r\n"
     "  .veltrano .m { color: #ff7070; }\r\n"
     "}\r\n";
 constexpr std::string_view kPageStyleSheet =
@@ -137,16 +144,7 @@ void AppendStyledLines(std::string_view markup, const PageOptions& options, std:
         ReadPageLine(markup.substr(start, end - start), look, runs);
         start = end + 2;
 
-        const std::string shown = std::to_string(number);
-        page += "<span id=\"L" + shown + "\"";
-        if (options.numbering && options.style == PageStyle::Modern)
-            page += " data-n=\"" + shown + "\"";
-        page += '>';
-        if (options.numbering && options.style == PageStyle::Inline) {
-            page += "<span style=\"";
-            page += kInlineNumber;
-            page += "\">" + shown + "</span>";
-        }
+        AppendStyledLineStart(options, number, page);
         // Runs split by the classic page's tags are one span when their looks are equal.
         for (std::size_t i = 0; i < runs.size();) {
             const CharStyle& style = runs[i].style;
@@ -164,9 +162,24 @@ void AppendStyledLines(std::string_view markup, const PageOptions& options, std:
             if (!plain)
                 page += "</span>";
         }
-        page += "</span>\r\n";
+        AppendStyledLineEnd(page);
     }
 }
+
+void AppendStyledLineStart(const PageOptions& options, std::int64_t number, std::string& page) {
+    const std::string shown = std::to_string(number);
+    page += "<span id=\"L" + shown + "\"";
+    if (options.numbering && options.style == PageStyle::Modern)
+        page += " data-n=\"" + shown + "\"";
+    page += '>';
+    if (options.numbering && options.style == PageStyle::Inline) {
+        page += "<span style=\"";
+        page += kInlineNumber;
+        page += "\">" + shown + "</span>";
+    }
+}
+
+void AppendStyledLineEnd(std::string& page) { page += "</span>\r\n"; }
 
 void ExpandTabs(std::string& markup, std::size_t from, int width) {
     std::string expanded;
@@ -197,6 +210,21 @@ void ExpandTabs(std::string& markup, std::size_t from, int width) {
             ++column;
     }
     markup.replace(from, markup.size() - from, expanded);
+}
+
+std::optional<ColouringRules> ColouringRulesNamed(std::string_view name) {
+    constexpr std::array<std::pair<std::string_view, ColouringRules>, 2> kRuleNames = {{
+        {"classic", ColouringRules::Classic},
+        {"pascal", ColouringRules::Pascal},
+    }};
+    for (const auto& [rulesName, rules] : kRuleNames)
+        if (!name.empty() && rulesName.starts_with(name))
+            return rules;
+    return std::nullopt;
+}
+
+ColouringRules DefaultRules(PageStyle style) {
+    return style == PageStyle::Classic ? ColouringRules::Classic : ColouringRules::Pascal;
 }
 
 std::optional<PageStyle> PageStyleNamed(std::string_view name) {

@@ -20,6 +20,19 @@ enum class PageStyle {
     Inline,   // HTML5, style= attributes only: for mail and sites that drop style sheets
 };
 
+// The rules a page is coloured by: the classic page's text substitutions,
+// or Pascal read as Free Pascal's compiler reads it (convert/pascal_scanner.h).
+enum class ColouringRules {
+    Classic,
+    Pascal,
+};
+
+// The rules a name stands for, as PageStyleNamed reads a style's name.
+std::optional<ColouringRules> ColouringRulesNamed(std::string_view name);
+// The rules a style is made with unless others are asked for: the classic
+// page keeps its rules, the modern and inline pages read Pascal.
+ColouringRules DefaultRules(PageStyle style);
+
 // The style a name stands for: its exact name ("modern") or a prefix of only
 // one ("mod"); none for any other.
 std::optional<PageStyle> PageStyleNamed(std::string_view name);
@@ -40,6 +53,10 @@ void AppendStyledFoot(const PageOptions& options, std::string& page);
 // browser reading the classic page.
 void AppendStyledLines(std::string_view markup, const PageOptions& options, std::int64_t firstNumber, StyleState& look,
                        std::string& page);
+
+// What every line of a modern or inline page starts and ends with.
+void AppendStyledLineStart(const PageOptions& options, std::int64_t number, std::string& page);
+void AppendStyledLineEnd(std::string& page);
 
 // The classic page's tabs: each tab of the markup from from on becomes the
 // blanks up to the next multiple of width columns of the characters shown

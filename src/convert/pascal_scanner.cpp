@@ -73,7 +73,7 @@ bool ModeOfDirective(std::string_view text, PascalMode& mode) {
 // Words after which a section other than a type section begins.
 bool EndsTypeSection(std::string_view word) {
     constexpr std::array<std::string_view, 14> kWords = {
-        "var",     "const",        "begin",          "implementation", "threadvar", "resourcestring", "label",
+        "var",     "const",          "begin",        "implementation", "threadvar", "resourcestring", "label",
         "program", "initialization", "finalization", "uses",           "exports",   "unit",           "library"};
     for (std::string_view w : kWords)
         if (EqualsFolded(word, w))
@@ -100,14 +100,14 @@ private:
     // Goes on with what the line before left open; gives where the code starts.
     std::size_t Continue() {
         switch (state_.open) {
-        case PascalState::Open::None:
-            return 0;
-        case PascalState::Open::Brace:
-            return BraceBody(0, 0);
-        case PascalState::Open::ParenStar:
-            return ParenStarBody(0, 0);
-        case PascalState::Open::MultiLineString:
-            return MultiLineStringBody();
+            case PascalState::Open::None:
+                return 0;
+            case PascalState::Open::Brace:
+                return BraceBody(0, 0);
+            case PascalState::Open::ParenStar:
+                return ParenStarBody(0, 0);
+            case PascalState::Open::MultiLineString:
+                return MultiLineStringBody();
         }
         return 0;
     }
@@ -319,9 +319,10 @@ std::size_t LineScanner::Text(std::size_t i) {
         } else if (c == '#') {
             ++i;
             const char base = At(i);
-            bool (*isDigit)(char) = base == '$' ? IsHexDigit : base == '&' ? IsOctalDigit
-                                                           : base == '%' ? IsBinaryDigit
-                                                                         : IsDigit;
+            bool (*isDigit)(char) = base == '$'   ? IsHexDigit
+                                    : base == '&' ? IsOctalDigit
+                                    : base == '%' ? IsBinaryDigit
+                                                  : IsDigit;
             if (base == '$' || base == '&' || base == '%')
                 ++i;
             while (i < line_.size() && isDigit(line_[i]))

@@ -15,13 +15,13 @@ namespace veltrano {
 namespace {
 
 enum Group : std::uint8_t {
-    kAll = 1,         // every mode
-    kNotIso = 2,      // all but ISO (and Extended) Pascal
-    kClass = 4,       // ObjFPC, Delphi
-    kExcept = 8,      // ObjFPC, Delphi
+    kAll = 1,            // every mode
+    kNotIso = 2,         // all but ISO (and Extended) Pascal
+    kClass = 4,          // ObjFPC, Delphi
+    kExcept = 8,         // ObjFPC, Delphi
     kFpcAndDelphi = 16,  // property, initialization: FPC, ObjFPC, Delphi
-    kFpc = 32,        // FPC, ObjFPC
-    kMac = 64,        // MacPas
+    kFpc = 32,           // FPC, ObjFPC
+    kMac = 64,           // MacPas
 };
 
 struct Reserved {
@@ -31,45 +31,91 @@ struct Reserved {
 
 // Sorted, for a binary search.
 constexpr Reserved kReserved[] = {
-    {"and", kAll},          {"array", kAll},         {"as", kClass},
-    {"asm", kNotIso},       {"begin", kAll},         {"bitpacked", kNotIso},
-    {"case", kAll},         {"class", kClass},       {"const", kAll},
-    {"constructor", kNotIso}, {"cppclass", kFpc},    {"destructor", kNotIso},
-    {"dispinterface", kClass}, {"div", kAll},        {"do", kAll},
-    {"downto", kAll},       {"else", kAll},          {"end", kAll},
-    {"except", kExcept},    {"exports", kNotIso},    {"file", kAll},
-    {"finalization", kFpcAndDelphi}, {"finally", kExcept}, {"for", kAll},
-    {"function", kAll},     {"goto", kAll},          {"if", kAll},
-    {"implementation", kNotIso}, {"in", kAll},       {"inherited", kNotIso},
-    {"initialization", kFpcAndDelphi}, {"interface", kNotIso}, {"is", kClass},
-    {"label", kAll},        {"library", kNotIso},    {"mod", kAll},
-    {"nil", kAll},          {"not", kAll},           {"object", kNotIso},
-    {"of", kAll},           {"operator", kFpc},      {"or", kAll},
-    {"otherwise", kNotIso}, {"packed", kAll},        {"procedure", kAll},
-    {"program", kAll},      {"property", kFpcAndDelphi}, {"raise", kExcept},
-    {"record", kAll},       {"repeat", kAll},        {"resourcestring", kNotIso},
-    {"return", kMac},       {"set", kAll},           {"shl", kNotIso},
-    {"shr", kNotIso},       {"string", kNotIso},     {"then", kAll},
-    {"threadvar", kNotIso}, {"to", kAll},            {"try", kExcept},
-    {"type", kAll},         {"unit", kNotIso},       {"univ", kMac},
-    {"until", kAll},        {"uses", kNotIso},       {"var", kAll},
-    {"while", kAll},        {"with", kAll},          {"xor", kAll},
+    {"and", kAll},
+    {"array", kAll},
+    {"as", kClass},
+    {"asm", kNotIso},
+    {"begin", kAll},
+    {"bitpacked", kNotIso},
+    {"case", kAll},
+    {"class", kClass},
+    {"const", kAll},
+    {"constructor", kNotIso},
+    {"cppclass", kFpc},
+    {"destructor", kNotIso},
+    {"dispinterface", kClass},
+    {"div", kAll},
+    {"do", kAll},
+    {"downto", kAll},
+    {"else", kAll},
+    {"end", kAll},
+    {"except", kExcept},
+    {"exports", kNotIso},
+    {"file", kAll},
+    {"finalization", kFpcAndDelphi},
+    {"finally", kExcept},
+    {"for", kAll},
+    {"function", kAll},
+    {"goto", kAll},
+    {"if", kAll},
+    {"implementation", kNotIso},
+    {"in", kAll},
+    {"inherited", kNotIso},
+    {"initialization", kFpcAndDelphi},
+    {"interface", kNotIso},
+    {"is", kClass},
+    {"label", kAll},
+    {"library", kNotIso},
+    {"mod", kAll},
+    {"nil", kAll},
+    {"not", kAll},
+    {"object", kNotIso},
+    {"of", kAll},
+    {"operator", kFpc},
+    {"or", kAll},
+    {"otherwise", kNotIso},
+    {"packed", kAll},
+    {"procedure", kAll},
+    {"program", kAll},
+    {"property", kFpcAndDelphi},
+    {"raise", kExcept},
+    {"record", kAll},
+    {"repeat", kAll},
+    {"resourcestring", kNotIso},
+    {"return", kMac},
+    {"set", kAll},
+    {"shl", kNotIso},
+    {"shr", kNotIso},
+    {"string", kNotIso},
+    {"then", kAll},
+    {"threadvar", kNotIso},
+    {"to", kAll},
+    {"try", kExcept},
+    {"type", kAll},
+    {"unit", kNotIso},
+    {"univ", kMac},
+    {"until", kAll},
+    {"uses", kNotIso},
+    {"var", kAll},
+    {"while", kAll},
+    {"with", kAll},
+    {"xor", kAll},
 };
 
 std::uint8_t GroupsOf(PascalMode mode) {
     switch (mode) {
-    case PascalMode::ObjFpc:
-        return kAll | kNotIso | kClass | kExcept | kFpcAndDelphi | kFpc;
-    case PascalMode::Fpc:
-        return kAll | kNotIso | kFpcAndDelphi | kFpc;
-    case PascalMode::Delphi:
-        return kAll | kNotIso | kClass | kExcept | kFpcAndDelphi;
-    case PascalMode::Tp:
-        return kAll | kNotIso;
-    case PascalMode::MacPas:
-        return kAll | kNotIso | kMac;
-    case PascalMode::Iso:
-        return kAll;
+        case PascalMode::ObjFpc:
+            return kAll | kNotIso | kClass | kExcept | kFpcAndDelphi | kFpc;
+        case PascalMode::Fpc:
+            return kAll | kNotIso | kFpcAndDelphi | kFpc;
+        case PascalMode::Delphi:
+            return kAll | kNotIso | kClass | kExcept | kFpcAndDelphi;
+        case PascalMode::Tp:
+            return kAll | kNotIso;
+        case PascalMode::MacPas:
+            return kAll | kNotIso | kMac;
+        case PascalMode::Iso:
+            return kAll;
     }
     return kAll;
 }

@@ -82,8 +82,9 @@ const Case kCases[] = {
      "<font color=\"navy\"><i>{$mode delphi}</i></font>\n"
      "<font color=\"navy\"><i>{ a <font color=\"navy\"><i>{ b }</i></font> c }</i></font> x := 1;",
      "<d>{$mode delphi}</d>\n<c>{ a { b }</c> c } x := <n>1</n>;"},
-    {{"{$MODE TP} { a { b } if"}, "<font color=\"navy\"><i>{$MODE TP}</i></font> <font color=\"navy\"><i>{ a "
-                                   "<font color=\"navy\"><i>{ b }</i></font> <b>if</b>",
+    {{"{$MODE TP} { a { b } if"},
+     "<font color=\"navy\"><i>{$MODE TP}</i></font> <font color=\"navy\"><i>{ a "
+     "<font color=\"navy\"><i>{ b }</i></font> <b>if</b>",
      "<d>{$MODE TP}</d> <c>{ a { b }</c> <k>if</k>"},
     {{"(* a (* b *) c *) x", "(* { *) y"},
      "<font color=\"navy\"><i>(* a <font color=\"navy\"><i>(* b *)</i></font> c *)</i></font> x\n"

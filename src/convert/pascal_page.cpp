@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "convert/pascal_page.h"
+
+#include <algorithm>
+#include <array>
+
+#include "convert/markers.h"
+#include "convert/page_builder.h"
+#include "convert/page_style.h"
+
+namespace veltrano {
+namespace {
+
+constexpr std::array<std::string_view, 5> kClasses = {"k", "c", "d", "s", "num"};
+constexpr std::array<std::string_view, 5> kDeclarations = {
+    "font-weight: bold;", "font-style: italic; color: navy;", "color: #7a3e9d;", "color: #1a7f37;",
+    "color: #b35900;"};
+
+void AppendEscaped(std::string_view text, std::string& page) {
+    for (const char c : text) {
+        switch (c) {
+        case '<':
+            page += "&lt;";
+            break;
+        case '>':
+            page += "&gt;";
+            break;
+        case '&':
+            page += "&amp;";
+            break;
+        case '\xFF':  // never UTF-8
+            page += "\xEF\xBF\xBD";
+            break;
+        default:
+            page += c;
+        }
+    }
+}
+
+void AppendInlineLook(const PascalRun& run, std::string& page) {
+    if (!run.token) {
+        page += "color: red;";
+        return;
+    }
+    switch (run.kind) {
+    case TokenKind::Word:
+        page += run.marked ? "font-weight: bold; color: red;" : "font-weight: bold;";
+        break;
+    case TokenKind::Comment:
+        page += run.marked ? "font-style: italic; color: red;" : "font-style: italic; color: navy;";
+        break;
+    default:
+        page += run.marked ? "color: red;" : kDeclarations[static_cast<std::size_t>(run.kind)];
+    }
+}
+
+}  // namespace
+
+const std::vector<PascalRun>& PascalLineWriter::Runs(std::string_view line, PascalLook& look) {
+    text_.clear();
+    marks_.clear();
+    tokens_.clear();
+    runs_.clear();
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const std::string_view rest = line.substr(i, 2);
+        if (rest == MarkOpen || rest == MarkClose) {
+            marks_.emplace_back(text_.size(), rest == MarkOpen);
+            ++i;
+        } else {
+            text_ += line[i];
+        }
+    }
+    ScanPascalLine(text_, look.scan, tokens_);
+
+    std::size_t pos = 0, t = 0, g = 0;
+    auto passMarks = [&] {
+        for (; g < marks_.size() && marks_[g].first <= pos; ++g)
+            look.marks = marks_[g].second ? look.marks + 1 : std::max<std::uint32_t>(look.marks, 1) - 1;
+    };
+    while (pos < text_.size()) {
+        passMarks();
+        while (t < tokens_.size() && tokens_[t].end <= pos)
+            ++t;
+        const bool inToken = t < tokens_.size() && tokens_[t].begin <= pos;
+        std::size_t end = inToken ? tokens_[t].end : t < tokens_.size() ? tokens_[t].begin : text_.size();
+        if (g < marks_.size())
+            end = std::min(end, marks_[g].first);
+        const PascalRun run{pos, end, inToken, inToken ? tokens_[t].kind : TokenKind::Word, look.marks > 0};
+        PascalRun* last = runs_.empty() ? nullptr : &runs_.back();
+        if (last && last->token == run.token && last->kind == run.kind && last->marked == run.marked &&
+            run.kind != TokenKind::Word)
+            last->end = end;
+        else
+            runs_.push_back(run);
+        pos = end;
+    }
+    passMarks();
+    return runs_;
+}
+
+void PascalLineWriter::Append(std::string_view line, const PageOptions& options, std::int64_t number,
+                              PascalLook& look, std::string& page) {
+    Runs(line, look);
+    if (options.style == PageStyle::Classic)
+        AppendClassic(options, number, page);
+    else
+        AppendStyled(options, number, page);
+}
+
+void PascalLineWriter::AppendStyled(const PageOptions& options, std::int64_t number, std::string& page) {
+    AppendStyledLineStart(options, number, page);
+    for (const PascalRun& run : runs_) {
+        const std::string_view text = std::string_view(text_).substr(run.begin, run.end - run.begin);
+        if (!run.token && !run.marked) {
+            AppendEscaped(text, page);
+            continue;
+        }
+        if (options.style == PageStyle::Modern) {
+            page += "<span class=\"";
+            if (run.token)
+                page += kClasses[static_cast<std::size_t>(run.kind)];
+            if (run.marked)
+                page += run.token ? " m" : "m";
+        } else {
+            page += "<span style=\"";
+            AppendInlineLook(run, page);
+        }
+        page += "\">";
+        AppendEscaped(text, page);
+        page += "</span>";
+    }
+    AppendStyledLineEnd(page);
+}
+
+// The classic page's markup: bold words, navy italic comments and
+// directives, red marks; strings and numbers as they are.
+void PascalLineWriter::AppendClassic(const PageOptions& options, std::int64_t number, std::string& page) {
+    if (options.numbering) {
+        std::string shown = std::to_string(number);
+        shown.resize(std::max<std::size_t>(shown.size(), 6), ' ');
+        page += shown;
+    }
+    const std::size_t code = page.size();
+    for (const PascalRun& run : runs_) {
+        const bool bold = run.token && run.kind == TokenKind::Word;
+        const bool navy = run.token && (run.kind == TokenKind::Comment || run.kind == TokenKind::Directive);
+        if (run.marked)
+            page += "<font color=\"red\">";
+        page += bold ? "<b>" : navy ? "<font color=\"navy\"><i>" : "";
+        AppendEscaped(std::string_view(text_).substr(run.begin, run.end - run.begin), page);
+        page += bold ? "</b>" : navy ? "</i></font>" : "";
+        if (run.marked)
+            page += "</font>";
+    }
+    if (options.tabWidth > 0 && text_.find('\t') != std::string::npos)
+        ExpandTabs(page, code, options.tabWidth);
+    page += "\r\n";
+}
+
+}  // namespace veltrano
