@@ -12,27 +12,26 @@ namespace veltrano {
 namespace {
 
 constexpr std::array<std::string_view, 5> kClasses = {"k", "c", "d", "s", "num"};
-constexpr std::array<std::string_view, 5> kDeclarations = {
-    "font-weight: bold;", "font-style: italic; color: navy;", "color: #7a3e9d;", "color: #1a7f37;",
-    "color: #b35900;"};
+constexpr std::array<std::string_view, 5> kDeclarations = {"font-weight: bold;", "font-style: italic; color: navy;",
+                                                           "color: #7a3e9d;", "color: #1a7f37;", "color: #b35900;"};
 
 void AppendEscaped(std::string_view text, std::string& page) {
     for (const char c : text) {
         switch (c) {
-        case '<':
-            page += "&lt;";
-            break;
-        case '>':
-            page += "&gt;";
-            break;
-        case '&':
-            page += "&amp;";
-            break;
-        case '\xFF':  // never UTF-8
-            page += "\xEF\xBF\xBD";
-            break;
-        default:
-            page += c;
+            case '<':
+                page += "&lt;";
+                break;
+            case '>':
+                page += "&gt;";
+                break;
+            case '&':
+                page += "&amp;";
+                break;
+            case '\xFF':  // never UTF-8
+                page += "\xEF\xBF\xBD";
+                break;
+            default:
+                page += c;
         }
     }
 }
@@ -43,14 +42,14 @@ void AppendInlineLook(const PascalRun& run, std::string& page) {
         return;
     }
     switch (run.kind) {
-    case TokenKind::Word:
-        page += run.marked ? "font-weight: bold; color: red;" : "font-weight: bold;";
-        break;
-    case TokenKind::Comment:
-        page += run.marked ? "font-style: italic; color: red;" : "font-style: italic; color: navy;";
-        break;
-    default:
-        page += run.marked ? "color: red;" : kDeclarations[static_cast<std::size_t>(run.kind)];
+        case TokenKind::Word:
+            page += run.marked ? "font-weight: bold; color: red;" : "font-weight: bold;";
+            break;
+        case TokenKind::Comment:
+            page += run.marked ? "font-style: italic; color: red;" : "font-style: italic; color: navy;";
+            break;
+        default:
+            page += run.marked ? "color: red;" : kDeclarations[static_cast<std::size_t>(run.kind)];
     }
 }
 
@@ -98,8 +97,8 @@ const std::vector<PascalRun>& PascalLineWriter::Runs(std::string_view line, Pasc
     return runs_;
 }
 
-void PascalLineWriter::Append(std::string_view line, const PageOptions& options, std::int64_t number,
-                              PascalLook& look, std::string& page) {
+void PascalLineWriter::Append(std::string_view line, const PageOptions& options, std::int64_t number, PascalLook& look,
+                              std::string& page) {
     Runs(line, look);
     if (options.style == PageStyle::Classic)
         AppendClassic(options, number, page);

@@ -35,8 +35,8 @@ public:
     std::string_view text() const { return text_; }
 
     // Appends line's page line (without its line break), numbered number.
-    void Append(std::string_view line, const PageOptions& options, std::int64_t number,
-                PascalLook& look, std::string& page);
+    void Append(std::string_view line, const PageOptions& options, std::int64_t number, PascalLook& look,
+                std::string& page);
 
 private:
     void AppendStyled(const PageOptions& options, std::int64_t number, std::string& page);

@@ -61,7 +61,7 @@ TEST(PascalPage, EachKindHasItsLookInEachStyle) {
 
 TEST(PascalPage, BlocksGiveTheWholePage) {
     const Lines lines = {"{$mode delphi}", "{ a {", "} begin", "s := '''", "  x", "  ''';", "asm", "and", "end", "«if",
-                         "then»", "x"};
+                         "then»",          "x"};
     for (const PageStyle style : {PageStyle::Classic, PageStyle::Modern, PageStyle::Inline}) {
         const PageOptions options{.numbering = true, .firstNumber = 1, .style = style, .rules = ColouringRules::Pascal};
         std::string blocks;
