@@ -33,7 +33,7 @@ struct Token {
     std::string text;
     // Ours only: the scanner's state where the token starts.
     bool inAsm = false;
-    bool afterConditional = false;  // behind an {$IF...} or {$ELSE} on its row
+    bool conditional = false;  // behind an {$IF...} or {$ELSE}, or before an {$ELSE} or {$ENDIF}, on its row
 };
 using Position = std::pair<int, int>;  // row, column: 1-based, as the oracle counts
 using Tokens = std::map<Position, Token>;
@@ -143,24 +143,29 @@ Ours OurTokens(const std::string& path) {
         ScanPascalLine(line, state, found);
         ours.asmRows.push_back(before.inAsm || state.inAsm);
         ours.lines.push_back(line);
+        auto directive = [&](const PascalToken& t) {
+            return t.kind == TokenKind::Directive ? Lower(Inside(line.substr(t.begin, t.end - t.begin))) : "";
+        };
+        std::size_t lastEnd = 0;  // tokens before it come before an {$ELSE} or {$ENDIF}
+        for (std::size_t i = 0; i < found.size(); ++i)
+            if (directive(found[i]).starts_with("$else") || directive(found[i]).starts_with("$endif"))
+                lastEnd = i;
         bool conditional = false;
         for (std::size_t i = 0; i < found.size(); ++i) {
             const PascalToken& t = found[i];
             const std::string text = line.substr(t.begin, t.end - t.begin);
-            const bool afterConditional = conditional;
-            if (t.kind == TokenKind::Directive) {
-                const std::string d = Lower(Inside(text));
-                if (d.starts_with("$if") || d.starts_with("$else"))
-                    conditional = true;
-                else if (d.starts_with("$endif"))
-                    conditional = false;
-            }
+            const bool inConditional = conditional || i < lastEnd;
+            const std::string d = directive(t);
+            if (d.starts_with("$if") || d.starts_with("$else"))
+                conditional = true;
+            else if (d.starts_with("$endif"))
+                conditional = false;
             if (open && i == 0 && t.begin == 0) {
                 open->text += "\n" + text;
             } else {
                 static constexpr char kKinds[] = {'K', 'C', 'D', 'S', 'N'};
                 Token& token = tokens[{row, int(t.begin) + 1}];
-                token = {kKinds[int(t.kind)], text, before.inAsm || state.inAsm, afterConditional};
+                token = {kKinds[int(t.kind)], text, before.inAsm || state.inAsm, inConditional};
                 open = &token;
             }
             if (i + 1 < found.size() || state.open == PascalState::Open::None)
@@ -222,8 +227,8 @@ std::string Explanation(const Ours& ours, const Position& at, const Token* mine,
     const PascalMode mode = row < ours.modes.size() ? ours.modes[row] : PascalMode::ObjFpc;
     if (row < ours.asmRows.size() && ours.asmRows[row])
         return "in an asm block, which the compiler's assembler reader reads, not its Pascal scanner";
-    if (mine && !theirs && mine->afterConditional)
-        return "behind an {$IF...} or {$ELSE} on the same line, in code fcl-passrc skips";
+    if (mine && !theirs && mine->conditional)
+        return "code between conditional directives on its line that fcl-passrc skips";
     if (mine && mine->kind == 'D' && !theirs && IsConditional(mine->text))
         return "a conditional directive that starts code fcl-passrc skips, for which it gives no token";
     if (theirs && theirs->kind == 'K' && !mine && !veltrano::IsReservedWord(theirs->text, mode))
@@ -246,8 +251,8 @@ std::string Explanation(const Ours& ours, const Position& at, const Token* mine,
     if (theirs && !mine && row < ours.lines.size() && !InSource(ours.lines[row], at.second, *theirs))
         return "a token that is not in the source at its place: a macro's expansion (fcl-passrc expands macros as "
                "the compiler does under {$macro on}; the page shows the macro's name)";
-    if (mine && theirs && mine->kind == 'S' && theirs->kind == 'S' && mine->text.size() == 2 &&
-        mine->text[0] == '^' && theirs->text == "^")
+    if (mine && theirs && mine->kind == 'S' && theirs->kind == 'S' && mine->text.size() == 2 && mine->text[0] == '^' &&
+        theirs->text == "^")
         return "^ and a character that is not a letter (^_ is #31): a control character to the compiler, a "
                "caret to fcl-passrc";
     if (theirs && !mine && theirs->kind == 'N' && theirs->text == "$")
