@@ -237,7 +237,42 @@ std::string StyleState::Key() const {
     return key;
 }
 
+LineStyles LineStyler::PascalStyles(std::string_view line, PascalLook& look) {
+    const std::vector<PascalRun>& runs = pascal_.Runs(line, look);
+    const std::string_view text = pascal_.text();
+    LineStyles styles;
+    std::size_t column = 0, at = 0;  // code points and bytes of text
+    auto columnOf = [&](std::size_t byte) {
+        for (; at < byte; ++at)
+            column += (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+        return column;
+    };
+    for (const PascalRun& run : runs) {
+        if (!run.token && !run.marked)
+            continue;
+        CharStyle style;
+        if (run.token) {
+            style.bold = run.kind == TokenKind::Word;
+            style.italic = run.kind == TokenKind::Comment;
+            constexpr StyleColour kColours[] = {StyleColour::Plain, StyleColour::Navy, StyleColour::Directive,
+                                                StyleColour::String, StyleColour::Number};
+            style.colour = kColours[static_cast<std::size_t>(run.kind)];
+        }
+        if (run.marked)
+            style.colour = StyleColour::Red;
+        const std::size_t begin = columnOf(run.begin);
+        const std::size_t end = columnOf(run.end);
+        if (!styles.empty() && styles.back().end == begin && styles.back().style == style)
+            styles.back().end = end;
+        else
+            styles.push_back({begin, end, style});
+    }
+    return styles;
+}
+
 LineStyles LineStyler::Styles(std::string_view line, StyleState& state) {
+    if (rules_ == ColouringRules::Pascal)
+        return PascalStyles(line, state.pascal);
     markup_.clear();
     highlighter_.AppendMarkup(line, 0, false, state.comment, markup_);
 

@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "convert/highlighter.h"
-#include "convert/pascal_scanner.h"
+#include "convert/page_style.h"
+#include "convert/pascal_page.h"
 
 namespace veltrano {
 
-enum class StyleColour : std::uint8_t { Plain, Navy, Red };
+// Directive, String and Number come from the Pascal rules only.
+enum class StyleColour : std::uint8_t { Plain, Navy, Red, Directive, String, Number };
 
 struct CharStyle {
     bool bold = false;
@@ -43,14 +45,6 @@ struct ShownRun;
 // What a line's look depends on from the lines before it: the comment state
 // the rules carry, and the page's elements still open where the line starts.
 // The first line of a document starts from a default-made state.
-// What a line's look depends on under the Pascal rules: what the scanner
-// carries, and how many marks are open.
-struct PascalLook {
-    PascalState scan;
-    std::uint32_t marks = 0;
-    friend bool operator==(const PascalLook&, const PascalLook&) = default;
-};
-
 class StyleState {
 public:
     CommentState comment;
@@ -72,13 +66,21 @@ private:
 
 class LineStyler {
 public:
+    // The rules lines are coloured by from the next line on (classic at first).
+    void SetRules(ColouringRules rules) { rules_ = rules; }
+    ColouringRules Rules() const { return rules_; }
+
     // The look of line (UTF-8, shown without its number) in the page; state
     // goes in as it stands before the line and comes out as it stands after.
     LineStyles Styles(std::string_view line, StyleState& state);
 
 private:
+    LineStyles PascalStyles(std::string_view line, PascalLook& look);
+
+    ColouringRules rules_ = ColouringRules::Classic;
     LineHighlighter highlighter_;
     std::string markup_;
+    PascalLineWriter pascal_;
 };
 
 // Reads the markup of page lines (as the page holds them, each with its line

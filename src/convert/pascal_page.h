@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/line_styles.h"
 #include "convert/pascal_scanner.h"
 
 namespace veltrano {

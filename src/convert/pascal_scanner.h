@@ -50,6 +50,14 @@ struct PascalState {
     friend bool operator==(const PascalState&, const PascalState&) = default;
 };
 
+// What a line's look depends on under the Pascal rules: what the scanner
+// carries, and how many marks are open.
+struct PascalLook {
+    PascalState scan;
+    std::uint32_t marks = 0;
+    friend bool operator==(const PascalLook&, const PascalLook&) = default;
+};
+
 // Appends the tokens of line (one line, no line break) to tokens, plain
 // text (identifiers, symbols, blanks) left out; state goes in as it stands
 // before the line and comes out as it stands after it.

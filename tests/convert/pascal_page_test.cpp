@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "convert/line_styles.h"
 #include "convert/page_builder.h"
 
 namespace veltrano {
@@ -87,6 +88,23 @@ TEST(PascalPage, RunsSayEachCharactersKindAndMark) {
     EXPECT_EQ(runs[2].kind, TokenKind::Number);
     EXPECT_EQ(runs[4].kind, TokenKind::Comment);
     EXPECT_EQ(look.scan.open, PascalState::Open::Brace);
+}
+
+TEST(PascalPage, EditorLooksCountCharactersAndCarryTheState) {
+    LineStyler styler;
+    styler.SetRules(ColouringRules::Pascal);
+    StyleState state;
+    const LineStyles first = styler.Styles("s := '\xC3\xA9'; «if» $1 {$R+} { a", state);
+    const LineStyles expected = {
+        {5, 8, {.colour = StyleColour::String}},
+        {10, 12, {.bold = true, .colour = StyleColour::Red}},
+        {13, 15, {.colour = StyleColour::Number}},
+        {16, 21, {.colour = StyleColour::Directive}},
+        {22, 25, {.italic = true, .colour = StyleColour::Navy}},
+    };
+    EXPECT_EQ(first, expected);
+    EXPECT_EQ(styler.Styles("b } end", state),
+              (LineStyles{{0, 3, {false, true, StyleColour::Navy}}, {4, 7, {true, false, StyleColour::Plain}}}));
 }
 
 }  // namespace
