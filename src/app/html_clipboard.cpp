@@ -48,12 +48,35 @@ std::size_t LineOf(std::string_view text, std::size_t position) {
 
 }  // namespace
 
+namespace {
+
+// By the Pascal rules a page's line depends on the state the lines before
+// leave: the page of lines up to the span's end, from its first line on.
+std::string PascalSpanPage(std::span<const std::string_view> lines, const HtmlCopySource& source,
+                           const PageOptions& options, std::size_t first, std::size_t last) {
+    std::string body;
+    StyleState state;
+    AppendPageLines(lines.first(last + 1), options, HoldsMarkers(lines) ? MarkRanges{} : MarksUpTo(source, last), state,
+                    body);
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < first; ++i)
+        from = body.find("\r\n", from) + 2;
+    std::string page;
+    AppendPageHead(source.title, options, page);
+    page.append(body, from);
+    AppendPageFoot(options, page);
+    return page;
+}
+
+}  // namespace
+
 std::string CopiedPage(const HtmlCopySource& source, std::optional<LineSpan> span) {
     const std::vector<std::string_view> lines(source.lines.begin(), source.lines.end());
     PageOptions options;
     options.numbering = source.numbering;
     options.firstNumber = source.firstNumber;
     options.style = source.style;
+    options.rules = source.rules;
     // The other styles are made from the classic page's lines without numbers.
     const PageOptions markupOptions = options.style == PageStyle::Classic ? options : PageOptions{};
     const bool ownMarkers = HoldsMarkers(lines);
@@ -66,6 +89,8 @@ std::string CopiedPage(const HtmlCopySource& source, std::optional<LineSpan> spa
     }
     const std::size_t last = std::min(span->last, lines.size() - 1);
     const std::size_t first = std::min(span->first, last);
+    if (options.rules == ColouringRules::Pascal)
+        return PascalSpanPage(lines, source, options, first, last);
 
     // The lines after the span change nothing in it: the page's lines up to
     // its end are those of the whole page, the marks going on past it closed
