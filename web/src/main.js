@@ -32,6 +32,7 @@ async function main() {
   const numbering = $("numbering");
   const numberFromOne = $("numberFromOne");
   const style = $("style");
+  const rules = $("rules");
   // The editor numbers its lines as the page does.
   const firstNumber = () => (numberFromOne.checked ? 1 : 0);
   const gutter = new Compartment();
@@ -45,6 +46,7 @@ async function main() {
       numbering: numbering.checked,
       numberFromOne: numberFromOne.checked,
       style: style.value,
+      rules: rules.value,
       fileName,
     }),
     () => status("The browser did not keep this document (too large, or storage is off): a reload would lose it."),
@@ -98,10 +100,18 @@ async function main() {
     numbering.checked = Boolean(saved.numbering);
     numberFromOne.checked = Boolean(saved.numberFromOne);
     if ([...style.options].some((option) => option.value === saved.style)) style.value = saved.style;
+    if ([...rules.options].some((option) => option.value === saved.rules)) rules.value = saved.rules;
     setDocument(saved.text, Array.isArray(saved.marks) ? saved.marks : [], String(saved.fileName || UNTITLED));
   }
 
-  const options = () => ({ numbering: numbering.checked, title: fileName, style: style.value, "first-number": firstNumber() });
+  // No rules chosen: the core takes the style's own, as the converter does.
+  const options = () => ({
+    numbering: numbering.checked,
+    title: fileName,
+    style: style.value,
+    "first-number": firstNumber(),
+    ...(rules.value ? { rules: rules.value } : {}),
+  });
   const page = (chosen = options()) => core.convert(view.state.doc.toString(), coreMarks(view.state), chosen);
   // The page of the first lines only: the lines after them change nothing
   // in them, so it is the whole page cut short.
@@ -151,6 +161,7 @@ async function main() {
   for (const [id, run] of Object.entries(commands)) $(id).addEventListener("click", run);
   numbering.addEventListener("change", kept.schedule);
   style.addEventListener("change", kept.schedule);
+  rules.addEventListener("change", kept.schedule);
   numberFromOne.addEventListener("change", () => {
     view.dispatch({ effects: gutter.reconfigure(lineNumbering()) });
     kept.schedule();
