@@ -16,24 +16,16 @@ constexpr std::array<std::string_view, 5> kDeclarations = {"font-weight: bold;",
                                                            "color: #7a3e9d;", "color: #1a7f37;", "color: #b35900;"};
 
 void AppendEscaped(std::string_view text, std::string& page) {
-    for (const char c : text) {
-        switch (c) {
-            case '<':
-                page += "&lt;";
-                break;
-            case '>':
-                page += "&gt;";
-                break;
-            case '&':
-                page += "&amp;";
-                break;
-            case '\xFF':  // never UTF-8
-                page += "\xEF\xBF\xBD";
-                break;
-            default:
-                page += c;
-        }
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '<' && c != '>' && c != '&' && c != '\xFF')
+            continue;
+        page.append(text, from, i - from);
+        page += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : "\xEF\xBF\xBD";  // U+FFFD: never UTF-8
+        from = i + 1;
     }
+    page.append(text, from);
 }
 
 void AppendInlineLook(const PascalRun& run, std::string& page) {
@@ -60,14 +52,19 @@ const std::vector<PascalRun>& PascalLineWriter::Runs(std::string_view line, Pasc
     marks_.clear();
     tokens_.clear();
     runs_.clear();
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const std::string_view rest = line.substr(i, 2);
-        if (rest == MarkOpen || rest == MarkClose) {
-            marks_.emplace_back(text_.size(), rest == MarkOpen);
-            ++i;
-        } else {
-            text_ += line[i];
+    // « and » both start with the byte C2.
+    for (std::size_t from = 0;;) {
+        const std::size_t at = line.find('\xC2', from);
+        if (at == std::string_view::npos) {
+            text_.append(line, from);
+            break;
         }
+        const std::string_view marker = line.substr(at, 2);
+        const bool isMark = marker == MarkOpen || marker == MarkClose;
+        text_.append(line, from, at - from + (isMark ? 0 : 1));
+        if (isMark)
+            marks_.emplace_back(text_.size(), marker == MarkOpen);
+        from = at + (isMark ? 2 : 1);
     }
     ScanPascalLine(text_, look.scan, tokens_);
 
