@@ -70,17 +70,6 @@ bool ModeOfDirective(std::string_view text, PascalMode& mode) {
     return false;
 }
 
-// Words after which a section other than a type section begins.
-bool EndsTypeSection(std::string_view word) {
-    constexpr std::array<std::string_view, 14> kWords = {
-        "var",     "const",          "begin",        "implementation", "threadvar", "resourcestring", "label",
-        "program", "initialization", "finalization", "uses",           "exports",   "unit",           "library"};
-    for (std::string_view w : kWords)
-        if (EqualsFolded(word, w))
-            return true;
-    return false;
-}
-
 class LineScanner {
 public:
     LineScanner(std::string_view line, PascalState& state, std::vector<PascalToken>& tokens)
@@ -250,17 +239,18 @@ std::size_t LineScanner::Word(std::size_t i) {
         }
         return end;
     }
-    if (!IsReservedWord(word, state_.mode))
+    const std::optional<WordRole> role = ReservedWordRole(word, state_.mode);
+    if (!role)
         return end;
     Add(i, end, TokenKind::Word);
     // The compiler reads ^ after nil and operator as a caret, after other
     // reserved words as a character; "array of ^T" makes of a caret's too.
-    state_.caretFollows = EqualsFolded(word, "nil") || EqualsFolded(word, "operator") || EqualsFolded(word, "of");
-    if (EqualsFolded(word, "asm"))
+    state_.caretFollows = *role == WordRole::CaretAfter;
+    if (*role == WordRole::Asm)
         state_.inAsm = true;
-    else if (EqualsFolded(word, "type"))
+    else if (*role == WordRole::Type)
         state_.typeSection = true;
-    else if (EndsTypeSection(word))
+    else if (*role == WordRole::EndsType)
         state_.typeSection = false;
     return end;
 }

@@ -12,6 +12,7 @@
 // switches it from there on, as it does for the compiler.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -65,5 +66,12 @@ void ScanPascalLine(std::string_view line, PascalState& state, std::vector<Pasca
 
 // Whether word (letters of either case) is reserved in mode.
 bool IsReservedWord(std::string_view word, PascalMode mode);
+
+// What a reserved word does to the reading of what follows it: a ^ after
+// it is a caret (nil, operator, of), it opens an asm block, a type section,
+// or another section (var, const, begin...).
+enum class WordRole : std::uint8_t { Plain, CaretAfter, Asm, Type, EndsType };
+// The role of word when it is reserved in mode; none when it is not.
+std::optional<WordRole> ReservedWordRole(std::string_view word, PascalMode mode);
 
 }  // namespace veltrano

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 
 #include "convert/pascal_scanner.h"
 
@@ -27,6 +28,7 @@ enum Group : std::uint8_t {
 struct Reserved {
     std::string_view word;
     std::uint8_t group;
+    WordRole role = WordRole::Plain;
 };
 
 // Sorted, for a binary search.
@@ -34,12 +36,12 @@ constexpr Reserved kReserved[] = {
     {"and", kAll},
     {"array", kAll},
     {"as", kClass},
-    {"asm", kNotIso},
-    {"begin", kAll},
+    {"asm", kNotIso, WordRole::Asm},
+    {"begin", kAll, WordRole::EndsType},
     {"bitpacked", kNotIso},
     {"case", kAll},
     {"class", kClass},
-    {"const", kAll},
+    {"const", kAll, WordRole::EndsType},
     {"constructor", kNotIso},
     {"cppclass", kFpc},
     {"destructor", kNotIso},
@@ -50,53 +52,53 @@ constexpr Reserved kReserved[] = {
     {"else", kAll},
     {"end", kAll},
     {"except", kExcept},
-    {"exports", kNotIso},
+    {"exports", kNotIso, WordRole::EndsType},
     {"file", kAll},
-    {"finalization", kFpcAndDelphi},
+    {"finalization", kFpcAndDelphi, WordRole::EndsType},
     {"finally", kExcept},
     {"for", kAll},
     {"function", kAll},
     {"goto", kAll},
     {"if", kAll},
-    {"implementation", kNotIso},
+    {"implementation", kNotIso, WordRole::EndsType},
     {"in", kAll},
     {"inherited", kNotIso},
-    {"initialization", kFpcAndDelphi},
+    {"initialization", kFpcAndDelphi, WordRole::EndsType},
     {"interface", kNotIso},
     {"is", kClass},
-    {"label", kAll},
-    {"library", kNotIso},
+    {"label", kAll, WordRole::EndsType},
+    {"library", kNotIso, WordRole::EndsType},
     {"mod", kAll},
-    {"nil", kAll},
+    {"nil", kAll, WordRole::CaretAfter},
     {"not", kAll},
     {"object", kNotIso},
-    {"of", kAll},
-    {"operator", kFpc},
+    {"of", kAll, WordRole::CaretAfter},
+    {"operator", kFpc, WordRole::CaretAfter},
     {"or", kAll},
     {"otherwise", kNotIso},
     {"packed", kAll},
     {"procedure", kAll},
-    {"program", kAll},
+    {"program", kAll, WordRole::EndsType},
     {"property", kFpcAndDelphi},
     {"raise", kExcept},
     {"record", kAll},
     {"repeat", kAll},
-    {"resourcestring", kNotIso},
+    {"resourcestring", kNotIso, WordRole::EndsType},
     {"return", kMac},
     {"set", kAll},
     {"shl", kNotIso},
     {"shr", kNotIso},
     {"string", kNotIso},
     {"then", kAll},
-    {"threadvar", kNotIso},
+    {"threadvar", kNotIso, WordRole::EndsType},
     {"to", kAll},
     {"try", kExcept},
-    {"type", kAll},
-    {"unit", kNotIso},
+    {"type", kAll, WordRole::Type},
+    {"unit", kNotIso, WordRole::EndsType},
     {"univ", kMac},
     {"until", kAll},
-    {"uses", kNotIso},
-    {"var", kAll},
+    {"uses", kNotIso, WordRole::EndsType},
+    {"var", kAll, WordRole::EndsType},
     {"while", kAll},
     {"with", kAll},
     {"xor", kAll},
@@ -122,10 +124,10 @@ std::uint8_t GroupsOf(PascalMode mode) {
 
 }  // namespace
 
-bool IsReservedWord(std::string_view word, PascalMode mode) {
+std::optional<WordRole> ReservedWordRole(std::string_view word, PascalMode mode) {
     constexpr std::size_t kLongest = 14;  // "implementation", "resourcestring"
     if (word.size() < 2 || word.size() > kLongest)
-        return false;
+        return std::nullopt;
     std::array<char, kLongest> lower{};
     for (std::size_t i = 0; i < word.size(); ++i) {
         const char c = word[i];
@@ -134,7 +136,11 @@ bool IsReservedWord(std::string_view word, PascalMode mode) {
     const std::string_view folded(lower.data(), word.size());
     const auto found = std::lower_bound(std::begin(kReserved), std::end(kReserved), folded,
                                         [](const Reserved& r, std::string_view w) { return r.word < w; });
-    return found != std::end(kReserved) && found->word == folded && (found->group & GroupsOf(mode)) != 0;
+    if (found == std::end(kReserved) || found->word != folded || (found->group & GroupsOf(mode)) == 0)
+        return std::nullopt;
+    return found->role;
 }
+
+bool IsReservedWord(std::string_view word, PascalMode mode) { return ReservedWordRole(word, mode).has_value(); }
 
 }  // namespace veltrano
