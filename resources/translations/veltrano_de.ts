@@ -35,6 +35,17 @@
     </message>
 </context>
 <context>
+    <name>veltrano::MarkLinesDialog</name>
+    <message>
+        <source>Mark Lines</source>
+        <translation>Zeilen hervorheben</translation>
+    </message>
+    <message>
+        <source>&amp;Lines to show red, as 3-5,12:</source>
+        <translation>&amp;Rot darzustellende Zeilen, etwa 3-5,12:</translation>
+    </message>
+</context>
+<context>
     <name>veltrano::TFindDialog</name>
     <message>
         <source>Find</source>
@@ -595,6 +606,50 @@ Möchten Sie ihn jetzt umwandeln?</translation>
     <message>
         <source>ToolBar</source>
         <translation>Werkzeugleiste</translation>
+    </message>
+    <message>
+        <source>Mark &amp;Lines…</source>
+        <translation>&amp;Zeilen hervorheben…</translation>
+    </message>
+    <message>
+        <source>Mark Lines</source>
+        <translation>Zeilen hervorheben</translation>
+    </message>
+    <message>
+        <source>Make whole lines, given by number, appear red when converted to HTML</source>
+        <translation>Ganze Zeilen, nach Nummer angegeben, nach der Umwandlung in HTML rot darstellen</translation>
+    </message>
+    <message>
+        <source>Colouring &amp;Rules</source>
+        <translation>&amp;Färberegeln</translation>
+    </message>
+    <message>
+        <source>As the Page &amp;Style</source>
+        <translation>Wie der Seiten&amp;stil</translation>
+    </message>
+    <message>
+        <source>As the Page Style</source>
+        <translation>Wie der Seitenstil</translation>
+    </message>
+    <message>
+        <source>Classic pages by the classic rules, modern pages by Pascal&apos;s</source>
+        <translation>Klassische Seiten nach den klassischen Regeln, moderne nach denen von Pascal</translation>
+    </message>
+    <message>
+        <source>Colour by the classic page&apos;s rules</source>
+        <translation>Nach den Regeln der klassischen Seite färben</translation>
+    </message>
+    <message>
+        <source>&amp;Pascal</source>
+        <translation>&amp;Pascal</translation>
+    </message>
+    <message>
+        <source>Pascal</source>
+        <translation>Pascal</translation>
+    </message>
+    <message>
+        <source>Colour Pascal as Free Pascal&apos;s compiler reads it: comments, directives, strings, numbers</source>
+        <translation>Pascal so färben, wie der Compiler von Free Pascal es liest: Kommentare, Direktiven, Zeichenketten, Zahlen</translation>
     </message>
 </context>
 <context>

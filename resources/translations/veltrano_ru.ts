@@ -35,6 +35,17 @@
     </message>
 </context>
 <context>
+    <name>veltrano::MarkLinesDialog</name>
+    <message>
+        <source>Mark Lines</source>
+        <translation>Выделить строки</translation>
+    </message>
+    <message>
+        <source>&amp;Lines to show red, as 3-5,12:</source>
+        <translation>&amp;Строки, выделяемые красным, например 3-5,12:</translation>
+    </message>
+</context>
+<context>
     <name>veltrano::TFindDialog</name>
     <message>
         <source>Find</source>
@@ -595,6 +606,50 @@ Do you want to convert the text right now?</source>
     <message>
         <source>ToolBar</source>
         <translation>Панель инструментов</translation>
+    </message>
+    <message>
+        <source>Mark &amp;Lines…</source>
+        <translation>Выделить &amp;строки…</translation>
+    </message>
+    <message>
+        <source>Mark Lines</source>
+        <translation>Выделить строки</translation>
+    </message>
+    <message>
+        <source>Make whole lines, given by number, appear red when converted to HTML</source>
+        <translation>Показать целые строки, заданные номерами, красными после преобразования в HTML</translation>
+    </message>
+    <message>
+        <source>Colouring &amp;Rules</source>
+        <translation>&amp;Правила раскраски</translation>
+    </message>
+    <message>
+        <source>As the Page &amp;Style</source>
+        <translation>По &amp;стилю страницы</translation>
+    </message>
+    <message>
+        <source>As the Page Style</source>
+        <translation>По стилю страницы</translation>
+    </message>
+    <message>
+        <source>Classic pages by the classic rules, modern pages by Pascal&apos;s</source>
+        <translation>Классические страницы по классическим правилам, современные — по правилам Pascal</translation>
+    </message>
+    <message>
+        <source>Colour by the classic page&apos;s rules</source>
+        <translation>Раскрашивать по правилам классической страницы</translation>
+    </message>
+    <message>
+        <source>&amp;Pascal</source>
+        <translation>&amp;Pascal</translation>
+    </message>
+    <message>
+        <source>Pascal</source>
+        <translation>Pascal</translation>
+    </message>
+    <message>
+        <source>Colour Pascal as Free Pascal&apos;s compiler reads it: comments, directives, strings, numbers</source>
+        <translation>Раскрашивать Pascal так, как его читает компилятор Free Pascal: комментарии, директивы, строки, числа</translation>
     </message>
 </context>
 <context>
