@@ -68,9 +68,9 @@ constexpr std::string_view kBodyRule = "body { color: $text; background: $backgr
 
 std::string WithColours(std::string_view rules, const SchemeColours& colours) {
     const std::pair<std::string_view, std::string_view> names[] = {
-        {"$text", colours.text},     {"$background", colours.background}, {"$number", colours.number},
-        {"$target", colours.target}, {"$comment", colours.comment},       {"$mark", colours.mark},
-        {"$directive", colours.directive}, {"$string", colours.string},   {"$numeral", colours.numeral},
+        {"$text", colours.text},           {"$background", colours.background}, {"$number", colours.number},
+        {"$target", colours.target},       {"$comment", colours.comment},       {"$mark", colours.mark},
+        {"$directive", colours.directive}, {"$string", colours.string},         {"$numeral", colours.numeral},
     };
     std::string out;
     for (std::size_t i = 0; i < rules.size(); ++i) {

@@ -32,21 +32,31 @@ const PageCase kCases[] = {
      {.style = PageStyle::Modern, .rules = ColouringRules::Pascal},
      {},
      "<span id=\"L0\">x := <span class=\"s\">'a'</span> + <span class=\"s\">#13</span> + <span "
-     "class=\"num\">$FF</span>; <span class=\"d\">{$R+}</span> <span class=\"c\">// c</span></span>\r\n"},
+     "class=\"num\">$FF</span>; <span class=\"d\">{$R+}</span> <span class=\"c\">// c</span></span>\n"},
     // A mark over two lines, into a comment: the comment stays one, marked where the mark is.
     {{"begin { a", "b } x < y & z"},
      {.numbering = true, .firstNumber = 1, .style = PageStyle::Modern, .rules = ColouringRules::Pascal},
      {{0, 6, 1, 1}},
-     "<span id=\"L1\" data-n=\"1\"><span class=\"k\">begin</span> <span class=\"c m\">{ a</span></span>\r\n"
-     "<span id=\"L2\" data-n=\"2\"><span class=\"c m\">b</span><span class=\"c\"> }</span> x &lt; y &amp; "
-     "z</span>\r\n"},
+     "<span id=\"L1\"><a href=\"#L1\" data-n=\"1\"></a><span class=\"k\">begin</span> <span class=\"c m\">{ "
+     "a</span></span>\n<span id=\"L2\"><a href=\"#L2\" data-n=\"2\"></a><span class=\"c m\">b</span><span "
+     "class=\"c\"> }</span> x &lt; y &amp; z</span>\n"},
     {{"if «a» then { c }"},
      {.numbering = true, .style = PageStyle::Inline, .rules = ColouringRules::Pascal},
      {},
-     "<span id=\"L0\"><span style=\"display: inline-block; min-width: 6ch; margin: 0 1ch 0 -7ch; color: gray; "
-     "user-select: none; -webkit-user-select: none;\">0</span><span style=\"font-weight: bold;\">if</span> <span "
-     "style=\"color: red;\">a</span> <span style=\"font-weight: bold;\">then</span> <span style=\"font-style: "
-     "italic; color: navy;\">{ c }</span></span>\r\n"},
+     "<span id=\"L0\"><a href=\"#L0\" style=\"display: inline-block; min-width: 6ch; margin: 0 1ch 0 -7ch; "
+     "color: gray; text-decoration: none; user-select: none; -webkit-user-select: none;\">0</a><span "
+     "style=\"font-weight: bold;\">if</span> <span style=\"color: red;\">a</span> <span style=\"font-weight: "
+     "bold;\">then</span> <span style=\"font-style: italic; color: navy;\">{ c }</span></span>\n"},
+    // The inline page in the dark scheme's colours, with the anchor prefix asked for.
+    {{"s := '{' + #10; {$I+} (* c *) 7"},
+     {.style = PageStyle::Inline,
+      .anchorPrefix = "p",
+      .colorScheme = ColorScheme::Dark,
+      .rules = ColouringRules::Pascal},
+     {},
+     "<span id=\"p0\">s := <span style=\"color: #8fd19e;\">'{'</span> + <span style=\"color: #8fd19e;\">#10</span>; "
+     "<span style=\"color: #c8a2e8;\">{$I+}</span> <span style=\"font-style: italic; color: #8fb0ff;\">(* c "
+     "*)</span> <span style=\"color: #e8a867;\">7</span></span>\n"},
     // The classic page by the Pascal rules: its tags, its numbers, its tabs as blanks.
     {{"\tbegin\t'{'", "end"},
      {.numbering = true, .firstNumber = 9, .tabWidth = 4, .rules = ColouringRules::Pascal},
