@@ -144,6 +144,20 @@ for join in rtl fcl compiler; do
   fi
 done
 
+echo
+echo "== The Pascal rules against the classic ones, on the same joins =="
+# The same page style, so that only the rules differ; side by side, as above.
+for join in rtl fcl compiler; do
+  file="$build/$join.pas"
+  classic=""; pascal=""
+  for round in 1 2 3 4 5 6 7; do
+    classic=$(smaller "$classic" "$(wall "$convert" -o "$pages/$join.htm" "$file")")
+    pascal=$(smaller "$pascal" "$(wall "$convert" --rules=pascal -o "$pages/$join.pascal.htm" "$file")")
+  done
+  verdict "$(awk -v p="$pascal" -v c="$classic" 'BEGIN {print (p <= 1.1 * c) ? 1 : 0}')" \
+    "$join: the Pascal rules within 10 % of the classic ones: ${pascal} s against ${classic} s"
+done
+
 # A million lines: ten copies of the real file.
 million="$build/rtl10.pas"
 for i in 1 2 3 4 5 6 7 8 9 10; do cat "$real"; done > "$million"

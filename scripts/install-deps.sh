@@ -5,9 +5,10 @@
 #   scripts/install-deps.sh [PACKAGE]...        that and what the tests need (scripts/test.sh and the others)
 # The tests' share, about 1.3 GB, is the browser page's toolchain (emscripten,
 # Node.js), Chromium, the sanitizers' and fuzzer's clang, GoogleTest and
-# Google Benchmark, Xvfb, and what checks the packages in tests/install:
+# Google Benchmark, Xvfb, what checks the packages in tests/install:
 # lintian, devscripts (hardening-check), appstream, mandoc, bash-completion
-# and fakeroot (when not root).
+# and fakeroot (when not root), and the oracle that tests/oracle compares the
+# Pascal rules with: fp-compiler, fp-units-fcl and fpc-source-3.2.2.
 set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev libqt6svg6 libqscintilla2-qt6-dev libcanberra-dev xdg-utils
           qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
@@ -17,7 +18,8 @@ else
   packages+=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
              dpkg-dev desktop-file-utils python3 chromium fonts-liberation
              lintian devscripts appstream mandoc bash-completion fakeroot
-             emscripten nodejs acl attr clang-format)
+             emscripten nodejs acl attr clang-format
+             fp-compiler fp-units-fcl fpc-source-3.2.2)
   # The browser page's npm packages; a Node.js that brings its own npm needs none.
   command -v npm >/dev/null || packages+=(npm)
 fi

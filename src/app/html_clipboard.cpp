@@ -55,6 +55,7 @@ std::string CopiedPage(const HtmlCopySource& source, std::optional<LineSpan> spa
     options.numbering = source.numbering;
     options.firstNumber = source.firstNumber;
     options.style = source.style;
+    options.rules = source.rules;
     const bool ownMarkers = HoldsMarkers(lines);
     const Marks allMarks = ownMarkers ? MarkRanges{} : source.marks;
     std::string page;

@@ -27,6 +27,7 @@ struct HtmlCopySource {
     bool numbering = false;          // the line-numbering option
     std::int32_t firstNumber = 0;    // the first line's number
     PageStyle style = PageStyle::Classic;
+    ColouringRules rules = ColouringRules::Classic;
 };
 
 // Lines first to last of a document, both included, 0-based.

@@ -182,6 +182,12 @@ private:
     QAction* ActionOptionsPageStyleClassic = nullptr;
     QAction* ActionOptionsPageStyleModern = nullptr;
     QAction* ActionOptionsNumberFromOne = nullptr;
+    // Options > Colouring Rules (mainform_publish.cpp): the page style's
+    // own, the classic ones or Pascal's; the editor colours by them too.
+    QMenu* MenuColouringRules = nullptr;
+    QAction* ActionOptionsRulesByStyle = nullptr;
+    QAction* ActionOptionsRulesClassic = nullptr;
+    QAction* ActionOptionsRulesPascal = nullptr;
 
     // Menu items that run an action under a text of their own ("Convert to
     // HTML", "&Help Topics", "&About"); they follow the action's enabled state.
@@ -286,7 +292,10 @@ private:
     void ReadPageOptions();
     void WritePageOptions();
     void ActionOptionsNumberFromOneExecute();
-    // How Convert to HTML makes the page: numbering, first number, style.
+    void createColouringRules();
+    // The editor colours by the rules the page will be made by.
+    void applyColouringRules();
+    // How Convert to HTML makes the page: numbering, first number, style, rules.
     PageOptions ChosenPageOptions() const;
 
     // ---- mainform_caption.cpp ----

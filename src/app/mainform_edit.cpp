@@ -36,6 +36,7 @@ HtmlCopySource TMainForm::CopySource(std::string_view text, const TextRuns& mark
     source.firstNumber = options.firstNumber;
     // Mail programs drop style sheets: the modern page goes with its styles inline.
     source.style = options.style == PageStyle::Classic ? PageStyle::Classic : PageStyle::Inline;
+    source.rules = options.rules;
     return source;
 }
 

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Options > Page Style and Number Lines From 1: how the pages that Convert to
-// HTML, View as webpage and Copy as HTML make look.
+// Options > Page Style, Colouring Rules and Number Lines From 1: how the
+// pages that Convert to HTML, View as webpage and Copy as HTML make look.
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
 
 #include "app/mainform.h"
 #include "app/settings_keys.h"
+#include "app/source_highlighter.h"
 #include "support/settings_store.h"
 
 namespace veltrano {
@@ -47,6 +48,37 @@ void TMainForm::createPageOptions() {
         styles->addAction(style);
     }
     ActionOptionsPageStyleClassic->setChecked(true);
+    createColouringRules();
+}
+
+void TMainForm::createColouringRules() {
+    MenuColouringRules = MenuOptions->addMenu(tr("Colouring &Rules"));
+    MenuColouringRules->setObjectName(QStringLiteral("MenuColouringRules"));
+    auto* rules = new QActionGroup(this);
+    ActionOptionsRulesByStyle = MenuColouringRules->addAction(tr("As the Page &Style"));
+    ActionOptionsRulesByStyle->setObjectName(QStringLiteral("ActionOptionsRulesByStyle"));
+    SetTips(ActionOptionsRulesByStyle, tr("As the Page Style"),
+            tr("Classic pages by the classic rules, modern pages by Pascal's"));
+    ActionOptionsRulesClassic = MenuColouringRules->addAction(tr("&Classic"));
+    ActionOptionsRulesClassic->setObjectName(QStringLiteral("ActionOptionsRulesClassic"));
+    SetTips(ActionOptionsRulesClassic, tr("Classic"), tr("Colour by the classic page's rules"));
+    ActionOptionsRulesPascal = MenuColouringRules->addAction(tr("&Pascal"));
+    ActionOptionsRulesPascal->setObjectName(QStringLiteral("ActionOptionsRulesPascal"));
+    SetTips(ActionOptionsRulesPascal, tr("Pascal"),
+            tr("Colour Pascal as Free Pascal's compiler reads it: comments, directives, strings, numbers"));
+    for (QAction* rule : {ActionOptionsRulesByStyle, ActionOptionsRulesClassic, ActionOptionsRulesPascal}) {
+        rule->setCheckable(true);
+        rules->addAction(rule);
+    }
+    ActionOptionsRulesByStyle->setChecked(true);
+    for (QAction* action : {ActionOptionsRulesByStyle, ActionOptionsRulesClassic, ActionOptionsRulesPascal,
+                            ActionOptionsPageStyleClassic, ActionOptionsPageStyleModern})
+        connect(action, &QAction::triggered, this, &TMainForm::applyColouringRules);
+}
+
+void TMainForm::applyColouringRules() {
+    if (EditorHighlighter)
+        EditorHighlighter->setRules(ChosenPageOptions().rules);
 }
 
 void TMainForm::ReadPageOptions() {
@@ -55,6 +87,14 @@ void TMainForm::ReadPageOptions() {
     (modern ? ActionOptionsPageStyleModern : ActionOptionsPageStyleClassic)->setChecked(true);
     ActionOptionsNumberFromOne->setChecked(FSettings->ReadInteger(Settings, NumberFrom, 0) == 1);
     ActionOptionsNumberFromOneExecute();
+    const QString rules = FSettings->ReadString(Settings, SettingsKeys::ColouringRules, QStringLiteral("Default"));
+    if (rules.compare(QStringLiteral("Classic"), Qt::CaseInsensitive) == 0)
+        ActionOptionsRulesClassic->setChecked(true);
+    else if (rules.compare(QStringLiteral("Pascal"), Qt::CaseInsensitive) == 0)
+        ActionOptionsRulesPascal->setChecked(true);
+    else
+        ActionOptionsRulesByStyle->setChecked(true);
+    applyColouringRules();
 }
 
 void TMainForm::ActionOptionsNumberFromOneExecute() {
@@ -68,6 +108,10 @@ void TMainForm::WritePageOptions() {
         Settings, SettingsKeys::PageStyle,
         ActionOptionsPageStyleModern->isChecked() ? QStringLiteral("Modern") : QStringLiteral("Classic"));
     FSettings->WriteInteger(Settings, NumberFrom, ActionOptionsNumberFromOne->isChecked() ? 1 : 0);
+    FSettings->WriteString(Settings, SettingsKeys::ColouringRules,
+                           ActionOptionsRulesClassic->isChecked()  ? QStringLiteral("Classic")
+                           : ActionOptionsRulesPascal->isChecked() ? QStringLiteral("Pascal")
+                                                                   : QStringLiteral("Default"));
 }
 
 PageOptions TMainForm::ChosenPageOptions() const {
@@ -75,6 +119,9 @@ PageOptions TMainForm::ChosenPageOptions() const {
     options.numbering = ActionOptionsLineNumbering->isChecked();
     options.firstNumber = ActionOptionsNumberFromOne->isChecked() ? 1 : 0;
     options.style = ActionOptionsPageStyleModern->isChecked() ? PageStyle::Modern : PageStyle::Classic;
+    options.rules = ActionOptionsRulesClassic->isChecked()  ? ColouringRules::Classic
+                    : ActionOptionsRulesPascal->isChecked() ? ColouringRules::Pascal
+                                                            : DefaultRules(options.style);
     return options;
 }
 

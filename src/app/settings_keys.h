@@ -17,7 +17,9 @@ inline constexpr QLatin1String WordWrap("WordWrap");
 inline constexpr QLatin1String ShowLineNumbers("ShowLineNumbers");
 inline constexpr QLatin1String LineNumbering("LineNumbering");
 inline constexpr QLatin1String ColourSource("ColourSource");
-inline constexpr QLatin1String PageStyle("PageStyle");    // "Classic" or "Modern"
+inline constexpr QLatin1String PageStyle("PageStyle");  // "Classic" or "Modern"
+// "Classic", "Pascal", or "Default" (the page style's: Classic for Classic)
+inline constexpr QLatin1String ColouringRules("ColouringRules");
 inline constexpr QLatin1String NumberFrom("NumberFrom");  // 0 or 1
 inline constexpr QLatin1String FrmLeft("FrmLeft");
 inline constexpr QLatin1String FrmTop("FrmTop");

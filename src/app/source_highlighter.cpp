@@ -17,6 +17,10 @@ namespace {
 
 const QColor kNavy(0, 0, 128);
 const QColor kRed(255, 0, 0);
+// The Pascal rules' directives, strings and numbers, as the modern page shows them.
+const QColor kDirective(0x7a, 0x3e, 0x9d);
+const QColor kString(0x1a, 0x7f, 0x37);
+const QColor kNumber(0xb3, 0x59, 0x00);
 
 // Relative luminance and contrast ratio as the accessibility guidelines
 // define them.
@@ -61,7 +65,8 @@ bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0
 // thousands), every other character is a twin instead: each is measured once
 // for all, as there are not so many characters; that takes twice as long as
 // remembered words, and a thousandth of the time of words measured anew.
-constexpr char kTwin = 16;
+// (Above the looks and the editor's own styles, 32 to 39.)
+constexpr char kTwin = 64;
 // From this length on, a line's words are counted: a shorter one's are few.
 constexpr std::size_t kLongLine = 1000;
 
@@ -148,7 +153,7 @@ int SourceHighlighter::StyleOf(const CharStyle& style) {
 
 CharStyle SourceHighlighter::LookOf(int styleNumber) {
     styleNumber &= kTwin - 1;
-    return {(styleNumber & 1) != 0, (styleNumber & 2) != 0, StyleColour((styleNumber >> 2) & 3)};
+    return {(styleNumber & 1) != 0, (styleNumber & 2) != 0, StyleColour((styleNumber >> 2) & 7)};
 }
 
 void SourceHighlighter::setEnabled(bool enabled) {
@@ -156,6 +161,13 @@ void SourceHighlighter::setEnabled(bool enabled) {
         return;
     enabled_ = enabled;
     editor_->ShowMarksRed(!enabled);
+    restyleFrom(0);
+}
+
+void SourceHighlighter::setRules(ColouringRules rules) {
+    if (rules == styler_.Rules())
+        return;
+    styler_.SetRules(rules);
     restyleFrom(0);
 }
 
@@ -190,12 +202,29 @@ void SourceHighlighter::defineStyles() {
     editor_->SendScintilla(Sci::SCI_STYLESETFORE, Sci::STYLE_DEFAULT, text);
     editor_->SendScintilla(Sci::SCI_STYLECLEARALL);
     for (int number = 1; number < 2 * kTwin; ++number) {
-        if ((number & (kTwin - 1)) > StyleOf({true, true, StyleColour::Red}))
+        if ((number & (kTwin - 1)) > StyleOf({true, true, StyleColour::Number}))
             continue;  // no look
         const CharStyle look = LookOf(number);
-        const QColor colour = look.colour == StyleColour::Navy  ? CommentColour(base)
-                              : look.colour == StyleColour::Red ? MarkColour(base)
-                                                                : text;
+        QColor colour = text;
+        switch (look.colour) {
+            case StyleColour::Plain:
+                break;
+            case StyleColour::Navy:
+                colour = CommentColour(base);
+                break;
+            case StyleColour::Red:
+                colour = MarkColour(base);
+                break;
+            case StyleColour::Directive:
+                colour = Readable(kDirective, base);
+                break;
+            case StyleColour::String:
+                colour = Readable(kString, base);
+                break;
+            case StyleColour::Number:
+                colour = Readable(kNumber, base);
+                break;
+        }
         editor_->SendScintilla(Sci::SCI_STYLESETFORE, number, colour);
         editor_->SendScintilla(Sci::SCI_STYLESETBOLD, number, long(look.bold));
         editor_->SendScintilla(Sci::SCI_STYLESETITALIC, number, long(look.italic));

@@ -34,6 +34,9 @@ public:
     void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
 
+    // The rules the page will be coloured by (classic at first).
+    void setRules(ColouringRules rules);
+
     // Colours every line now, as the editor would as it shows them.
     void finish();
 

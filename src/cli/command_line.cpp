@@ -23,6 +23,7 @@ enum Option {
     kTitle,
     kFirstNumber,
     kStyle,
+    kRules,
     kTabWidth,
     kEncoding,
     kMarkLines,
@@ -48,6 +49,7 @@ constexpr OptionSpec kOptions[] = {
     {'t', "title", true, kTitle},
     {0, "first-number", true, kFirstNumber},
     {'s', "style", true, kStyle},
+    {0, "rules", true, kRules},
     {0, "tab-width", true, kTabWidth},
     {'e', "encoding", true, kEncoding},
     {0, "mark-lines", true, kMarkLines},
@@ -174,6 +176,12 @@ std::string TakeOption(CommandLine& cl, int id, std::string_view name, std::stri
             else
                 return InvalidValue("style", value, name, "classic, modern or inline");
             break;
+        case kRules:
+            if (const auto rules = ColouringRulesNamed(value))
+                cl.rules = *rules;
+            else
+                return InvalidValue("rules", value, name, "classic or pascal");
+            break;
         case kTabWidth:
             if (const auto width = NumberIn(value, 1, kMaxTabWidth))
                 cl.tabWidth = static_cast<int>(*width);
@@ -279,6 +287,9 @@ std::string UsageText() {
            "  -t, --title=TEXT       the page's title (default: the file's name)\n"
            "  -s, --style=STYLE      classic (HTML 3.2, the default), modern (HTML5 with\n"
            "                         CSS classes) or inline (HTML5 with style attributes)\n"
+           "      --rules=RULES      colour by the classic rules (the classic style's\n"
+           "                         default) or as Free Pascal reads Pascal: pascal (the\n"
+           "                         default of the modern and inline styles)\n"
            "      --tab-width=N      show tabs N columns wide (default: as they are)\n"
            "  -e, --encoding=NAME    read the input in encoding NAME (default: UTF-8 when\n"
            "                         valid, else Windows-1252; UTF-16 by its mark)\n"

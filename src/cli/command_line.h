@@ -33,7 +33,8 @@ struct CommandLine {
     std::int32_t firstNumber = 0;
     bool firstNumberGiven = false;
     PageStyle style = PageStyle::Classic;
-    int tabWidth = 0;  // 0: tabs left as they are
+    std::optional<ColouringRules> rules;  // none: the style's default
+    int tabWidth = 0;                     // 0: tabs left as they are
     std::optional<std::string> encoding;
     // Lines by the numbers the page shows: marked whole, and the part converted.
     std::vector<LineNumberRange> markLines;

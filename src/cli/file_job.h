@@ -32,6 +32,7 @@ struct JobOptions {
     bool fragment = false;
     std::int32_t firstNumber = 0;
     PageStyle style = PageStyle::Classic;
+    ColouringRules rules = ColouringRules::Classic;
     int tabWidth = 0;
     std::string anchorPrefix = "L";
     std::string language = "en";

@@ -48,6 +48,7 @@ JobOptions OptionsOf(const CommandLine& commandLine) {
     options.fragment = commandLine.fragment;
     options.firstNumber = commandLine.firstNumber;
     options.style = commandLine.style;
+    options.rules = commandLine.rules.value_or(veltrano::DefaultRules(commandLine.style));
     options.tabWidth = commandLine.tabWidth;
     options.anchorPrefix = commandLine.anchorPrefix;
     options.language = commandLine.language;

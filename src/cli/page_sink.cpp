@@ -43,12 +43,13 @@ PageSink::PageSink(FileWriter& writer, const JobOptions& options)
     : writer_(writer),
       blockSize_(std::max<std::size_t>(options.blockSize, 1)),
       // Only the classic page's lines depend on nothing but the comment state before them.
-      split_(options.split && options.style == PageStyle::Classic),
+      split_(options.split && options.style == PageStyle::Classic && options.rules == ColouringRules::Classic),
       twoCores_(options.split) {
     options_.numbering = options.numbering;
     options_.fragment = options.fragment;
     options_.firstNumber = options.firstNumber;
     options_.style = options.style;
+    options_.rules = options.rules;
     options_.tabWidth = options.tabWidth;
     options_.anchorPrefix = options.anchorPrefix;
     options_.language = options.language;

@@ -24,7 +24,8 @@ std::string ConvertDocument(std::string_view text, const ConversionOptions& opti
     PageOptions block{.numbering = options.numbering,
                       .firstNumber = options.firstNumber,
                       .style = options.style,
-                      .tabWidth = options.tabWidth};
+                      .tabWidth = options.tabWidth,
+                      .rules = options.rules};
     if (marked) {
         ForEachLine(text, [&](std::string_view line) { lines.push_back(line); });
         BuildPage(lines, options.fileName, block, MarkTexts(options.marks), state, page);

@@ -18,6 +18,7 @@ struct ConversionOptions {
     std::int32_t firstNumber = 0;       // the first line's number
     PageStyle style = PageStyle::Classic;
     int tabWidth = 0;  // 0: tabs as they are
+    ColouringRules rules = ColouringRules::Classic;
 };
 
 // The preview-file text of document text (UTF-8, any line breaks).

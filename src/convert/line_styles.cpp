@@ -224,10 +224,55 @@ std::string StyleState::Key() const {
     key.reserve(open_.size() + 1);
     key += char((comment.FInComment ? 1 : 0) | (comment.FCommentOpen ? 2 : 0) | (pageFont_ ? 4 : 0));
     key.append(open_.begin(), open_.end());
+    if (pascal != PascalLook{}) {
+        const PascalState& scan = pascal.scan;
+        key += '\xFF';  // no element's code
+        key += char(scan.mode);
+        key += char(scan.open);
+        key += char(scan.directive | scan.inAsm << 1 | scan.typeSection << 2 | scan.caretFollows << 3);
+        key += char(scan.quotes);
+        key.append(reinterpret_cast<const char*>(&scan.depth), sizeof scan.depth);
+        key.append(reinterpret_cast<const char*>(&pascal.marks), sizeof pascal.marks);
+    }
     return key;
 }
 
+LineStyles LineStyler::PascalStyles(std::string_view line, PascalLook& look) {
+    const std::vector<PascalRun>& runs = pascal_.Runs(line, look);
+    const std::string_view text = pascal_.text();
+    LineStyles styles;
+    std::size_t column = 0, at = 0;  // code points and bytes of text
+    auto columnOf = [&](std::size_t byte) {
+        for (; at < byte; ++at)
+            column += (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+        return column;
+    };
+    for (const PascalRun& run : runs) {
+        if (!run.token && !run.marked)
+            continue;
+        CharStyle style;
+        if (run.token) {
+            style.bold = run.kind == TokenKind::Word;
+            style.italic = run.kind == TokenKind::Comment;
+            constexpr StyleColour kColours[] = {StyleColour::Plain, StyleColour::Navy, StyleColour::Directive,
+                                                StyleColour::String, StyleColour::Number};
+            style.colour = kColours[static_cast<std::size_t>(run.kind)];
+        }
+        if (run.marked)
+            style.colour = StyleColour::Red;
+        const std::size_t begin = columnOf(run.begin);
+        const std::size_t end = columnOf(run.end);
+        if (!styles.empty() && styles.back().end == begin && styles.back().style == style)
+            styles.back().end = end;
+        else
+            styles.push_back({begin, end, style});
+    }
+    return styles;
+}
+
 LineStyles LineStyler::Styles(std::string_view line, StyleState& state) {
+    if (rules_ == ColouringRules::Pascal)
+        return PascalStyles(line, state.pascal);
     markup_.clear();
     highlighter_.AppendMarkup(line, 0, false, state.comment, markup_);
 

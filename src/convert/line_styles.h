@@ -14,10 +14,13 @@
 #include <vector>
 
 #include "convert/highlighter.h"
+#include "convert/page_style.h"
+#include "convert/pascal_page.h"
 
 namespace veltrano {
 
-enum class StyleColour : std::uint8_t { Plain, Navy, Red };
+// Directive, String and Number come from the Pascal rules only.
+enum class StyleColour : std::uint8_t { Plain, Navy, Red, Directive, String, Number };
 
 struct CharStyle {
     bool bold = false;
@@ -45,6 +48,7 @@ struct ShownRun;
 class StyleState {
 public:
     CommentState comment;
+    PascalLook pascal;
 
     // A compact encoding, equal exactly when the states are equal: for those
     // that keep a state per line and must tell whether it changed.
@@ -62,13 +66,21 @@ private:
 
 class LineStyler {
 public:
+    // The rules lines are coloured by from the next line on (classic at first).
+    void SetRules(ColouringRules rules) { rules_ = rules; }
+    ColouringRules Rules() const { return rules_; }
+
     // The look of line (UTF-8, shown without its number) in the page; state
     // goes in as it stands before the line and comes out as it stands after.
     LineStyles Styles(std::string_view line, StyleState& state);
 
 private:
+    LineStyles PascalStyles(std::string_view line, PascalLook& look);
+
+    ColouringRules rules_ = ColouringRules::Classic;
     LineHighlighter highlighter_;
     std::string markup_;
+    PascalLineWriter pascal_;
 };
 
 // Reads the markup of page lines (as the page holds them, each with its line

@@ -6,6 +6,7 @@
 #include "convert/document_text.h"
 #include "convert/html_document.h"
 #include "convert/markers.h"
+#include "convert/pascal_page.h"
 
 namespace veltrano {
 namespace {
@@ -150,6 +151,47 @@ private:
     std::string scratch_;
 };
 
+// Where the marks go in lines: as runs of markers, or (for marks that
+// hold a byte of « or ») in lines of a marked text.
+struct MarkPlaces {
+    std::span<const std::string_view> lines;
+    std::vector<MarkerRun> runs;
+    std::string markedText;
+    std::vector<std::string_view> markedLines;
+};
+
+void PlaceMarks(std::span<const std::string_view> lines, const Marks& marks, MarkPlaces& places) {
+    places.lines = lines;
+    if (!AnyMarks(marks) || HoldsMarkers(lines))
+        return;
+    if (const auto* texts = std::get_if<MarkTexts>(&marks)) {
+        if (!FindMarkerRuns(lines, *texts, places.runs)) {
+            places.markedLines = MarkedText(lines, *texts, places.markedText);
+            places.lines = places.markedLines;
+        }
+    } else {
+        places.runs = RangeRuns(lines, std::get<MarkRanges>(marks));
+    }
+}
+
+bool AppendPascalLines(std::span<const std::string_view> lines, const PageOptions& options, const Marks& marks,
+                       PascalLook& look, std::string& page, const PageProgress& progress) {
+    MarkPlaces places;
+    PlaceMarks(lines, marks, places);
+    MarkedLines marked(places.lines, places.runs);
+    PascalLineWriter writer;
+    const std::size_t total = marked.size();
+    std::size_t done = 0;
+    return marked.ForEach([&](std::string_view line, bool) {
+        if (progress && !progress(done, total))
+            return false;
+        const auto number = options.firstNumber + options.firstLineIndex + static_cast<std::int64_t>(done);
+        writer.Append(line, options, number, look, page);
+        ++done;
+        return true;
+    });
+}
+
 }  // namespace
 
 std::vector<std::string_view> LinesWithMarkers(std::span<const std::string_view> lines, std::span<const MarkerRun> runs,
@@ -192,21 +234,9 @@ void AppendPageFoot(const PageOptions& options, std::string& page) {
 
 bool AppendPageLines(std::span<const std::string_view> lines, const PageOptions& options, const Marks& marks,
                      CommentState& state, std::string& page, const PageProgress& progress) {
-    std::string markedText;
-    std::vector<std::string_view> markedLines;
-    std::vector<MarkerRun> runs;
-    if (AnyMarks(marks) && !HoldsMarkers(lines)) {
-        if (const auto* texts = std::get_if<MarkTexts>(&marks)) {
-            if (!FindMarkerRuns(lines, *texts, runs)) {
-                markedLines = MarkedText(lines, *texts, markedText);
-                lines = markedLines;
-            }
-        } else {
-            runs = RangeRuns(lines, std::get<MarkRanges>(marks));
-        }
-    }
-
-    MarkedLines marked(lines, runs);
+    MarkPlaces places;
+    PlaceMarks(lines, marks, places);
+    MarkedLines marked(places.lines, places.runs);
     LineHighlighter highlighter;
     const std::size_t total = marked.size();
     std::size_t done = 0;
@@ -227,6 +257,8 @@ bool AppendPageLines(std::span<const std::string_view> lines, const PageOptions&
 
 bool AppendPageLines(std::span<const std::string_view> lines, const PageOptions& options, const Marks& marks,
                      StyleState& state, std::string& page, const PageProgress& progress) {
+    if (options.rules == ColouringRules::Pascal)
+        return AppendPascalLines(lines, options, marks, state.pascal, page, progress);
     if (options.style == PageStyle::Classic)
         return AppendPageLines(lines, options, marks, state.comment, page, progress);
     PageOptions classic;

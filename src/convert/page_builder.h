@@ -67,6 +67,7 @@ struct PageOptions {
     std::string language = "en";
     ColorScheme colorScheme = ColorScheme::Auto;
     std::string styleSheetLink{};
+    ColouringRules rules = ColouringRules::Classic;
 };
 
 // The line break a page's lines end with: CR LF on the classic page, as its

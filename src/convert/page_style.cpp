@@ -27,20 +27,17 @@ constexpr std::array<std::pair<std::string_view, ColorScheme>, 3> kSchemeNames =
     {"dark", ColorScheme::Dark},
 }};
 
-struct Colours {
-    std::string_view text, background, number, target, comment, mark;
-};
-constexpr Colours kLight = {"black", "white", "gray", "#ffff99", "navy", "red"};
-constexpr Colours kDark = {"#d4d4d4", "#1e1e1e", "#858585", "#4b4b18", "#8fb0ff", "#ff7070"};
-
-const Colours& ColoursOf(ColorScheme scheme) { return scheme == ColorScheme::Dark ? kDark : kLight; }
+constexpr SchemeColours kLight = {"black", "white", "gray", "#ffff99", "navy", "red", "#7a3e9d", "#1a7f37", "#b35900"};
+constexpr SchemeColours kDark = {"#d4d4d4", "#1e1e1e", "#858585", "#4b4b18", "#8fb0ff",
+                                 "#ff7070", "#c8a2e8", "#8fd19e", "#e8a867"};
 
 // The classes of the modern page. A character's look is one of few
 // combinations: a reserved word is bold (k), a comment navy italic (c), a
 // marked passage red (m), a mark in a comment red italic (c m). Where the
 // classic page's tags nest badly, a comment's italics or its colour can go
-// on alone (i, n), and the page shows that too. $names stand for a scheme's
-// colours.
+// on alone (i, n), and the page shows that too. The Pascal rules add a
+// directive (d), a string (s) and a number (num), each in a quiet colour.
+// $names stand for a scheme's colours.
 constexpr std::string_view kClassRules =
     "pre.veltrano { color: $text; background: $background; font-family: \"Courier New\", Courier, monospace; }\n"
     "pre.veltrano.numbered { padding-left: 7ch; }\n"
@@ -51,6 +48,9 @@ constexpr std::string_view kClassRules =
     ".veltrano .c { color: $comment; font-style: italic; }\n"
     ".veltrano .i { font-style: italic; }\n"
     ".veltrano .n { color: $comment; }\n"
+    ".veltrano .d { color: $directive; }\n"
+    ".veltrano .s { color: $string; }\n"
+    ".veltrano .num { color: $numeral; }\n"
     ".veltrano .m { color: $mark; }\n";
 // Under auto, the dark colours where the reader's system prefers dark.
 constexpr std::string_view kDarkClassRules =
@@ -59,14 +59,18 @@ constexpr std::string_view kDarkClassRules =
     "  pre.veltrano [data-n]::before { color: $number; }\n"
     "  pre.veltrano :target { background: $target; }\n"
     "  .veltrano .c, .veltrano .n { color: $comment; }\n"
+    "  .veltrano .d { color: $directive; }\n"
+    "  .veltrano .s { color: $string; }\n"
+    "  .veltrano .num { color: $numeral; }\n"
     "  .veltrano .m { color: $mark; }\n"
     "}\n";
 constexpr std::string_view kBodyRule = "body { color: $text; background: $background; }";
 
-std::string WithColours(std::string_view rules, const Colours& colours) {
+std::string WithColours(std::string_view rules, const SchemeColours& colours) {
     const std::pair<std::string_view, std::string_view> names[] = {
-        {"$text", colours.text},     {"$background", colours.background}, {"$number", colours.number},
-        {"$target", colours.target}, {"$comment", colours.comment},       {"$mark", colours.mark},
+        {"$text", colours.text},           {"$background", colours.background}, {"$number", colours.number},
+        {"$target", colours.target},       {"$comment", colours.comment},       {"$mark", colours.mark},
+        {"$directive", colours.directive}, {"$string", colours.string},         {"$numeral", colours.numeral},
     };
     std::string out;
     for (std::size_t i = 0; i < rules.size(); ++i) {
@@ -100,11 +104,11 @@ std::string AttributeText(std::string_view text) {
 
 // The inline page's looks, in its scheme's colours (auto: the light ones,
 // as a style attribute cannot follow the reader's system).
-std::string InlinePre(const Colours& colours) {
+std::string InlinePre(const SchemeColours& colours) {
     return "color: " + std::string(colours.text) + "; background: " + std::string(colours.background) +
            "; font-family: 'Courier New', Courier, monospace;";
 }
-std::string InlineNumber(const Colours& colours) {
+std::string InlineNumber(const SchemeColours& colours) {
     return "display: inline-block; min-width: 6ch; margin: 0 1ch 0 -7ch; color: " + std::string(colours.number) +
            "; text-decoration: none; user-select: none; -webkit-user-select: none;";
 }
@@ -126,7 +130,7 @@ void AppendClasses(const CharStyle& style, std::string& page) {
         add("n");
 }
 
-void AppendDeclarations(const CharStyle& style, const Colours& colours, std::string& page) {
+void AppendDeclarations(const CharStyle& style, const SchemeColours& colours, std::string& page) {
     if (style.bold)
         page += "font-weight: bold; ";
     if (style.italic)
@@ -177,8 +181,10 @@ void AppendNumber(const PageOptions& options, const std::string& anchor, const s
 
 }  // namespace
 
+const SchemeColours& ColoursOf(ColorScheme scheme) { return scheme == ColorScheme::Dark ? kDark : kLight; }
+
 std::string ModernStyleSheet(const PageOptions& options) {
-    const Colours& colours = ColoursOf(options.colorScheme);
+    const SchemeColours& colours = ColoursOf(options.colorScheme);
     std::string sheet = WithColours(kClassRules, colours);
     if (options.colorScheme == ColorScheme::Auto)
         sheet += WithColours(kDarkClassRules, kDark);
@@ -202,7 +208,7 @@ void AppendStyledHead(std::string_view title, const PageOptions& options, std::s
             AppendStyleSheet(options, page);
         page += "</head>\n";
         if (options.style == PageStyle::Inline) {
-            const Colours& colours = ColoursOf(options.colorScheme);
+            const SchemeColours& colours = ColoursOf(options.colorScheme);
             page += "<body style=\"color: " + std::string(colours.text) +
                     "; background: " + std::string(colours.background) + ";\">\n";
         } else {
@@ -221,7 +227,7 @@ void AppendStyledFoot(const PageOptions& options, std::string& page) {
 void AppendStyledLines(std::string_view markup, const PageOptions& options, std::int64_t firstNumber, StyleState& look,
                        std::string& page) {
     std::vector<ShownRun> runs;
-    const Colours& colours = ColoursOf(options.colorScheme);
+    const SchemeColours& colours = ColoursOf(options.colorScheme);
     std::int64_t number = firstNumber;
     for (std::size_t start = 0; start < markup.size(); ++number) {
         std::size_t end = markup.find("\r\n", start);
@@ -230,11 +236,7 @@ void AppendStyledLines(std::string_view markup, const PageOptions& options, std:
         ReadPageLine(markup.substr(start, end - start), look, runs);
         start = end + 2;
 
-        const std::string shown = std::to_string(number);
-        const std::string anchor = options.anchorPrefix + shown;
-        page += "<span id=\"" + anchor + "\">";
-        if (options.numbering)
-            AppendNumber(options, anchor, shown, page);
+        AppendStyledLineStart(options, number, page);
         // Runs split by the classic page's tags are one span when their looks are equal.
         for (std::size_t i = 0; i < runs.size();) {
             const CharStyle& style = runs[i].style;
@@ -252,9 +254,19 @@ void AppendStyledLines(std::string_view markup, const PageOptions& options, std:
             if (!plain)
                 page += "</span>";
         }
-        page += "</span>\n";
+        AppendStyledLineEnd(page);
     }
 }
+
+void AppendStyledLineStart(const PageOptions& options, std::int64_t number, std::string& page) {
+    const std::string shown = std::to_string(number);
+    const std::string anchor = options.anchorPrefix + shown;
+    page += "<span id=\"" + anchor + "\">";
+    if (options.numbering)
+        AppendNumber(options, anchor, shown, page);
+}
+
+void AppendStyledLineEnd(std::string& page) { page += "</span>\n"; }
 
 namespace {
 
@@ -318,6 +330,21 @@ std::optional<ColorScheme> ColorSchemeNamed(std::string_view name) {
         if (schemeName == name)
             return scheme;
     return std::nullopt;
+}
+
+std::optional<ColouringRules> ColouringRulesNamed(std::string_view name) {
+    constexpr std::array<std::pair<std::string_view, ColouringRules>, 2> kRuleNames = {{
+        {"classic", ColouringRules::Classic},
+        {"pascal", ColouringRules::Pascal},
+    }};
+    for (const auto& [rulesName, rules] : kRuleNames)
+        if (!name.empty() && rulesName.starts_with(name))
+            return rules;
+    return std::nullopt;
+}
+
+ColouringRules DefaultRules(PageStyle style) {
+    return style == PageStyle::Classic ? ColouringRules::Classic : ColouringRules::Pascal;
 }
 
 std::optional<PageStyle> PageStyleNamed(std::string_view name) {

@@ -26,6 +26,28 @@ enum class ColorScheme { Auto, Light, Dark };
 
 std::optional<ColorScheme> ColorSchemeNamed(std::string_view name);
 
+// A scheme's colours: the page's, the line numbers', a target line's background,
+// then those of comments, marks, and the Pascal rules' directives, strings
+// and numbers. Auto has the light ones where one set must do (a style
+// attribute cannot follow the reader's system).
+struct SchemeColours {
+    std::string_view text, background, number, target, comment, mark, directive, string, numeral;
+};
+const SchemeColours& ColoursOf(ColorScheme scheme);
+
+// The rules a page is coloured by: the classic page's text substitutions,
+// or Pascal read as Free Pascal's compiler reads it (convert/pascal_scanner.h).
+enum class ColouringRules {
+    Classic,
+    Pascal,
+};
+
+// The rules a name stands for, as PageStyleNamed reads a style's name.
+std::optional<ColouringRules> ColouringRulesNamed(std::string_view name);
+// The rules a style is made with unless others are asked for: the classic
+// page keeps its rules, the modern and inline pages read Pascal.
+ColouringRules DefaultRules(PageStyle style);
+
 // The style a name stands for: its exact name ("modern") or a prefix of only
 // one ("mod"); none for any other.
 std::optional<PageStyle> PageStyleNamed(std::string_view name);
@@ -51,6 +73,11 @@ void AppendStyledFoot(const PageOptions& options, std::string& page);
 // browser reading the classic page.
 void AppendStyledLines(std::string_view markup, const PageOptions& options, std::int64_t firstNumber, StyleState& look,
                        std::string& page);
+
+// What every line of a modern or inline page starts and ends with: its
+// anchor and number link, and LF.
+void AppendStyledLineStart(const PageOptions& options, std::int64_t number, std::string& page);
+void AppendStyledLineEnd(std::string& page);
 
 // The classic page's tabs: each tab of the markup from from on becomes the
 // blanks up to the next multiple of width columns of the characters shown

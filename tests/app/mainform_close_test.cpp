@@ -29,8 +29,8 @@ TEST_F(MainFormTest, FirstCloseOnAnEmptyStoreWritesBothSectionsWithEveryValue) {
     const QStringList names = SettingsSandbox::Keys(QStringLiteral("settings"));
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()),
               (QSet<QString>{"Toolbar", "WordWrap", "ShowLineNumbers", "LineNumbering", "ColourSource", "PageStyle",
-                             "NumberFrom", "InitialDir", "FrmWindowState", "FrmLeft", "FrmTop", "AppVersion",
-                             "FrmWidth", "FrmHeight"}));
+                             "NumberFrom", "ColouringRules", "InitialDir", "FrmWindowState", "FrmLeft", "FrmTop",
+                             "AppVersion", "FrmWidth", "FrmHeight"}));
     const struct {
         const char* key;
         QString text;
@@ -42,6 +42,7 @@ TEST_F(MainFormTest, FirstCloseOnAnEmptyStoreWritesBothSectionsWithEveryValue) {
         {"settings/ColourSource", "1"},
         {"settings/PageStyle", "Classic"},
         {"settings/NumberFrom", "0"},
+        {"settings/ColouringRules", "Default"},
         {"settings/InitialDir", desktop},
         {"settings/FrmWindowState", "0"},
         {"settings/FrmLeft", QString::number(position.x())},

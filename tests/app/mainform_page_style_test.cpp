@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include <optional>
+
 #include "convert/converter.h"
 #include "convert/document_text.h"
 #include "documents_fixture.h"
@@ -17,8 +19,11 @@ namespace {
 
 constexpr const char* kSource = "unit Main; { a comment\r\nthat goes on } begin\r\n  x := 1;\r\nend.\r\n";
 
-std::string CorePage(PageStyle style, std::int32_t firstNumber) {
+// The converter's page; its rules, unless given, the style's own, as the
+// window's As the Page Style takes them.
+std::string CorePage(PageStyle style, std::int32_t firstNumber, std::optional<ColouringRules> rules = {}) {
     ConversionOptions options;
+    options.rules = rules.value_or(DefaultRules(style));
     options.fileName = "main.pas";
     options.numbering = true;
     options.firstNumber = firstNumber;
@@ -80,10 +85,30 @@ TEST_F(DocumentsTest, CopyAsHtmlOfAModernPageHasItsStylesInline) {
         part.contains(QStringLiteral("<span id=\"L2\"><a href=\"#L2\" style=\"display: inline-block; min-width: 6ch; "
                                      "margin: 0 1ch 0 -7ch; color: gray; text-decoration: none; user-select: none; "
                                      "-webkit-user-select: none;\">2</a><span style=\"font-style: italic; "
-                                     "color: navy;\">that goes on }</span> begin</span>")))
+                                     "color: navy;\">that goes on }</span> <span style=\"font-weight: "
+                                     "bold;\">begin</span></span>")))
         << part.toStdString();
     EXPECT_TRUE(part.contains(QStringLiteral("id=\"L3\"")));
     EXPECT_FALSE(part.contains(QStringLiteral("id=\"L4\"")));
+}
+
+// Options > Colouring Rules: stored, offered beside the page style, and followed by the page.
+TEST_F(DocumentsTest, ColouringRulesAreStoredAndFollowedByThePage) {
+    SettingsSandbox::Store(QStringLiteral("settings/PageStyle"), QStringLiteral("Modern"));
+    SettingsSandbox::Store(QStringLiteral("settings/ColouringRules"), QStringLiteral("Classic"));
+    auto form = Start();
+    EXPECT_EQ(Menu(*form, "MenuColouringRules")->actions(),
+              (QList<QAction*>{Action(*form, "ActionOptionsRulesByStyle"), Action(*form, "ActionOptionsRulesClassic"),
+                               Action(*form, "ActionOptionsRulesPascal")}));
+    EXPECT_TRUE(Action(*form, "ActionOptionsRulesClassic")->isChecked());
+    Open(*form, WriteFile(QStringLiteral("main.pas"), kSource));
+    Action(*form, "ActionOptionsLineNumbering")->setChecked(true);
+
+    Convert(*form);
+
+    ASSERT_TRUE(ShowsPage(*form));
+    EXPECT_EQ(ReadFile(DocumentOf(*form).codeHtmPath()).toStdString(),
+              CorePage(PageStyle::Modern, 0, ColouringRules::Classic));
 }
 
 // After a conversion Copy as HTML copies the page the editor holds; a modern

@@ -68,11 +68,12 @@ PROBE = b"""
 PIECES = ["begin", "end", "or", "for", "if", "then", "x", "color", " ", " ", "'", "'", "{", "}", "{$", "(*",
           "*)", "//", "<", "&", "\u00ab", "\u00bb", "\u00e9", "{ a {", "}}}", "{{{{", "\u00ab{", "}\u00bb", "*)\u00bb"]
 
-# The styles, each with the options it is tried with.
+# The styles, each with the options it is tried with: by the classic rules,
+# which they then show as the classic page does.
 STYLED = [
-    ("modern", ["--style=modern", "-n", "--first-number=1"], 1),
-    ("inline", ["--style=inline", "-n", "--first-number=0"], 0),
-    ("modern-plain", ["--style=modern"], None),
+    ("modern", ["--style=modern", "--rules=classic", "-n", "--first-number=1"], 1),
+    ("inline", ["--style=inline", "--rules=classic", "-n", "--first-number=0"], 0),
+    ("modern-plain", ["--style=modern", "--rules=classic"], None),
 ]
 
 

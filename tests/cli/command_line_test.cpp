@@ -95,6 +95,9 @@ TEST(CommandLine, PageOptionsTakeTheirValues) {
     EXPECT_EQ(defaults.encoding, std::nullopt);
     EXPECT_EQ(ParseCommandLine({"-s", "inline"}).commandLine.style, PageStyle::Inline);
     EXPECT_EQ(ParseCommandLine({"--style=classic"}).commandLine.style, PageStyle::Classic);
+    EXPECT_EQ(defaults.rules, std::nullopt);
+    EXPECT_EQ(ParseCommandLine({"--rules=p"}).commandLine.rules, ColouringRules::Pascal);
+    EXPECT_EQ(ParseCommandLine({"--rules", "classic"}).commandLine.rules, ColouringRules::Classic);
 }
 
 struct RejectedCase {
@@ -126,6 +129,8 @@ const RejectedCase kRejected[] = {
     {{"--tab-width=0"}, "invalid tab width '0' for '--tab-width' (1 to 64)"},
     {{"--tab-width="}, "invalid tab width '' for '--tab-width' (1 to 64)"},
     {{"-s", "bold"}, "invalid style 'bold' for '-s' (classic, modern or inline)"},
+    {{"--rules=delphi"}, "invalid rules 'delphi' for '--rules' (classic or pascal)"},
+    {{"--rules="}, "invalid rules '' for '--rules' (classic or pascal)"},
 };
 
 TEST(CommandLine, RejectsUsageErrors) {

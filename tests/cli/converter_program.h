@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct PageSpec {
     std::int32_t firstNumber = 0;
     PageStyle style = PageStyle::Classic;
     int tabWidth = 0;
+    std::optional<ColouringRules> rules = {};  // none: the style's default
 };
 
 inline std::string ExpectedPage(const PageSpec& spec) {
@@ -38,6 +40,7 @@ inline std::string ExpectedPage(const PageSpec& spec) {
     options.firstNumber = spec.firstNumber;
     options.style = spec.style;
     options.tabWidth = spec.tabWidth;
+    options.rules = spec.rules.value_or(DefaultRules(spec.style));
     CommentState state;
     return ConvertDocument(DecodeText(spec.source), options, state);
 }

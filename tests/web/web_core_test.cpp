@@ -22,6 +22,7 @@ TEST(PageRequest, NamesAndValues) {
         PageStyle style = PageStyle::Classic;
         std::int32_t firstNumber = 0;
         int tabWidth = 0;
+        ColouringRules rules = DefaultRules(style);
     };
     const Case cases[] = {
         {"", true},
@@ -30,6 +31,10 @@ TEST(PageRequest, NamesAndValues) {
         {"style=modern\nfirst-number=1\ntab-width=4\n", true, false, false, "Untitled", PageStyle::Modern, 1, 4},
         {"style=inline\nfirst-number=1000000000\ntab-width=64\n", true, false, false, "Untitled", PageStyle::Inline,
          1'000'000'000, 64},
+        {"style=modern\nrules=classic\n", true, false, false, "Untitled", PageStyle::Modern, 0, 0,
+         ColouringRules::Classic},
+        {"rules=pascal\n", true, false, false, "Untitled", PageStyle::Classic, 0, 0, ColouringRules::Pascal},
+        {"rules=delphi\n", false},
         {"numbering=yes\n", false},
         {"numbering\n", false},
         {"style=fancy\n", false},
@@ -53,6 +58,7 @@ TEST(PageRequest, NamesAndValues) {
         EXPECT_EQ(request.options.style, c.style) << c.text;
         EXPECT_EQ(request.options.firstNumber, c.firstNumber) << c.text;
         EXPECT_EQ(request.options.tabWidth, c.tabWidth) << c.text;
+        EXPECT_EQ(request.options.rules, c.rules) << c.text;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <optional>
 
 #include "convert/page_style.h"
 
@@ -36,6 +37,7 @@ bool ParseStyle(std::string_view value, PageStyle& out) {
 }  // namespace
 
 bool ParsePageRequest(std::string_view text, PageRequest& request, std::string& error) {
+    std::optional<ColouringRules> rules;  // none: the style's, as in the converter
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         const std::string_view line = text.substr(0, end);
@@ -55,6 +57,9 @@ bool ParsePageRequest(std::string_view text, PageRequest& request, std::string& 
             request.title = value;
         } else if (name == "style") {
             known = ParseStyle(value, request.options.style);
+        } else if (name == "rules") {
+            rules = ColouringRulesNamed(value);
+            known = rules.has_value();
         } else if (name == "first-number") {
             known = ParseNumber(value, std::int32_t{0}, kMaxFirstNumber, request.options.firstNumber);
         } else if (name == "tab-width") {
@@ -67,6 +72,7 @@ bool ParsePageRequest(std::string_view text, PageRequest& request, std::string& 
             return false;
         }
     }
+    request.options.rules = rules.value_or(DefaultRules(request.options.style));
     return true;
 }
 

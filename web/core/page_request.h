@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the page asks of a conversion, as "name=value" lines: the names are
-// the converter's long options (numbering, fragment, title, style,
+// the converter's long options (numbering, fragment, title, style, rules,
 // first-number, tab-width), so that an
 // option the converter gains reaches the page through one more name here.
 #include <string>

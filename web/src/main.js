@@ -45,6 +45,7 @@ async function main() {
   const numbering = $("numbering");
   const numberFromOne = $("numberFromOne");
   const style = $("style");
+  const rules = $("rules");
   // The editor numbers its lines as the page does.
   const firstNumber = () => (numberFromOne.checked ? 1 : 0);
   const gutter = new Compartment();
@@ -58,6 +59,7 @@ async function main() {
       numbering: numbering.checked,
       numberFromOne: numberFromOne.checked,
       style: style.value,
+      rules: rules.value,
       fileName,
     }),
     size: () => view.state.doc.length,
@@ -125,12 +127,20 @@ async function main() {
     numbering.checked = Boolean(first.numbering);
     numberFromOne.checked = Boolean(first.numberFromOne);
     if ([...style.options].some((option) => option.value === first.style)) style.value = first.style;
+    if ([...rules.options].some((option) => option.value === first.rules)) rules.value = first.rules;
     setDocument(first.text, first.marks ?? [], first.fileName ?? UNTITLED);
   }
   if (unusable)
     showNotice("unusable", "The document kept in this browser could not be read back (it was damaged): Veltrano starts empty.");
 
-  const options = () => ({ numbering: numbering.checked, title: fileName, style: style.value, "first-number": firstNumber() });
+  // No rules chosen: the core takes the style's own, as the converter does.
+  const options = () => ({
+    numbering: numbering.checked,
+    title: fileName,
+    style: style.value,
+    "first-number": firstNumber(),
+    ...(rules.value ? { rules: rules.value } : {}),
+  });
   // The page of the first lines only: the lines after them change nothing
   // in them, so it is the whole page cut short.
   const previewPage = () => {
@@ -214,6 +224,7 @@ async function main() {
   for (const [id, run] of Object.entries(commands)) $(id).addEventListener("click", run);
   numbering.addEventListener("change", kept.schedule);
   style.addEventListener("change", kept.schedule);
+  rules.addEventListener("change", kept.schedule);
   numberFromOne.addEventListener("change", () => {
     view.dispatch({ effects: gutter.reconfigure(lineNumbering()) });
     kept.schedule();
