@@ -703,6 +703,38 @@ Möchten Sie ihn jetzt umwandeln?</translation>
         <source>Find &amp;Previous</source>
         <translation>&amp;Vorheriges suchen</translation>
     </message>
+    <message>
+        <source>Colouring &amp;Rules</source>
+        <translation>&amp;Färberegeln</translation>
+    </message>
+    <message>
+        <source>As the Page &amp;Style</source>
+        <translation>Wie der Seiten&amp;stil</translation>
+    </message>
+    <message>
+        <source>As the Page Style</source>
+        <translation>Wie der Seitenstil</translation>
+    </message>
+    <message>
+        <source>Classic pages by the classic rules, modern pages by Pascal&apos;s</source>
+        <translation>Klassische Seiten nach den klassischen Regeln, moderne nach denen von Pascal</translation>
+    </message>
+    <message>
+        <source>Colour by the classic page&apos;s rules</source>
+        <translation>Nach den Regeln der klassischen Seite färben</translation>
+    </message>
+    <message>
+        <source>&amp;Pascal</source>
+        <translation>&amp;Pascal</translation>
+    </message>
+    <message>
+        <source>Pascal</source>
+        <translation>Pascal</translation>
+    </message>
+    <message>
+        <source>Colour Pascal as Free Pascal&apos;s compiler reads it: comments, directives, strings, numbers</source>
+        <translation>Pascal so färben, wie der Compiler von Free Pascal es liest: Kommentare, Direktiven, Zeichenketten, Zahlen</translation>
+    </message>
 </context>
 <context>
     <name>veltrano::TProgressForm</name>

@@ -703,6 +703,38 @@ Do you want to convert the text right now?</source>
         <source>Find &amp;Previous</source>
         <translation>Найти &amp;предыдущее</translation>
     </message>
+    <message>
+        <source>Colouring &amp;Rules</source>
+        <translation>&amp;Правила раскраски</translation>
+    </message>
+    <message>
+        <source>As the Page &amp;Style</source>
+        <translation>По &amp;стилю страницы</translation>
+    </message>
+    <message>
+        <source>As the Page Style</source>
+        <translation>По стилю страницы</translation>
+    </message>
+    <message>
+        <source>Classic pages by the classic rules, modern pages by Pascal&apos;s</source>
+        <translation>Классические страницы по классическим правилам, современные — по правилам Pascal</translation>
+    </message>
+    <message>
+        <source>Colour by the classic page&apos;s rules</source>
+        <translation>Раскрашивать по правилам классической страницы</translation>
+    </message>
+    <message>
+        <source>&amp;Pascal</source>
+        <translation>&amp;Pascal</translation>
+    </message>
+    <message>
+        <source>Pascal</source>
+        <translation>Pascal</translation>
+    </message>
+    <message>
+        <source>Colour Pascal as Free Pascal&apos;s compiler reads it: comments, directives, strings, numbers</source>
+        <translation>Раскрашивать Pascal так, как его читает компилятор Free Pascal: комментарии, директивы, строки, числа</translation>
+    </message>
 </context>
 <context>
     <name>veltrano::TProgressForm</name>
