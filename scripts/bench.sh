@@ -74,6 +74,15 @@ bytes_of() { cat "$@" | wc -c; }
 mb() { awk -v b="$1" 'BEGIN {printf "%.1f", b / 1048576}'; }
 
 echo
+echo "== The browser page on a 50 MB file =="
+scripts/web.sh --build >/dev/null
+if node tests/web/large_in_browser.mjs --web web --frame-budget 100; then
+  verdict 1 "no task over 100 ms on the page's thread after any action"
+else
+  verdict 0 "no task over 100 ms on the page's thread after any action"
+fi
+
+echo
 echo "== veltrano-convert =="
 rm -rf "$pages" && mkdir -p "$pages"
 
