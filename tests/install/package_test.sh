@@ -133,7 +133,7 @@ complete_words() { # the command line's words; prints what completes the last
         "$(complete -p veltrano-convert | sed "s/.*-F \([^ ]*\) .*/\1/")" veltrano-convert "${COMP_WORDS[-1]}" "${COMP_WORDS[-2]}"
         printf "%s\n" "${COMPREPLY[@]}" | LC_ALL=C sort' bash "$@")
 }
-[ "$(complete_words veltrano-convert --line)" = "--line-numbers" ] || fail "completion of --line: $(complete_words veltrano-convert --line)"
+[ "$(complete_words veltrano-convert --line-n)" = "--line-numbers" ] || fail "completion of --line-n: $(complete_words veltrano-convert --line-n)"
 complete_words veltrano-convert --encoding WINDOWS-125 | grep -qx WINDOWS-1251 || fail "completion of encodings"
 [ "$(complete_words veltrano-convert -d '')" = "pages" ] || fail "completion of -d: $(complete_words veltrano-convert -d '')"
 [ "$(complete_words veltrano-convert -n '')" = "$(printf 'main.PP\npages\nproject.lpr\nunit.pas')" ] ||
